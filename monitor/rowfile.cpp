@@ -1,0 +1,89 @@
+#include "monitor/rowfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zelto {
+
+namespace {
+
+bool fail(QString* error, const QString& path, int err)
+{
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(err)));
+    return false;
+}
+
+// What has to go before a new row so that it starts on a line of its own.
+QByteArray rowEndRepair(int fd, off_t size)
+{
+    if (size == 0)
+        return {};
+    char tail[2] = {0, 0};
+    const off_t from = size >= 2 ? size - 2 : 0;
+    const ssize_t got = ::pread(fd, tail, size >= 2 ? 2 : 1, from);
+    if (got <= 0)
+        return {};
+    const char last = tail[got - 1];
+    if (last == '\n')
+        return {};
+    if (last == '\r')
+        return QByteArrayLiteral("\n");
+    return QByteArrayLiteral("\r\n");
+}
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool appendRow(const QString& path, const QByteArray& row, QString* error)
+{
+    const QByteArray dir = QFile::encodeName(QFileInfo(path).path());
+    if (::mkdir(dir.constData(), 0777) != 0 && errno != EEXIST)
+        return fail(error, QFileInfo(path).path(), errno);
+
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return fail(error, path, errno);
+
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail(error, path, err);
+    }
+    const QByteArray bytes = rowEndRepair(fd, st.st_size) + row;
+    if (!writeAll(fd, bytes.constData(), static_cast<size_t>(bytes.size()))) {
+        const int err = errno;
+        // Leave no half row behind; should that fail too, the repair before
+        // the next row ends what remains.
+        [[maybe_unused]] const int undone = ::ftruncate(fd, st.st_size);
+        ::close(fd);
+        return fail(error, path, err);
+    }
+    if (::close(fd) != 0)
+        return fail(error, path, errno);
+    return true;
+}
+
+} // namespace zelto

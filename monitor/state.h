@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <mutex>
+
+namespace zelto {
+
+// Behaviour label of a classified window. `None` is the empty text that `old`
+// holds before the first window end that passes the spread test.
+enum class Behaviour : std::uint8_t { None, Recording, Sitting, Standing, Break };
+
+// The label as written in the status label, the recording file and the break check:
+// "", "Recording...", "sitting", "standing", "break".
+const char* behaviourText(Behaviour b);
+
+// An extreme of the window-closing readings. It starts as a whole number and
+// becomes a reading once a window-closing reading replaces it; the diagnostic
+// line writes the two forms differently (1000000 against 301000.0).
+struct Extreme {
+    double value = 0;
+    bool fromReading = false;
+};
+
+// The monitoring record: what the system knows about the participant's current
+// behaviour. One instance lives for the whole run and is never reset.
+// Every field is read and written under the guard of MonitoringRecord.
+struct state {
+    Behaviour old = Behaviour::None;
+    Behaviour behavior = Behaviour::Recording;
+    int breaklength = 120;
+    std::int64_t maverage = 0;
+    double average = 0;
+    int sampling = 88;
+    int sample = 0;
+    Extreme max{-200000, false};
+    Extreme min{1000000, false};
+    int teller = 0;
+    QString endbreak = QStringLiteral("unknown");
+    QString startbreak = QStringLiteral("unknown");
+};
+
+// The record together with its guard. Never hold the guard while writing a
+// file or waiting for the UI thread or the participant.
+class MonitoringRecord {
+public:
+    template <typename F>
+    auto with(F&& f)
+    {
+        std::lock_guard<std::mutex> lock(m_guard);
+        return f(m_state);
+    }
+
+private:
+    std::mutex m_guard;
+    state m_state;
+};
+
+} // namespace zelto

@@ -1,0 +1,38 @@
+#include "stdoutcapture.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <unistd.h>
+
+StdoutCapture::StdoutCapture()
+{
+    m_file.open();
+    std::fflush(stdout);
+    m_saved = ::dup(STDOUT_FILENO);
+    ::dup2(m_file.handle(), STDOUT_FILENO);
+}
+
+StdoutCapture::~StdoutCapture()
+{
+    std::fflush(stdout);
+    ::dup2(m_saved, STDOUT_FILENO);
+    ::close(m_saved);
+}
+
+QByteArray StdoutCapture::bytes() const
+{
+    QFile f(m_file.fileName());
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QStringList StdoutCapture::lines() const
+{
+    QString text = QString::fromUtf8(bytes());
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    if (text.isEmpty())
+        return {};
+    return text.split(QLatin1Char('\n'));
+}
