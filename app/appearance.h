@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QPalette>
+
+class QApplication;
+
+namespace zelto {
+
+// The program-wide appearance: "System" follows the operating system's light
+// or dark setting, "light" and "dark" force one. Every window follows a change
+// at once. The look is Fusion with a blue colour theme, built from two
+// palettes and one style sheet, which works on Qt 6.4 (it has no colour-scheme
+// setter).
+class Appearance : public QObject {
+    Q_OBJECT
+public:
+    enum class Mode { System, Light, Dark };
+
+    // Reads the system's preference from the platform palette, so it must be
+    // created before any palette is set.
+    explicit Appearance(QApplication& app);
+    // For tests: the system's preference given.
+    Appearance(QApplication& app, bool systemIsDark);
+
+    void setMode(Mode mode);
+    Mode mode() const { return m_mode; }
+    bool isDark() const;
+    bool systemIsDark() const { return m_systemIsDark; }
+
+    static QPalette palette(bool dark);
+    static QString styleSheet(bool dark);
+
+Q_SIGNALS:
+    void changed(bool dark);
+
+private:
+    void apply();
+
+    QApplication& m_app;
+    bool m_systemIsDark;
+    Mode m_mode = Mode::System;
+};
+
+} // namespace zelto

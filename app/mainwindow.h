@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+
+namespace zelto {
+
+class Appearance;
+class ToggleSwitch;
+
+// The main window `root`: a left control panel (`frame_left`) with the
+// Connect and Refresh buttons, the port list and the Dark Mode switch, and a
+// right panel with the status label, a progress bar and the five
+// questionnaire buttons.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int WIDTH = 780;
+    static constexpr int HEIGHT = 400;
+
+    explicit MainWindow(Appearance& appearance);
+
+    QFrame* frame_left() const { return m_frameLeft; }
+    QPushButton* connect_btn() const { return m_connectBtn; }
+    QPushButton* refresh_btn() const { return m_refreshBtn; }
+    ToggleSwitch* switch_2() const { return m_switch; }
+    QLabel* label_info_1() const { return m_status; }
+    // The place of the port entries in the left panel; it scrolls when the
+    // entries do not fit, so they never cover the switch.
+    QVBoxLayout* portEntries() const { return m_portEntries; }
+
+    // The status label's text.
+    void setStatus(const QString& text);
+    // A warning line under the status label; the empty text hides it.
+    void setWarning(const QString& text);
+    QLabel* warningLine() const { return m_warning; }
+
+    // The five questionnaire buttons, top to bottom.
+    QPushButton* SORButton() const { return m_questionnaireButtons[0]; }
+    QPushButton* SODButton() const { return m_questionnaireButtons[1]; }
+    QPushButton* BreakButton() const { return m_questionnaireButtons[2]; }
+    QPushButton* EODButton() const { return m_questionnaireButtons[3]; }
+    QPushButton* EORButton() const { return m_questionnaireButtons[4]; }
+
+    // Shows the Connect button as the Disconnect button (or back).
+    void showConnected(bool connected);
+
+Q_SIGNALS:
+    // The participant asked to close the main window.
+    void closing();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void layOut();
+    void change_mode();
+
+    Appearance& m_appearance;
+    QFrame* m_frameLeft = nullptr;
+    QPushButton* m_connectBtn = nullptr;
+    QPushButton* m_refreshBtn = nullptr;
+    QVBoxLayout* m_portEntries = nullptr;
+    ToggleSwitch* m_switch = nullptr;
+    QLabel* m_status = nullptr;
+    QLabel* m_warning = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QPushButton* m_questionnaireButtons[5] = {};
+};
+
+} // namespace zelto

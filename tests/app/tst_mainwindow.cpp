@@ -1,0 +1,177 @@
+#include "app/appearance.h"
+#include "app/application.h"
+#include "app/mainwindow.h"
+#include "app/toggleswitch.h"
+#include "app/x11colors.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace zelto;
+
+namespace {
+
+// The colour the participant sees a little inside the left edge of `w`.
+QColor fillOf(QWidget* w)
+{
+    QWidget* top = w->window();
+    const QImage image = top->grab().toImage();
+    const QPoint p = w->mapTo(top, QPoint(4, w->height() / 2));
+    return image.pixelColor(p);
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void firstStateAsTheParticipantSeesIt();
+    void coloursPerAppearance_data();
+    void coloursPerAppearance();
+    void switchGivesLightThenDarkWhateverTheSystem_data();
+    void switchGivesLightThenDarkWhateverTheSystem();
+    void enlargingGivesTheExtraSpaceToTheRightPanel();
+};
+
+void TestMainWindow::firstStateAsTheParticipantSeesIt()
+{
+    Application app(*qApp, {});
+    MainWindow& root = app.root();
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+
+    QCOMPARE(root.windowTitle(), QStringLiteral("ZELTO - Research Tool"));
+    QCOMPARE(root.size(), QSize(780, 400));
+    QCOMPARE(root.label_info_1()->text(), QStringLiteral("Awaiting connection..."));
+    QCOMPARE(root.connect_btn()->text(), QStringLiteral("Connect"));
+    QVERIFY(!root.connect_btn()->isEnabled());
+    QVERIFY(root.refresh_btn()->isEnabled());
+    QVERIFY(root.switch_2()->isChecked());
+    QCOMPARE(root.switch_2()->text(), QStringLiteral("Dark Mode"));
+    QVERIFY(app.appearance().isDark());
+
+    auto* progress = root.findChild<QProgressBar*>(QStringLiteral("progressbar"));
+    QVERIFY(progress);
+    QCOMPARE(progress->value(), progress->maximum());
+    QCOMPARE(progress->orientation(), Qt::Horizontal);
+
+    const QStringList titles{QStringLiteral("Start of Research"), QStringLiteral("Start of Work"),
+                             QStringLiteral("Break"), QStringLiteral("End of Work"),
+                             QStringLiteral("End of Research")};
+    const QList<QPushButton*> buttons{root.SORButton(), root.SODButton(), root.BreakButton(),
+                                      root.EODButton(), root.EORButton()};
+    int previousY = -1;
+    for (int i = 0; i < buttons.size(); ++i) {
+        QCOMPARE(buttons[i]->text(), titles[i]);
+        QCOMPARE(buttons[i]->accessibleName(), titles[i]);
+        QVERIFY(buttons[i]->isEnabled());
+        QCOMPARE(buttons[i]->height(), 25);
+        QVERIFY(buttons[i]->mapTo(&root, QPoint()).y() > previousY); // top to bottom
+        previousY = buttons[i]->mapTo(&root, QPoint()).y();
+    }
+    for (const char* name : {"label_1", "port_lable"})
+        QVERIFY(root.findChild<QLabel*>(QLatin1String(name)));
+    QCOMPARE(root.findChild<QLabel*>(QStringLiteral("label_1"))->text(), QStringLiteral("Controls"));
+    QCOMPARE(root.findChild<QLabel*>(QStringLiteral("port_lable"))->text(),
+             QStringLiteral("Available Ports(s):"));
+    for (QWidget* w : {static_cast<QWidget*>(root.connect_btn()),
+                       static_cast<QWidget*>(root.refresh_btn()),
+                       static_cast<QWidget*>(root.switch_2())})
+        QVERIFY(!w->accessibleName().isEmpty());
+    QVERIFY(!root.warningLine()->isVisible());
+}
+
+void TestMainWindow::coloursPerAppearance_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("greyedConnect");
+    QTest::addColumn<QString>("statusFill");
+    QTest::newRow("light appearance") << false << "gray75" << "white";
+    QTest::newRow("dark appearance") << true << "gray30" << "gray38";
+}
+
+void TestMainWindow::coloursPerAppearance()
+{
+    QFETCH(bool, dark);
+    QFETCH(QString, greyedConnect);
+    QFETCH(QString, statusFill);
+
+    Application app(*qApp, {});
+    MainWindow& root = app.root();
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    root.switch_2()->setChecked(dark);
+    QCOMPARE(app.appearance().isDark(), dark);
+
+    QCOMPARE(fillOf(root.connect_btn()), x11Color(greyedConnect.toLatin1().constData()));
+    QCOMPARE(fillOf(root.label_info_1()), x11Color(statusFill.toLatin1().constData()));
+
+    root.showConnected(true);
+    QCOMPARE(root.connect_btn()->text(), QStringLiteral("Disconnect"));
+    root.connect_btn()->setEnabled(true);
+    QCOMPARE(fillOf(root.connect_btn()), x11Color("OrangeRed"));
+    root.showConnected(false);
+    const QColor theme = fillOf(root.connect_btn());
+    QVERIFY(theme != x11Color("OrangeRed"));
+    QCOMPARE(theme, fillOf(root.refresh_btn())); // both take the theme colour
+    QVERIFY(theme.blue() > theme.red() + 60); // the blue theme
+}
+
+void TestMainWindow::switchGivesLightThenDarkWhateverTheSystem_data()
+{
+    QTest::addColumn<bool>("systemIsDark");
+    QTest::newRow("system light") << false;
+    QTest::newRow("system dark") << true;
+}
+
+void TestMainWindow::switchGivesLightThenDarkWhateverTheSystem()
+{
+    QFETCH(bool, systemIsDark);
+    Appearance appearance(*qApp, systemIsDark);
+    QCOMPARE(appearance.isDark(), systemIsDark); // "System" follows the system at first
+    MainWindow root(appearance);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+
+    QTest::mouseClick(root.switch_2(), Qt::LeftButton);
+    QVERIFY(!root.switch_2()->isChecked());
+    QVERIFY(!appearance.isDark());
+    QVERIFY(qApp->palette().color(QPalette::Window).lightness() > 128);
+    QVERIFY(fillOf(root.frame_left()).lightness() > 128);
+
+    QTest::mouseClick(root.switch_2(), Qt::LeftButton);
+    QVERIFY(root.switch_2()->isChecked());
+    QVERIFY(appearance.isDark());
+    QVERIFY(qApp->palette().color(QPalette::Window).lightness() < 128);
+    QVERIFY(fillOf(root.frame_left()).lightness() < 128);
+}
+
+void TestMainWindow::enlargingGivesTheExtraSpaceToTheRightPanel()
+{
+    Application app(*qApp, {});
+    MainWindow& root = app.root();
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    const QSize statusBefore = root.label_info_1()->size();
+    const QSize buttonBefore = root.SORButton()->size();
+    const int rightOfButtonsBefore = root.width() - root.SORButton()->mapTo(&root, QPoint()).x();
+
+    root.resize(1200, 700);
+    QTRY_COMPARE(root.size(), QSize(1200, 700));
+    QTRY_VERIFY(root.label_info_1()->width() > statusBefore.width() + 300);
+
+    QCOMPARE(root.frame_left()->width(), 180);
+    QCOMPARE(root.frame_left()->height(), 700);
+    QCOMPARE(root.label_info_1()->height(), 100);
+    QCOMPARE(root.SORButton()->size(), buttonBefore);
+    // The buttons stay in the right-hand column, right of the status label.
+    QCOMPARE(root.width() - root.SORButton()->mapTo(&root, QPoint()).x(), rightOfButtonsBefore);
+    QVERIFY(root.SORButton()->mapTo(&root, QPoint()).x()
+            > root.label_info_1()->mapTo(&root, QPoint(root.label_info_1()->width(), 0)).x());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
