@@ -15,7 +15,7 @@ QByteArray decimalForm(double value)
         return value < 0 ? QByteArrayLiteral("-inf") : QByteArrayLiteral("inf");
 
     // Shortest round-trip digits in scientific form, e.g. "-5.23412e+05".
-    char sci[32];
+    char sci[32] = {}; // to_chars writes no terminator; atoi below relies on one
     const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
     const char* p = sci;
     const bool negative = *p == '-';
