@@ -1,0 +1,64 @@
+#include "reminders/dailyscheduler.h"
+
+#include "app/clock.h"
+#include "app/diagnostics.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <exception>
+
+namespace zelto {
+
+DailyScheduler::DailyScheduler(const Clock& clock)
+    : m_clock(clock) {}
+
+QTime DailyScheduler::parseTimeOfDay(const QString& text) {
+    // [0-9], not \d: \d also takes other scripts' digits, which toInt() reads as 0.
+    static const QRegularExpression form(QStringLiteral("^([0-9]{2}):([0-9]{2}):([0-9]{2})$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return {};
+    // QTime rejects 24:00:00, 10:60:00 and the like by being invalid.
+    return QTime(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+}
+
+bool DailyScheduler::registerJob(const QString& timeOfDay, std::function<void()> job) {
+    const QTime time = parseTimeOfDay(timeOfDay);
+    if (!time.isValid() || !job)
+        return false;
+
+    const QDateTime now = m_clock.now();
+    Job entry{time, std::move(job), QDate()};
+    if (now.time() > time)
+        entry.doneFor = now.date();
+    m_jobs.push_back(std::move(entry));
+    return true;
+}
+
+void DailyScheduler::runDue() {
+    for (Job& job : m_jobs) {
+        // Read the clock for each job: the one before may have waited for an
+        // answer for hours.
+        const QDateTime now = m_clock.now();
+        const QDate today = now.date();
+        const bool doneToday = job.doneFor.isValid() && job.doneFor >= today;
+        if (doneToday || now.time() < job.timeOfDay)
+            continue;
+
+        // Marked before it runs, so a job that throws is not retried until
+        // its next day.
+        job.doneFor = today;
+        const QString name = job.timeOfDay.toString(QStringLiteral("HH:mm:ss"));
+        try {
+            job.run();
+        } catch (const std::exception& e) {
+            errorLine(QStringLiteral("daily job at %1 failed: %2")
+                          .arg(name, QString::fromLocal8Bit(e.what())));
+        } catch (...) {
+            errorLine(QStringLiteral("daily job at %1 failed").arg(name));
+        }
+    }
+}
+
+} // namespace zelto

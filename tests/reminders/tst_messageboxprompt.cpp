@@ -1,0 +1,305 @@
+#include "app/messageboxprompt.h"
+
+#include "app/prompt.h"
+#include "app/uithread.h"
+#include "reminders/reminders.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+#include <future>
+#include <memory>
+
+using namespace zelto;
+
+namespace {
+
+const QString startOfWork = QStringLiteral(
+    "Goodmorning! Have you already completed today's 'Start of Work' questionnaire?");
+const QString endOfWork = QStringLiteral("Hi! Is your workday almost over and would  \n"
+                                         " you like to fill in the 'End of Work' questionnaire?");
+
+template <typename T> bool isReady(const std::future<T>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// The visible box showing `text`, if there is exactly one.
+QMessageBox* box(const QString& text) {
+    QMessageBox* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* candidate = qobject_cast<QMessageBox*>(w);
+        if (candidate && candidate->isVisible() && candidate->text() == text) {
+            if (found)
+                return nullptr;
+            found = candidate;
+        }
+    }
+    return found;
+}
+
+enum class Answer { Yes, No, Close, Escape };
+
+void give(QMessageBox* b, Answer answer) {
+    switch (answer) {
+    case Answer::Yes:
+        QTest::mouseClick(b->button(QMessageBox::Yes), Qt::LeftButton);
+        break;
+    case Answer::No:
+        QTest::mouseClick(b->button(QMessageBox::No), Qt::LeftButton);
+        break;
+    case Answer::Close:
+        b->close();
+        break;
+    case Answer::Escape:
+        QTest::keyClick(b, Qt::Key_Escape);
+        break;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Answer)
+
+class TestMessageBoxPrompt : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void answers_data();
+    void answers();
+    void twoBoxesAnsweredIndependently_data();
+    void twoBoxesAnsweredIndependently();
+    void shutdownReleasesTheWaitingThread();
+    void mainWindowGoneReleasesTheWaitingThread();
+    void remindersThroughTheRealBox_data();
+    void remindersThroughTheRealBox();
+    void quittingWithStartOfWorkOpenOpensNothing();
+    void stayOnTopSwitchesInPlace();
+    void stayOnTopBeforeTheWindowIsShown();
+
+private:
+    std::future<bool> askInBackground(const QString& message) {
+        return std::async(std::launch::async, [this, message] { return m_prompt->ask(message); });
+    }
+
+    std::unique_ptr<QWidget> m_root;
+    std::unique_ptr<UiThread> m_ui;
+    std::unique_ptr<MessageBoxPrompt> m_prompt;
+};
+
+void TestMessageBoxPrompt::init() {
+    m_root = std::make_unique<QWidget>();
+    m_root->setWindowTitle(QStringLiteral("main window"));
+    m_root->resize(400, 300);
+    m_root->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_root.get()));
+    m_ui = std::make_unique<UiThread>();
+    m_prompt = std::make_unique<MessageBoxPrompt>(*m_ui, m_root.get());
+}
+
+void TestMessageBoxPrompt::cleanup() {
+    // Releases any thread still waiting, before the boxes and the window go.
+    m_ui->shutdown();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMessageBox*>(w))
+            w->close();
+    }
+    m_prompt.reset();
+    m_root.reset();
+    m_ui.reset();
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestMessageBoxPrompt::answers_data() {
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("Yes") << Answer::Yes << true;
+    QTest::newRow("No") << Answer::No << false;
+    QTest::newRow("box closed counts as No") << Answer::Close << false;
+    QTest::newRow("Escape counts as No") << Answer::Escape << false;
+}
+
+void TestMessageBoxPrompt::answers() {
+    QFETCH(Answer, answer);
+    QFETCH(bool, expected);
+
+    std::future<bool> asked = askInBackground(QStringLiteral("Hi, did you just take a break?"));
+    QTRY_VERIFY(box(QStringLiteral("Hi, did you just take a break?")));
+    QPointer<QMessageBox> b = box(QStringLiteral("Hi, did you just take a break?"));
+    QCOMPARE(b->windowTitle(), QStringLiteral("ZELTO Research Tool"));
+    QCOMPARE(b->icon(), QMessageBox::Question);
+    QCOMPARE(b->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(b->parentWidget(), m_root.get());
+    QVERIFY(b->isModal());
+    QVERIFY(!isReady(asked));
+
+    give(b, answer);
+    QTRY_VERIFY(isReady(asked));
+    QCOMPARE(asked.get(), expected);
+    QTRY_VERIFY(b.isNull()); // deleted once closed
+}
+
+void TestMessageBoxPrompt::twoBoxesAnsweredIndependently_data() {
+    QTest::addColumn<bool>("secondFirst");
+
+    QTest::newRow("second answered first") << true;
+    QTest::newRow("first answered first") << false;
+}
+
+void TestMessageBoxPrompt::twoBoxesAnsweredIndependently() {
+    QFETCH(bool, secondFirst);
+
+    std::future<bool> first = askInBackground(QStringLiteral("first question"));
+    QTRY_VERIFY(box(QStringLiteral("first question")));
+    std::future<bool> second = askInBackground(QStringLiteral("second question"));
+    QTRY_VERIFY(box(QStringLiteral("second question")));
+    QVERIFY(box(QStringLiteral("first question")));
+
+    // The first box is answered Yes and the second No, so a swapped answer shows.
+    if (secondFirst) {
+        give(box(QStringLiteral("second question")), Answer::No);
+        QTRY_VERIFY(isReady(second));
+        QVERIFY(!isReady(first));
+        QVERIFY(box(QStringLiteral("first question")));
+        give(box(QStringLiteral("first question")), Answer::Yes);
+        QTRY_VERIFY(isReady(first));
+    } else {
+        give(box(QStringLiteral("first question")), Answer::Yes);
+        QTRY_VERIFY(isReady(first));
+        QVERIFY(!isReady(second));
+        QVERIFY(box(QStringLiteral("second question")));
+        give(box(QStringLiteral("second question")), Answer::No);
+        QTRY_VERIFY(isReady(second));
+    }
+    QCOMPARE(first.get(), true);
+    QCOMPARE(second.get(), false);
+}
+
+void TestMessageBoxPrompt::shutdownReleasesTheWaitingThread() {
+    std::future<bool> asked = askInBackground(QStringLiteral("question"));
+    QTRY_VERIFY(box(QStringLiteral("question")));
+
+    m_ui->shutdown();
+    QTRY_VERIFY(isReady(asked));
+    QCOMPARE(asked.get(), false);
+
+    // A later question while quitting shows nothing and is a No.
+    std::future<bool> later = askInBackground(QStringLiteral("later question"));
+    QTRY_VERIFY(isReady(later));
+    QCOMPARE(later.get(), false);
+    QVERIFY(!box(QStringLiteral("later question")));
+}
+
+void TestMessageBoxPrompt::mainWindowGoneReleasesTheWaitingThread() {
+    std::future<bool> asked = askInBackground(QStringLiteral("question"));
+    QTRY_VERIFY(box(QStringLiteral("question")));
+
+    m_root.reset();
+    QTRY_VERIFY(isReady(asked));
+    QCOMPARE(asked.get(), false);
+}
+
+void TestMessageBoxPrompt::remindersThroughTheRealBox_data() {
+    QTest::addColumn<bool>("endOfWorkReminder");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("start of work, Yes") << false << Answer::Yes << false;
+    QTest::newRow("start of work, No") << false << Answer::No << true;
+    QTest::newRow("start of work, closed") << false << Answer::Close << true;
+    QTest::newRow("end of work, Yes") << true << Answer::Yes << true;
+    QTest::newRow("end of work, No") << true << Answer::No << false;
+    QTest::newRow("end of work, closed") << true << Answer::Close << false;
+}
+
+void TestMessageBoxPrompt::remindersThroughTheRealBox() {
+    QFETCH(bool, endOfWorkReminder);
+    QFETCH(Answer, answer);
+    QFETCH(bool, opens);
+
+    WindowStayOnTop stayOnTop(m_root.get());
+    Prompter prompter(*m_ui, *m_prompt, stayOnTop);
+    bool onTopWhenOpened = true;
+    int opened = 0;
+    const std::function<void()> open = [&] {
+        onTopWhenOpened = stayOnTop.isOn();
+        ++opened;
+    };
+
+    std::future<void> reminder = std::async(std::launch::async, [&] {
+        if (endOfWorkReminder)
+            CheckEOW(prompter, open);
+        else
+            CheckSOD(prompter, open);
+    });
+    const QString message = endOfWorkReminder ? endOfWork : startOfWork;
+    QTRY_VERIFY(box(message));
+    QVERIFY(stayOnTop.isOn());
+    QVERIFY(m_root->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+
+    give(box(message), answer);
+    QTRY_VERIFY(isReady(reminder));
+    QCOMPARE(opened, opens ? 1 : 0);
+    if (opens)
+        QVERIFY(!onTopWhenOpened);
+    QCOMPARE(stayOnTop.isOn(), !opens);
+    QCOMPARE(m_root->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), !opens);
+}
+
+void TestMessageBoxPrompt::quittingWithStartOfWorkOpenOpensNothing() {
+    WindowStayOnTop stayOnTop(m_root.get());
+    Prompter prompter(*m_ui, *m_prompt, stayOnTop);
+    int opened = 0;
+    std::future<void> reminder =
+        std::async(std::launch::async, [&] { CheckSOD(prompter, [&] { ++opened; }); });
+    QTRY_VERIFY(box(startOfWork));
+
+    m_ui->shutdown();
+    QTRY_VERIFY(isReady(reminder));
+    QCOMPARE(opened, 0);
+}
+
+void TestMessageBoxPrompt::stayOnTopSwitchesInPlace() {
+    const WId id = m_root->winId();
+    QWindow* const handle = m_root->windowHandle();
+    WindowStayOnTop stayOnTop(m_root.get());
+    QVERIFY(!stayOnTop.isOn());
+
+    stayOnTop.setStayOnTop(true);
+    QVERIFY(stayOnTop.isOn());
+    QVERIFY(handle->flags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(m_root->windowHandle(), handle);
+    QCOMPARE(m_root->winId(), id);
+    QVERIFY(m_root->isVisible());
+    QVERIFY(handle->isVisible());
+
+    stayOnTop.setStayOnTop(false);
+    QVERIFY(!stayOnTop.isOn());
+    QVERIFY(!handle->flags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(m_root->windowHandle(), handle);
+    QCOMPARE(m_root->winId(), id);
+    QVERIFY(m_root->isVisible());
+}
+
+void TestMessageBoxPrompt::stayOnTopBeforeTheWindowIsShown() {
+    QWidget unshown;
+    WindowStayOnTop stayOnTop(&unshown);
+    stayOnTop.setStayOnTop(true);
+    QVERIFY(unshown.windowHandle());
+    QVERIFY(!unshown.isVisible());
+    QVERIFY(unshown.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+
+    unshown.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&unshown));
+    QVERIFY(unshown.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+QTEST_MAIN(TestMessageBoxPrompt)
+#include "tst_messageboxprompt.moc"

@@ -1,0 +1,132 @@
+#include "reminders/questionnairetimer.h"
+
+#include "app/prompt.h"
+#include "app/uithread.h"
+#include "reminders/dailyscheduler.h"
+#include "reminders/reminders.h"
+
+#include "fakeclock.h"
+#include "scriptedprompt.h"
+
+#include <QTest>
+
+#include <future>
+
+using namespace zelto;
+
+namespace {
+
+const QString startOfWork = QStringLiteral(
+    "Goodmorning! Have you already completed today's 'Start of Work' questionnaire?");
+
+QDateTime today(const QTime& time) {
+    return QDateTime(QDate(2024, 3, 5), time);
+}
+
+bool isReady(const std::future<void>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// A box that the participant leaves open: the question reaches the UI thread
+// and is never answered.
+class UnansweredPrompt final : public YesNoPrompt {
+public:
+    explicit UnansweredPrompt(UiThread& ui)
+        : m_ui(ui) {}
+    bool ask(const QString&) override {
+        const std::optional<bool> answer =
+            m_ui.request([this](const UiThread::Reply&) { ++shown; });
+        return answer.value_or(false);
+    }
+    std::atomic<int> shown{0};
+
+private:
+    UiThread& m_ui;
+};
+
+} // namespace
+
+class TestQuestionnaireTimer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void remindsOnceAfterItsTime();
+    void stopWakesTheSleep();
+    void stopAfterShutdownReleasesAWaitingReminder();
+};
+
+void TestQuestionnaireTimer::remindsOnceAfterItsTime() {
+    FakeClock clock(today(QTime(10, 3, 45)));
+    DailyScheduler scheduler(clock);
+    UiThread ui;
+    ScriptedPrompt prompt;
+    prompt.script({true}); // Yes: the Start of Work questionnaire stays closed
+    FakeStayOnTop window;
+    Prompter prompter(ui, prompt, window);
+    int opened = 0;
+    QVERIFY(registerReminders(
+        scheduler, prompter, [&] { ++opened; }, [&] { ++opened; }));
+
+    QuestionnaireTimer timer(scheduler);
+    timer.start();
+    QVERIFY(timer.isRunning());
+    QTRY_VERIFY(timer.polls() >= 2);
+    QCOMPARE(prompt.asked(), QStringList());
+
+    clock.set(today(QTime(10, 3, 51)));
+    QTRY_COMPARE(prompt.asked(), QStringList{startOfWork});
+
+    // Later polls of the same day do not ask again.
+    const auto seen = timer.polls();
+    QTRY_VERIFY(timer.polls() >= seen + 2);
+    QCOMPARE(prompt.asked(), QStringList{startOfWork});
+    QCOMPARE(window.calls(), std::vector<bool>{true});
+    QCOMPARE(opened, 0);
+
+    timer.stop();
+    QVERIFY(!timer.isRunning());
+}
+
+void TestQuestionnaireTimer::stopWakesTheSleep() {
+    FakeClock clock;
+    DailyScheduler scheduler(clock);
+    QuestionnaireTimer timer(scheduler, std::chrono::hours(1));
+    timer.start();
+    QTRY_VERIFY(timer.polls() >= 1);
+
+    // Asleep for an hour unless stop() wakes it.
+    std::future<void> stopped = std::async(std::launch::async, [&] { timer.stop(); });
+    QTRY_VERIFY(isReady(stopped));
+    QCOMPARE(timer.polls(), std::uint64_t(1));
+}
+
+void TestQuestionnaireTimer::stopAfterShutdownReleasesAWaitingReminder() {
+    // Both reminders are due at the first poll.
+    FakeClock clock(today(QTime(9, 0)));
+    DailyScheduler scheduler(clock);
+    UiThread ui;
+    UnansweredPrompt prompt(ui);
+    FakeStayOnTop window;
+    Prompter prompter(ui, prompt, window);
+    int opened = 0;
+    QVERIFY(registerReminders(
+        scheduler, prompter, [&] { ++opened; }, [&] { ++opened; }));
+    clock.set(today(QTime(17, 0)));
+
+    QuestionnaireTimer timer(scheduler);
+    timer.start();
+    QTRY_COMPARE(prompt.shown.load(), 1);
+    QCOMPARE(timer.polls(), std::uint64_t(0));
+
+    ui.shutdown();
+    std::future<void> stopped = std::async(std::launch::async, [&] { timer.stop(); });
+    QTRY_VERIFY(isReady(stopped));
+
+    // The quitting No neither opens Start of Work nor shows End of Work.
+    QCOMPARE(opened, 0);
+    QCOMPARE(prompt.shown.load(), 1);
+    QCOMPARE(window.calls(), std::vector<bool>{true});
+}
+
+QTEST_GUILESS_MAIN(TestQuestionnaireTimer)
+#include "tst_questionnairetimer.moc"
