@@ -1,0 +1,27 @@
+#pragma once
+
+#include "monitor/state.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+namespace zelto {
+
+// What a window end hands on: the labels for the status label and the break
+// check, and the diagnostic line for standard output.
+struct WindowEnd {
+    Behaviour old;      // `old` as it stands at the end of the step
+    Behaviour behavior; // `behavior` as it stands at the end of the step
+    QByteArray
+        diagnostic; // the diagnostic line without its line feed, e.g. "300500 1000000 -200000 0"
+};
+
+// The classifier step for one reading: adds it to the current window of
+// `sampling` readings and, at the window's 88th reading, closes the window,
+// updates the extremes and classifies the window's mean. The caller holds the
+// record guard (MonitoringRecord::with). Returns the window end when `x`
+// closed a window.
+std::optional<WindowEnd> info_control(state& s, double x);
+
+} // namespace zelto

@@ -1,0 +1,155 @@
+#include "sensor/lineparser.h"
+
+#include <QChar>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
+
+namespace zelto {
+
+namespace {
+
+// Decodes one UTF-8 sequence at p (p < end) into its code point and advances p.
+// Accepts only well-formed sequences: no overlong forms, no surrogates,
+// nothing above U+10FFFF, no stray continuation bytes, nothing cut short.
+bool decodeUtf8(const unsigned char*& p, const unsigned char* end, char32_t& cp) {
+    const unsigned char b0 = *p;
+    if (b0 < 0x80) {
+        cp = b0;
+        ++p;
+        return true;
+    }
+    int length;
+    unsigned char lo = 0x80; // allowed range of the second byte
+    unsigned char hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+        cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        cp = b0 & 0x0F;
+        if (b0 == 0xE0)
+            lo = 0xA0;
+        else if (b0 == 0xED)
+            hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        cp = b0 & 0x07;
+        if (b0 == 0xF0)
+            lo = 0x90;
+        else if (b0 == 0xF4)
+            hi = 0x8F;
+    } else {
+        return false;
+    }
+    if (end - p < length)
+        return false;
+    for (int i = 1; i < length; ++i) {
+        const unsigned char b = p[i];
+        if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xBF))
+            return false;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    p += length;
+    return true;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// optional sign, digits with at most one point (at least one digit), optional
+// exponent with optional sign and at least one digit; nothing else.
+bool matchesNumberGrammar(const char* p, const char* end) {
+    if (p < end && (*p == '+' || *p == '-'))
+        ++p;
+    int digits = 0;
+    while (p < end && isDigit(*p)) {
+        ++p;
+        ++digits;
+    }
+    if (p < end && *p == '.') {
+        ++p;
+        while (p < end && isDigit(*p)) {
+            ++p;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p < end && (*p == '+' || *p == '-'))
+            ++p;
+        if (p == end || !isDigit(*p))
+            return false;
+        while (p < end && isDigit(*p))
+            ++p;
+    }
+    return p == end;
+}
+
+// The program runs under the participant's locale, whose decimal separator
+// may be a comma; readings always use a point.
+locale_t cLocale() {
+    static const locale_t loc = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return loc;
+}
+
+} // namespace
+
+std::optional<double> parseDeviceLine(QByteArrayView line) {
+    if (line.size() < 2)
+        return std::nullopt;
+    const auto* const begin = reinterpret_cast<const unsigned char*>(line.data());
+    const auto* const end = begin + line.size() - 2;
+
+    // One pass validates the UTF-8 and finds the text between the leading and
+    // the trailing white space.
+    const unsigned char* textBegin = nullptr;
+    const unsigned char* textEnd = nullptr;
+    for (const unsigned char* p = begin; p < end;) {
+        const unsigned char* const start = p;
+        char32_t cp;
+        if (!decodeUtf8(p, end, cp))
+            return std::nullopt;
+        if (!QChar::isSpace(cp)) {
+            if (!textBegin)
+                textBegin = start;
+            textEnd = p;
+        }
+    }
+    if (!textBegin)
+        return std::nullopt;
+
+    const char* const text = reinterpret_cast<const char*>(textBegin);
+    const qsizetype length = textEnd - textBegin;
+    if (!matchesNumberGrammar(text, text + length))
+        return std::nullopt;
+
+    // strtod_l needs a terminated copy; typical readings fit on the stack.
+    char small[64];
+    std::string large;
+    char* terminated = small;
+    if (length < qsizetype(sizeof small)) {
+        std::memcpy(small, text, size_t(length));
+        small[length] = '\0';
+    } else {
+        large.assign(text, size_t(length));
+        terminated = large.data();
+    }
+    char* parsedEnd = nullptr;
+    const double value = strtod_l(terminated, &parsedEnd, cLocale());
+    if (parsedEnd != terminated + length)
+        return std::nullopt;
+    // Readings are always finite: a number beyond the double range is a failed
+    // line, while one that underflows to zero or a subnormal is a reading.
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace zelto
