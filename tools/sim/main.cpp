@@ -49,6 +49,11 @@ bool installSignalHandlers() {
 
 int fail(const QString& message) {
     errorLine(QStringLiteral("zelto-sim: %1").arg(message));
+    return 2;
+}
+
+int failOption(const QString& message) {
+    fail(message);
     errorLine(QByteArrayLiteral("Try 'zelto-sim --help' for more information."));
     return 2;
 }
@@ -85,12 +90,12 @@ int main(int argc, char* argv[]) {
     parser.addOptions({rateOption, replayOption, loopOption, seedOption});
 
     if (!parser.parse(QCoreApplication::arguments()))
-        return fail(parser.errorText());
+        return failOption(parser.errorText());
     if (parser.isSet(helpOption))
         parser.showHelp(0);
     if (!parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("unexpected argument \"%1\"")
-                        .arg(parser.positionalArguments().constFirst()));
+        return failOption(QStringLiteral("unexpected argument \"%1\"")
+                              .arg(parser.positionalArguments().constFirst()));
 
     double rate = kDefaultLinesPerSecond;
     if (parser.isSet(rateOption)) {
@@ -98,15 +103,16 @@ int main(int argc, char* argv[]) {
         const QString text = parser.value(rateOption);
         rate = text.toDouble(&ok);
         if (!ok || !std::isfinite(rate) || rate <= 0 || rate > kHighestRate)
-            return fail(QStringLiteral("--rate needs a number of lines per second above 0 and at "
-                                       "most %1, not \"%2\"")
-                            .arg(kHighestRate, 0, 'f', 0)
-                            .arg(text));
+            return failOption(
+                QStringLiteral("--rate needs a number of lines per second above 0 and at "
+                               "most %1, not \"%2\"")
+                    .arg(kHighestRate, 0, 'f', 0)
+                    .arg(text));
     }
     if (parser.isSet(loopOption) && !parser.isSet(replayOption))
-        return fail(QStringLiteral("--loop works only with --replay"));
+        return failOption(QStringLiteral("--loop works only with --replay"));
     if (parser.isSet(seedOption) && parser.isSet(replayOption))
-        return fail(
+        return failOption(
             QStringLiteral("--seed works only with the built-in pattern, not with --replay"));
 
     std::unique_ptr<ReadingSource> source;
@@ -125,9 +131,10 @@ int main(int argc, char* argv[]) {
             const QString text = parser.value(seedOption);
             seed = text.toULongLong(&ok);
             if (!ok)
-                return fail(QStringLiteral("--seed needs a whole number from 0 to %1, not \"%2\"")
-                                .arg(std::numeric_limits<std::uint64_t>::max())
-                                .arg(text));
+                return failOption(
+                    QStringLiteral("--seed needs a whole number from 0 to %1, not \"%2\"")
+                        .arg(std::numeric_limits<std::uint64_t>::max())
+                        .arg(text));
         }
         source = std::make_unique<CushionPattern>(seed);
     }
