@@ -1,0 +1,123 @@
+#pragma once
+
+#include "questionnaire/catalogue.h"
+#include "questionnaire/saveanswers.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QSlider;
+
+namespace zelto {
+
+class Clock;
+class MonitoringRecord;
+
+// One open questionnaire: the scrollable form for a definition, built at once
+// and never rebuilt. It holds the participant's answers until Save or close
+// and deletes itself when closed.
+class QuestionnairePopup : public QWidget {
+    Q_OBJECT
+public:
+    // `shown` are the break times the entries show; used only with RegisterTime.
+    QuestionnairePopup(const QuestionnaireDefinition& definition, const BreakTimes& shown,
+                       QWidget* root);
+
+    // The answers as they stand now.
+    FormAnswers formAnswers() const;
+
+    // The choice answer: the picked option's text, or empty.
+    QString answer() const { return m_answer; }
+    const QList<QSlider*>& sliders() const { return sliders_list; }
+    // Null in a window without break-time entries.
+    QLineEdit* startEntry() const { return StartEntry; }
+    QLineEdit* endEntry() const { return EndEntry; }
+    QPushButton* saveButton() const { return Save_btn; }
+    // The row of the Save button in the content frame (the final row counter).
+    int saveRow() const { return m_saveRow; }
+
+    // Tells the participant below the Save button that the answers were not saved and why.
+    void showSaveFailure(const QString& reason);
+    void clearSaveFailure();
+    // The message, or empty while there is none.
+    QString saveFailureText() const;
+
+    // What the last failed save took from the entries (see TakenFromEntries).
+    TakenFromEntries takenFromEntries() const { return m_taken; }
+    void setTakenFromEntries(const TakenFromEntries& taken) { m_taken = taken; }
+
+signals:
+    void saveRequested();
+
+private:
+    void Scroller();
+    QWidget* section(int row, int hPad, int vPad, const char* name);
+    void CreateRadio(const QString& RadioAsk, const QStringList& Choose);
+    void CreateSlider(const QList<SlideQuestion>& SlideAsk);
+    void CreateTimeEntry(const BreakTimes& shown);
+    QLineEdit* timeEntry(const QString& shown, const QString& labelText, const char* name);
+
+    QScrollArea* canvas = nullptr;
+    QWidget* win = nullptr;
+    QGridLayout* m_winGrid = nullptr;
+    QGridLayout* m_sectionGrid = nullptr;
+    int startrow = 1;
+    int m_saveRow = 0;
+    QString m_answer;
+    QList<QSlider*> sliders_list;
+    QLineEdit* StartEntry = nullptr;
+    QLineEdit* EndEntry = nullptr;
+    QPushButton* Save_btn = nullptr;
+    QLabel* m_saveMessage = nullptr;
+    TakenFromEntries m_taken;
+};
+
+// The questionnaires of the run: the current definition and the one open
+// window. Everything here runs on the UI thread; background threads ask for
+// an opening through the UI thread.
+class Questionnaires : public QObject {
+    Q_OBJECT
+public:
+    // Windows belong to `root` (they close with it); `root` may be null in tests.
+    Questionnaires(QWidget* root, MonitoringRecord& p1, const Clock& clock,
+                   QObject* parent = nullptr);
+
+    // The open window, or null when none is open (none opened yet, saved,
+    // closed by the participant or replaced).
+    QuestionnairePopup* popup() const;
+    // The current definition, or null before the first opening.
+    const QuestionnaireDefinition* current() const { return m_current; }
+
+public slots:
+    // Each makes its definition current and replaces the open window with a new one.
+    void Open_SOR();
+    void Open_SOD();
+    void Open_Break();
+    void Open_EOW();
+    void Open_EOR();
+
+    // Closes the open window (answers lost, nothing written) and shows a new
+    // one for the current definition.
+    void QuestionnaireWindow();
+    // Writes the open window's answers; closes it when every row was written,
+    // otherwise keeps it open with a message.
+    void SaveForm();
+
+private:
+    void open(const QuestionnaireDefinition& definition);
+
+    QWidget* m_root;
+    MonitoringRecord& m_p1;
+    const Clock& m_clock;
+    const QuestionnaireDefinition* m_current = nullptr;
+    QPointer<QuestionnairePopup> m_popup;
+};
+
+} // namespace zelto

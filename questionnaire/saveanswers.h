@@ -1,0 +1,94 @@
+#pragma once
+
+#include "questionnaire/catalogue.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace zelto {
+
+class Clock;
+class MonitoringRecord;
+
+// The questionnaire file, relative to the working directory.
+inline const QString kQuestionnaireFile = QStringLiteral("DATA/Daily_Questionnaire.csv");
+
+// What the participant gave in an open questionnaire window at the moment of Save.
+struct FormAnswers {
+    // The picked option's text; empty when none was picked or there is no choice question.
+    QString answer;
+    // One value per slider question, -2 to 2, in the order of SlideAsk.
+    QList<int> sliderValues;
+    // The texts of the break-time entries; absent when the window has none.
+    std::optional<QString> startEntry;
+    std::optional<QString> endEntry;
+};
+
+// The break start and end as text: "unknown", a time stamp or typed text.
+struct BreakTimes {
+    QString start;
+    QString end;
+    bool operator==(const BreakTimes& o) const { return start == o.start && end == o.end; }
+    bool operator!=(const BreakTimes& o) const { return !(*this == o); }
+};
+
+// The break times one save took from its window's entries. A save that fails
+// leaves them in the record; a later save of the same window may take the
+// (possibly corrected) entries again in their place.
+struct TakenFromEntries {
+    std::optional<QString> start;
+    std::optional<QString> end;
+};
+
+// Reads both break times in one access under the record guard.
+BreakTimes readBreakTimes(MonitoringRecord& p1);
+
+// Settles the break times for a save, in one access under the record guard,
+// and leaves the settled times in the record. Only a definition with
+// RegisterTime takes part: a time that is "unknown" (or that still holds what
+// `earlier` took from the entries) becomes the entry's text, even an empty
+// one; a known time is kept. Reports in `taken` which times came from entries.
+BreakTimes settleBreakTimes(MonitoringRecord& p1, const QuestionnaireDefinition& definition,
+                            const FormAnswers& answers, const TakenFromEntries& earlier = {},
+                            TakenFromEntries* taken = nullptr);
+
+// Sets each break time back to "unknown", unless it no longer holds the value
+// the save used: a time the break check recorded while the save was writing
+// belongs to the next questionnaire and is kept.
+void resetBreakTimes(MonitoringRecord& p1, const BreakTimes& used);
+
+// One row of the questionnaire file: the seven values joined by commas as a
+// single field in the row encoding, so quoted as a whole, UTF-8.
+QByteArray questionnaireRow(const QString& qtype, const QString& key, int sliderValue,
+                            const QString& answer, const BreakTimes& breakTimes,
+                            const QString& entryTime);
+
+// Appends one encoded row; returns false and sets the error text on failure.
+using RowAppender = std::function<bool(const QString& path, const QByteArray& row, QString* error)>;
+
+struct SaveOutcome {
+    bool saved = false;
+    // Rows appended by this save; they stay in the file when a later row fails.
+    int rowsWritten = 0;
+    // Path and reason when the save stopped.
+    QString error;
+    // The break times written into this save's rows.
+    BreakTimes breakTimes;
+    TakenFromEntries taken;
+};
+
+// The whole save of one questionnaire window: settles the break times, takes
+// the entry time once, appends one row per slider question (one
+// open-append-close each) and resets the break times. When a row cannot be
+// written it stops there, writes a diagnostic to standard error and leaves
+// the settled break times in place.
+SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAnswers& answers,
+                        MonitoringRecord& p1, const Clock& clock,
+                        const TakenFromEntries& earlier = {},
+                        const QString& path = kQuestionnaireFile, const RowAppender& append = {});
+
+} // namespace zelto
