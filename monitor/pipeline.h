@@ -1,0 +1,69 @@
+#pragma once
+
+#include "monitor/recorder.h"
+#include "monitor/state.h"
+#include "monitor/workqueue.h"
+
+#include <QString>
+
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace zelto {
+
+class Clock;
+
+// Where the reading thread hands its readings: in the order their lines
+// came, each batch with the recording file of the connection it came from.
+class ReadingSink {
+public:
+    virtual ~ReadingSink() = default;
+    virtual void readings(const QString& recordingFile, std::vector<double>&& values) = 0;
+    // A line between the readings handed before and after could not be used.
+    virtual void lineFailed() = 0;
+};
+
+// The road of every reading after it was parsed: one long-lived classifier
+// thread runs the classifier step on each reading in arrival order, then hands
+// the reading's row to the recorder. A row carries the behaviour label as it
+// stands after its own reading was classified, so the reading that closes a
+// window is recorded with the label of that window.
+class MonitorPipeline final : public ReadingSink {
+public:
+    struct Hooks {
+        // At every window end, with the new label: for the status label.
+        std::function<void(Behaviour)> showLabel;
+        // At every window end, with the window's previous and new labels.
+        std::function<void(Behaviour previous, Behaviour next)> breakCheck;
+        // For a line that could not be used, in its place among the readings,
+        // so a window end before it cannot overwrite its failure text.
+        std::function<void()> showLineFailure;
+    };
+
+    MonitorPipeline(MonitoringRecord& p1, const Clock& clock, Recorder& recorder, Hooks hooks);
+    ~MonitorPipeline() override;
+
+    void readings(const QString& recordingFile, std::vector<double>&& values) override;
+    void lineFailed() override;
+
+    // Classifies what is still queued, then ends the thread.
+    void stop();
+
+private:
+    struct Batch {
+        QString file;
+        std::vector<double> values;
+        bool failedLine = false; // a failed line after the values
+    };
+    void run();
+
+    MonitoringRecord& m_p1;
+    const Clock& m_clock;
+    Recorder& m_recorder;
+    Hooks m_hooks;
+    WorkQueue<Batch> m_queue;
+    std::thread m_thread;
+};
+
+} // namespace zelto
