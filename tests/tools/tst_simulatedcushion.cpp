@@ -113,20 +113,28 @@ void TestSimulatedCushion::replaySendsTheReadingsAsTheyParse() {
 }
 
 void TestSimulatedCushion::keepsSendingWithoutAReader() {
-    auto cushion = std::make_unique<SimulatedCushion>(std::make_unique<CushionPattern>(3), 100000);
+    // At this rate one wake-up's lines are more than the terminal's buffer
+    // takes, so lines are cut by a full buffer again and again.
+    auto cushion = std::make_unique<SimulatedCushion>(std::make_unique<CushionPattern>(3), 1000000);
     QVERIFY(cushion->start());
     // Dropped lines show that the buffer filled up and the thread went on.
-    QTRY_VERIFY(cushion->linesDropped() > 0);
     QTRY_VERIFY(cushion->linesDropped() > 10000);
 
-    // A reader that comes late finds whole lines only: a line cut by the full
-    // buffer is finished before any other.
+    // A reader that comes late finds whole lines only: the rest of a line cut
+    // by the full buffer goes out before any other line. A line glued to the
+    // start of another would read as a number far beyond the cushion's range.
     QSerialPort port;
     QVERIFY2(openLikeTheTool(port, cushion->devicePath()), qPrintable(port.errorString()));
     const QList<QByteArray> lines = readLines(port, 20000);
     QCOMPARE(lines.size(), 20000);
-    for (const QByteArray& line : lines)
+    const double lowest = CushionPattern::kSittingLevel - CushionPattern::kNoise;
+    const double highest = CushionPattern::kStandingLevel + CushionPattern::kNoise;
+    for (const QByteArray& line : lines) {
         QVERIFY2(kDeviceLine.match(QString::fromLatin1(line)).hasMatch(), line.constData());
+        const double reading = line.trimmed().toDouble();
+        QVERIFY2(reading >= lowest && reading <= highest, line.constData());
+    }
+    QVERIFY(cushion->linesDropped() > 0);
     QVERIFY(stopsWithoutHanging(cushion));
 }
 
