@@ -34,6 +34,7 @@ SimulatedCushion::~SimulatedCushion() {
 bool SimulatedCushion::start() {
     if (!m_terminal.isOpen() || !m_source || !std::isfinite(m_rate) || !(m_rate > 0))
         return false;
+    std::lock_guard<std::mutex> control(m_control);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_thread.joinable())
         return false;
@@ -43,16 +44,17 @@ bool SimulatedCushion::start() {
 }
 
 void SimulatedCushion::stop() {
+    std::lock_guard<std::mutex> control(m_control);
+    std::thread sender;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_thread.joinable())
             return;
         m_stopping = true;
+        sender = std::move(m_thread);
     }
     m_wake.notify_all();
-    m_thread.join();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_thread = std::thread();
+    sender.join();
 }
 
 bool SimulatedCushion::isRunning() const {

@@ -36,6 +36,7 @@ public:
     QString devicePath() const { return m_terminal.devicePath(); }
     double linesPerSecond() const { return m_rate; }
 
+    // start() and stop() may be called from any thread.
     // Starts sending. False when the terminal is not open, the rate is not a
     // positive number, or it is sending already. After stop() it may be
     // started again and goes on where the source stopped.
@@ -65,6 +66,7 @@ private:
     const double m_rate;
     std::function<void()> m_onExhausted;
 
+    std::mutex m_control; // one start() or stop() at a time
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;
