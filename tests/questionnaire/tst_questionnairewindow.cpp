@@ -1,0 +1,527 @@
+#include "questionnaire/questionnairewindow.h"
+
+#include "app/x11colors.h"
+#include "fakeclock.h"
+#include "monitor/state.h"
+#include "popupdriver.h"
+#include "workdir.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QWindow>
+#include <QtTest>
+
+#include <functional>
+
+using namespace zelto;
+
+namespace {
+
+using Opener = void (Questionnaires::*)();
+
+const QString kUnknown = QStringLiteral("unknown");
+const QString kStart = QStringLiteral("2024-05-14_10:02:11");
+const QString kEnd = QStringLiteral("2024-05-14_10:30:40");
+
+QRect inWin(QWidget* w, QWidget* win) {
+    return QRect(w->mapTo(win, QPoint(0, 0)), w->size());
+}
+
+QLabel* labelWithText(QWidget* parent, const QString& text) {
+    for (QLabel* l : parent->findChildren<QLabel*>()) {
+        if (l->text() == text)
+            return l;
+    }
+    return nullptr;
+}
+
+double luminance(const QColor& c) {
+    auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Opener)
+
+class TestQuestionnaireWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowFollowsDefinition_data();
+    void windowFollowsDefinition();
+    void sectionsInOrder_data();
+    void sectionsInOrder();
+    void nothingClippedAtItsWidth_data();
+    void nothingClippedAtItsWidth();
+    void textsReadableOnTheCanvas_data();
+    void textsReadableOnTheCanvas();
+
+    void breakEntries_data();
+    void breakEntries();
+    void breakTimeSetAfterOpeningLeavesEntries();
+
+    void openingReplacesTheOpenWindow();
+    void reopeningTheSameStartsAfresh();
+    void closedByCloseControlThenAnyOpening();
+    void closesWithTheMainWindow();
+
+    void lowerWindowScrollsToItsEnd();
+
+private:
+    QPointer<QuestionnairePopup> openWith(Opener opener);
+
+    std::unique_ptr<TempWorkDir> m_dir;
+    std::unique_ptr<QWidget> m_root;
+    std::unique_ptr<MonitoringRecord> m_p1;
+    std::unique_ptr<FakeClock> m_clock;
+    std::unique_ptr<Questionnaires> m_q;
+};
+
+void TestQuestionnaireWindow::initTestCase() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(lightPalette());
+}
+
+void TestQuestionnaireWindow::init() {
+    m_dir = std::make_unique<TempWorkDir>();
+    m_root = std::make_unique<QWidget>();
+    m_root->show();
+    m_p1 = std::make_unique<MonitoringRecord>();
+    m_clock = std::make_unique<FakeClock>();
+    m_q = std::make_unique<Questionnaires>(m_root.get(), *m_p1, *m_clock);
+}
+
+void TestQuestionnaireWindow::cleanup() {
+    m_q.reset();
+    m_root.reset();
+    QApplication::setPalette(lightPalette());
+    // Nothing here saves, so no file may appear.
+    QVERIFY(!QFileInfo::exists(m_dir->path() + "/DATA"));
+    m_dir.reset();
+}
+
+QPointer<QuestionnairePopup> TestQuestionnaireWindow::openWith(Opener opener) {
+    (m_q.get()->*opener)();
+    QuestionnairePopup* window = m_q->popup();
+    if (window && QTest::qWaitForWindowExposed(window))
+        QCoreApplication::processEvents();
+    return window;
+}
+
+static void addOpenerRows() {
+    QTest::addColumn<Opener>("opener");
+    QTest::addColumn<const QuestionnaireDefinition*>("def");
+    QTest::newRow("Start of Research")
+        << &Questionnaires::Open_SOR << &catalogue::startOfResearch();
+    QTest::newRow("Start of Work") << &Questionnaires::Open_SOD << &catalogue::startOfWork();
+    QTest::newRow("Break") << &Questionnaires::Open_Break << &catalogue::afterBreak();
+    QTest::newRow("End of Work") << &Questionnaires::Open_EOW << &catalogue::endOfWork();
+    QTest::newRow("End of Research") << &Questionnaires::Open_EOR << &catalogue::endOfResearch();
+}
+
+void TestQuestionnaireWindow::windowFollowsDefinition_data() {
+    addOpenerRows();
+}
+
+void TestQuestionnaireWindow::windowFollowsDefinition() {
+    QFETCH(Opener, opener);
+    QFETCH(const QuestionnaireDefinition*, def);
+
+    QVERIFY(!m_q->popup());
+    QVERIFY(!m_q->current());
+    QPointer<QuestionnairePopup> window = openWith(opener);
+    QVERIFY(window);
+    QCOMPARE(m_q->current(), def);
+    QCOMPARE(window->objectName(), QStringLiteral("popup"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Questionnaire"));
+    QCOMPARE(window->size(), QSize(def->width, def->height));
+    QVERIFY(window->isWindow());
+    QCOMPARE(window->parentWidget(), m_root.get());
+    QCOMPARE(window->windowModality(), Qt::NonModal);
+    QVERIFY(window->isVisible());
+
+    // The intro, the options and the slider questions are shown as written,
+    // runs of spaces included.
+    QVERIFY(labelWithText(window, def->IntroMessage));
+    if (!def->RadioAsk.isEmpty())
+        QVERIFY(labelWithText(window, def->RadioAsk));
+    QStringList options;
+    for (QRadioButton* b : window->findChildren<QRadioButton*>()) {
+        QVERIFY(!b->isChecked());
+        QCOMPARE(b->accessibleName(), b->text());
+        options << b->text();
+    }
+    QCOMPARE(options, def->Choose);
+    QCOMPARE(window->answer(), QString());
+
+    QCOMPARE(window->sliders().size(), def->SlideAsk.size());
+    for (qsizetype i = 0; i < def->SlideAsk.size(); ++i) {
+        const SlideQuestion& q = def->SlideAsk.at(i);
+        QVERIFY2(labelWithText(window, q.question), qPrintable(q.question));
+        QSlider* s = window->sliders().at(i);
+        QCOMPARE(s, sliderFor(window, q.key));
+        QCOMPARE(s->orientation(), Qt::Horizontal);
+        QCOMPARE(s->minimum(), -2);
+        QCOMPARE(s->maximum(), 2);
+        QCOMPARE(s->singleStep(), 1);
+        QCOMPARE(s->tickInterval(), 1);
+        QVERIFY(s->tickPosition() != QSlider::NoTicks);
+        QCOMPARE(s->value(), 0);
+        QCOMPARE(s->accessibleName(), q.question);
+    }
+    QCOMPARE(bool(window->startEntry()), def->RegisterTime);
+    QCOMPARE(bool(window->endEntry()), def->RegisterTime);
+    QCOMPARE(window->saveButton()->text(), QStringLiteral("Save"));
+    QCOMPARE(window->saveFailureText(), QString());
+}
+
+void TestQuestionnaireWindow::sectionsInOrder_data() {
+    QTest::addColumn<Opener>("opener");
+    QTest::addColumn<const QuestionnaireDefinition*>("def");
+    QTest::addColumn<QStringList>("sections");
+    QTest::addColumn<int>("saveRow");
+
+    const QStringList plain{"intro_section", "slider_section"};
+    QTest::newRow("Start of Research: no choice section")
+        << &Questionnaires::Open_SOR << &catalogue::startOfResearch() << plain << 25;
+    QTest::newRow("Start of Work: no choice section")
+        << &Questionnaires::Open_SOD << &catalogue::startOfWork() << plain << 21;
+    QTest::newRow("Break: all four sections")
+        << &Questionnaires::Open_Break << &catalogue::afterBreak()
+        << QStringList{"intro_section", "choice_section", "slider_section", "time_section"} << 24;
+    QTest::newRow("End of Work: no choice section")
+        << &Questionnaires::Open_EOW << &catalogue::endOfWork() << plain << 17;
+    QTest::newRow("End of Research: no break times")
+        << &Questionnaires::Open_EOR << &catalogue::endOfResearch()
+        << QStringList{"intro_section", "choice_section", "slider_section"} << 25;
+}
+
+void TestQuestionnaireWindow::sectionsInOrder() {
+    QFETCH(Opener, opener);
+    QFETCH(const QuestionnaireDefinition*, def);
+    QFETCH(QStringList, sections);
+    QFETCH(int, saveRow);
+
+    QPointer<QuestionnairePopup> window = openWith(opener);
+    QVERIFY(window);
+    QWidget* win = window->findChild<QWidget*>(QStringLiteral("win"));
+    QVERIFY(win);
+    QCOMPARE(window->saveRow(), saveRow);
+
+    // Sections that exist, top to bottom; the Save button below the last.
+    QStringList found;
+    for (const char* name : {"intro_section", "choice_section", "slider_section", "time_section"}) {
+        if (win->findChild<QWidget*>(QString::fromLatin1(name)))
+            found << QString::fromLatin1(name);
+    }
+    QCOMPARE(found, sections);
+    int bottom = 0;
+    for (const QString& name : sections) {
+        const QRect r = inWin(win->findChild<QWidget*>(name), win);
+        QVERIFY2(r.top() >= bottom + 20, qPrintable(name));
+        QCOMPARE(r.left(), 20);
+        bottom = r.bottom();
+    }
+    const QRect save = inWin(window->saveButton(), win);
+    QVERIFY(save.top() >= bottom + 40);
+    QCOMPARE(save.left(), 195);
+
+    // Inside the sections: the question above its options, each slider
+    // question above its scale row, the scale's labels left and right of it.
+    if (!def->Choose.isEmpty()) {
+        int y = inWin(labelWithText(win, def->RadioAsk), win).bottom();
+        for (const QString& option : def->Choose) {
+            const QRect r = inWin(optionButton(window, option), win);
+            QVERIFY2(r.top() > y, qPrintable(option));
+            y = r.bottom();
+        }
+    }
+    QWidget* sliderSection = win->findChild<QWidget*>(QStringLiteral("slider_section"));
+    QList<QLabel*> disagree, agree;
+    for (QLabel* l : sliderSection->findChildren<QLabel*>()) {
+        if (l->text() == QLatin1String("Strongly Disagree"))
+            disagree << l;
+        if (l->text() == QLatin1String("Strongly Agree"))
+            agree << l;
+    }
+    QCOMPARE(disagree.size(), def->SlideAsk.size());
+    QCOMPARE(agree.size(), def->SlideAsk.size());
+    int y = inWin(sliderSection, win).top();
+    for (qsizetype i = 0; i < def->SlideAsk.size(); ++i) {
+        const QRect question =
+            inWin(labelWithText(sliderSection, def->SlideAsk.at(i).question), win);
+        const QRect slider = inWin(window->sliders().at(i), win);
+        QVERIFY(question.top() > y);
+        QVERIFY(slider.top() > question.bottom());
+        bool matched = false;
+        for (qsizetype j = 0; j < disagree.size(); ++j) {
+            const QRect left = inWin(disagree.at(j), win);
+            const QRect right = inWin(agree.at(j), win);
+            if (left.bottom() < slider.top() || left.top() > slider.bottom())
+                continue;
+            QVERIFY(left.right() < slider.left());
+            QVERIFY(right.left() > slider.right());
+            QVERIFY(right.top() <= slider.bottom() && right.bottom() >= slider.top());
+            matched = true;
+        }
+        QVERIFY2(matched, "scale labels beside the slider");
+        y = slider.bottom();
+    }
+    if (def->RegisterTime) {
+        QWidget* time = win->findChild<QWidget*>(QStringLiteral("time_section"));
+        QLabel* startLabel =
+            labelWithText(time, "If the time is unknown, please enter the start\n"
+                                " time of your break below, in the format hh : mm");
+        QLabel* endLabel = labelWithText(time, "If the time is unknown, please enter the end\n"
+                                               " time of your break below, in the format hh : mm");
+        QVERIFY(startLabel && endLabel);
+        QVERIFY(inWin(startLabel, win).bottom() < inWin(window->startEntry(), win).top());
+        QVERIFY(inWin(window->startEntry(), win).bottom() < inWin(endLabel, win).top());
+        QVERIFY(inWin(endLabel, win).bottom() < inWin(window->endEntry(), win).top());
+    } else {
+        QVERIFY(!win->findChild<QLineEdit*>());
+    }
+}
+
+void TestQuestionnaireWindow::nothingClippedAtItsWidth_data() {
+    addOpenerRows();
+}
+
+void TestQuestionnaireWindow::nothingClippedAtItsWidth() {
+    QFETCH(Opener, opener);
+    QPointer<QuestionnairePopup> window = openWith(opener);
+    QVERIFY(window);
+    auto* canvas = window->findChild<QScrollArea*>(QStringLiteral("canvas"));
+    QWidget* win = window->findChild<QWidget*>(QStringLiteral("win"));
+    QCOMPARE(canvas->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(canvas->verticalScrollBar()->isVisible());
+    QVERIFY(win->width() <= canvas->viewport()->width());
+    for (QWidget* w : win->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(win) || w->objectName() == QLatin1String("save_message"))
+            continue;
+        const QRect r = inWin(w, win);
+        QVERIFY2(r.right() < canvas->viewport()->width(), qPrintable(w->objectName()));
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QRadioButton*>(w)) {
+            QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->accessibleName()));
+            QVERIFY2(w->height() >= w->sizeHint().height(), qPrintable(w->accessibleName()));
+        }
+    }
+}
+
+void TestQuestionnaireWindow::textsReadableOnTheCanvas_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light appearance") << false;
+    QTest::newRow("dark appearance") << true;
+}
+
+void TestQuestionnaireWindow::textsReadableOnTheCanvas() {
+    QFETCH(bool, dark);
+    QApplication::setPalette(dark ? darkPalette() : lightPalette());
+    // Break and End of Research have every kind of text.
+    for (Opener opener : {&Questionnaires::Open_Break, &Questionnaires::Open_EOR}) {
+        QPointer<QuestionnairePopup> window = openWith(opener);
+        QVERIFY(window);
+        QWidget* win = window->findChild<QWidget*>(QStringLiteral("win"));
+
+        // The canvas is gray18 in both appearances.
+        const QImage shot = window->grab().toImage();
+        QCOMPARE(shot.pixelColor(5, 5), x11Color("gray18"));
+        QCOMPARE(shot.pixelColor(5, window->height() - 5), x11Color("gray18"));
+
+        // Every text sits on a panel whose colour it contrasts with, not on the canvas.
+        QList<QWidget*> texts;
+        for (QLabel* l : win->findChildren<QLabel*>())
+            texts << l;
+        for (QRadioButton* b : win->findChildren<QRadioButton*>())
+            texts << b;
+        for (QWidget* text : texts) {
+            if (!text->isVisibleTo(win))
+                continue;
+            QWidget* panel = text;
+            while (panel != win && !panel->autoFillBackground())
+                panel = panel->parentWidget();
+            QVERIFY2(panel != win, qPrintable(text->accessibleName()));
+            const QColor back = panel->palette().color(QPalette::Window);
+            const QColor fore = text->palette().color(QPalette::WindowText);
+            QVERIFY2(contrast(back, fore) >= 4.5, qPrintable(text->accessibleName()));
+            // And the panel really is painted in that colour.
+            const QPoint corner = panel->mapTo(window, QPoint(2, 2));
+            QCOMPARE(shot.pixelColor(corner), back);
+        }
+    }
+}
+
+void TestQuestionnaireWindow::breakEntries_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::newRow("both unknown: both enabled") << kUnknown << kUnknown;
+    QTest::newRow("start known: start disabled") << kStart << kUnknown;
+    QTest::newRow("end known: end disabled") << kUnknown << kEnd;
+    QTest::newRow("both known: nothing can be typed") << kStart << kEnd;
+}
+
+void TestQuestionnaireWindow::breakEntries() {
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    m_p1->with([&](state& s) {
+        s.startbreak = start;
+        s.endbreak = end;
+    });
+    QPointer<QuestionnairePopup> window = openWith(&Questionnaires::Open_Break);
+    QVERIFY(window);
+
+    const QList<std::pair<QLineEdit*, QString>> entries{{window->startEntry(), start},
+                                                        {window->endEntry(), end}};
+    QCOMPARE(window->startEntry()->objectName(), QStringLiteral("StartEntry"));
+    QCOMPARE(window->endEntry()->objectName(), QStringLiteral("EndEntry"));
+    for (const auto& [entry, time] : entries) {
+        QCOMPARE(entry->width(), 200);
+        QCOMPARE(entry->placeholderText(), time);
+        QCOMPARE(entry->text(), QString());
+        const bool known = time != kUnknown;
+        QCOMPARE(entry->isEnabled(), !known);
+        if (known) {
+            QCOMPARE(entry->palette().color(QPalette::Disabled, QPalette::Base),
+                     x11Color("gray30"));
+            QCOMPARE(entry->palette().color(QPalette::Active, QPalette::Base), x11Color("gray"));
+            QVERIFY(contrast(x11Color("gray30"),
+                             entry->palette().color(QPalette::Disabled,
+                                                    QPalette::PlaceholderText)) >= 4.5);
+        }
+        QTest::keyClicks(entry, QStringLiteral("10:31"));
+        QCOMPARE(entry->text(), known ? QString() : QStringLiteral("10:31"));
+    }
+    QCOMPARE(window->formAnswers().startEntry,
+             std::optional<QString>(window->startEntry()->text()));
+}
+
+void TestQuestionnaireWindow::breakTimeSetAfterOpeningLeavesEntries() {
+    QPointer<QuestionnairePopup> window = openWith(&Questionnaires::Open_Break);
+    QVERIFY(window);
+    m_p1->with([&](state& s) { s.startbreak = kStart; });
+    QCoreApplication::processEvents();
+    QVERIFY(window->startEntry()->isEnabled());
+    QCOMPARE(window->startEntry()->placeholderText(), kUnknown);
+}
+
+void TestQuestionnaireWindow::openingReplacesTheOpenWindow() {
+    m_p1->with([&](state& s) { s.startbreak = kStart; });
+    QPointer<QuestionnairePopup> first = openWith(&Questionnaires::Open_SOD);
+    QVERIFY(first);
+    QVERIFY(slideTo(first, "Q_SleepQ", 2));
+
+    // A Yes to the break prompt while Start of Work is open.
+    QPointer<QuestionnairePopup> second = openWith(&Questionnaires::Open_Break);
+    QVERIFY(second);
+    QVERIFY(second != first);
+    QVERIFY(!first || !first->isVisible());
+    QTRY_VERIFY(first.isNull());
+    QCOMPARE(m_q->popup(), second.data());
+    QCOMPARE(m_q->current(), &catalogue::afterBreak());
+    QCOMPARE(m_p1->with([](state& s) { return s.startbreak; }), kStart);
+    QCOMPARE(m_p1->with([](state& s) { return s.endbreak; }), kUnknown);
+}
+
+void TestQuestionnaireWindow::reopeningTheSameStartsAfresh() {
+    QPointer<QuestionnairePopup> first = openWith(&Questionnaires::Open_Break);
+    QVERIFY(first);
+    QVERIFY(pickOption(first, "Physical       (Walking/Gym/Toilet...)"));
+    QCOMPARE(first->answer(), QStringLiteral("Physical       (Walking/Gym/Toilet...)"));
+    QVERIFY(slideTo(first, "Q_Energy", -2));
+    QVERIFY(typeInto(first->startEntry(), "10:02"));
+
+    QPointer<QuestionnairePopup> second = openWith(&Questionnaires::Open_Break);
+    QVERIFY(second);
+    QVERIFY(second != first);
+    QTRY_VERIFY(first.isNull());
+    QCOMPARE(second->answer(), QString());
+    for (QRadioButton* b : second->findChildren<QRadioButton*>())
+        QVERIFY(!b->isChecked());
+    for (QSlider* s : second->sliders())
+        QCOMPARE(s->value(), 0);
+    QCOMPARE(second->startEntry()->text(), QString());
+    QCOMPARE(m_p1->with([](state& s) { return s.startbreak; }), kUnknown);
+}
+
+void TestQuestionnaireWindow::closedByCloseControlThenAnyOpening() {
+    const QList<Opener> openers{&Questionnaires::Open_SOR, &Questionnaires::Open_SOD,
+                                &Questionnaires::Open_Break, &Questionnaires::Open_EOW,
+                                &Questionnaires::Open_EOR};
+    m_p1->with([&](state& s) { s.endbreak = kEnd; });
+    for (Opener closed : openers) {
+        for (Opener next : openers) {
+            QPointer<QuestionnairePopup> window = openWith(closed);
+            QVERIFY(window);
+            window->windowHandle()->close();
+            QVERIFY(!m_q->popup());
+            QTRY_VERIFY(window.isNull());
+            QPointer<QuestionnairePopup> again = openWith(next);
+            QVERIFY(again);
+            QVERIFY(again->isVisible());
+            QCOMPARE(m_q->popup(), again.data());
+        }
+    }
+    QCOMPARE(m_p1->with([](state& s) { return s.endbreak; }), kEnd);
+    QCOMPARE(m_p1->with([](state& s) { return s.startbreak; }), kUnknown);
+}
+
+void TestQuestionnaireWindow::closesWithTheMainWindow() {
+    QPointer<QuestionnairePopup> window = openWith(&Questionnaires::Open_EOR);
+    QVERIFY(window);
+    m_root.reset();
+    QVERIFY(window.isNull());
+    QVERIFY(!m_q->popup());
+}
+
+void TestQuestionnaireWindow::lowerWindowScrollsToItsEnd() {
+    QPointer<QuestionnairePopup> window = openWith(&Questionnaires::Open_Break);
+    QVERIFY(window);
+    auto* canvas = window->findChild<QScrollArea*>(QStringLiteral("canvas"));
+    QScrollBar* bar = canvas->verticalScrollBar();
+    auto visible = [&](QWidget* w) {
+        return canvas->viewport()->rect().contains(
+            QRect(w->mapTo(canvas->viewport(), QPoint(0, 0)), w->size()));
+    };
+    QCOMPARE(bar->maximum(), 0);
+    QVERIFY(visible(window->saveButton()));
+
+    // As on a screen lower than the window.
+    window->resize(530, 400);
+    QTRY_VERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(!visible(window->saveButton()));
+    // Clicks into the bar's groove below its handle page down to the end.
+    for (int i = 0; i < 20 && bar->value() < bar->maximum(); ++i)
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 20));
+    QCOMPARE(bar->value(), bar->maximum());
+    QTRY_VERIFY(visible(window->saveButton()));
+    QVERIFY(visible(window->endEntry()));
+    QTest::keyClicks(window->endEntry(), "10:31");
+    QCOMPARE(window->endEntry()->text(), QStringLiteral("10:31"));
+
+    // The range follows every resize, back to nothing to scroll.
+    window->resize(530, 700);
+    QTRY_VERIFY(bar->maximum() > 0 && bar->maximum() < 600);
+    window->resize(530, 1010);
+    QTRY_COMPARE(bar->maximum(), 0);
+    QVERIFY(visible(window->saveButton()));
+}
+
+QTEST_MAIN(TestQuestionnaireWindow)
+#include "tst_questionnairewindow.moc"

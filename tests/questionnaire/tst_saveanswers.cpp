@@ -1,0 +1,301 @@
+#include "questionnaire/saveanswers.h"
+
+#include "fakeclock.h"
+#include "monitor/rowfile.h"
+#include "monitor/state.h"
+#include "workdir.h"
+
+#include <QtTest>
+
+using namespace zelto;
+
+namespace {
+
+const QString kUnknown = QStringLiteral("unknown");
+const QString kDetectedStart = QStringLiteral("2024-05-14_10:02:11");
+const QString kDetectedEnd = QStringLiteral("2024-05-14_10:30:40");
+const QString kLater = QStringLiteral("2024-05-14_10:33:06");
+
+void setBreakTimes(MonitoringRecord& p1, const QString& start, const QString& end) {
+    p1.with([&](state& s) {
+        s.startbreak = start;
+        s.endbreak = end;
+    });
+}
+
+FormAnswers breakAnswers(const QString& start, const QString& end) {
+    FormAnswers a;
+    a.answer = QStringLiteral("Social         (Non-work conversation)");
+    a.sliderValues = {1, 2, 0};
+    a.startEntry = start;
+    a.endEntry = end;
+    return a;
+}
+
+QDateTime saveTime() {
+    return QDateTime(QDate(2024, 5, 14), QTime(10, 33, 5));
+}
+
+} // namespace
+
+class TestSaveAnswers : public QObject {
+    Q_OBJECT
+private slots:
+    void row_data();
+    void row();
+
+    void settle_data();
+    void settle();
+    void settleRetry_data();
+    void settleRetry();
+
+    void reset_data();
+    void reset();
+
+    void breakTimeSetDuringSaveSurvives();
+    void failedRowKeepsEarlierRowsAndSettledTimes();
+    void sliderWithoutValueSavesZero();
+};
+
+void TestSaveAnswers::row_data() {
+    QTest::addColumn<QString>("qtype");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QString social = QStringLiteral("Social         (Non-work conversation)");
+    QTest::newRow("break example") << "Break"
+                                   << "Q_Recovery" << 1 << social << kDetectedStart << "10:31"
+                                   << QByteArray("\"Break,Q_Recovery,1,Social         (Non-work "
+                                                 "conversation),2024-05-14_10:02:11,10:31,"
+                                                 "2024-05-14_10:33:05\"\r\n");
+    QTest::newRow("negative value, no answer")
+        << "SOD"
+        << "Q_SleepQ" << -2 << QString() << kUnknown << kUnknown
+        << QByteArray("\"SOD,Q_SleepQ,-2,,unknown,unknown,2024-05-14_10:33:05\"\r\n");
+    QTest::newRow("empty answer and break times: four commas")
+        << "Break"
+        << "Q_Energy" << 0 << QString() << QString() << QString()
+        << QByteArray("\"Break,Q_Energy,0,,,,2024-05-14_10:33:05\"\r\n");
+    QTest::newRow("typed double quote written twice")
+        << "Break"
+        << "Q_Energy" << 0 << QString() << "10\"31" << QString()
+        << QByteArray("\"Break,Q_Energy,0,,10\"\"31,,2024-05-14_10:33:05\"\r\n");
+    QTest::newRow("typed comma stays bare")
+        << "Break"
+        << "Q_Energy" << 2 << QString() << "10,31" << QString()
+        << QByteArray("\"Break,Q_Energy,2,,10,31,,2024-05-14_10:33:05\"\r\n");
+    QTest::newRow("typed text outside ASCII as UTF-8")
+        << "Break"
+        << "Q_Energy" << 0 << QString() << QString::fromUtf8("10:31 \xc3\xa9") << QString()
+        << QByteArray("\"Break,Q_Energy,0,,10:31 \xc3\xa9,,2024-05-14_10:33:05\"\r\n");
+}
+
+void TestSaveAnswers::row() {
+    QFETCH(QString, qtype);
+    QFETCH(QString, key);
+    QFETCH(int, value);
+    QFETCH(QString, answer);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(questionnaireRow(qtype, key, value, answer, BreakTimes{start, end},
+                              QStringLiteral("2024-05-14_10:33:05")),
+             expected);
+}
+
+void TestSaveAnswers::settle_data() {
+    QTest::addColumn<bool>("breakQuestionnaire");
+    QTest::addColumn<QString>("recordedStart");
+    QTest::addColumn<QString>("recordedEnd");
+    QTest::addColumn<QString>("typedStart");
+    QTest::addColumn<QString>("typedEnd");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+
+    QTest::newRow("both unknown, nothing typed: empty, not unknown")
+        << true << kUnknown << kUnknown << QString() << QString() << QString() << QString();
+    QTest::newRow("both unknown, both typed") << true << kUnknown << kUnknown << "10:02"
+                                              << "10:31"
+                                              << "10:02"
+                                              << "10:31";
+    QTest::newRow("known start, typed end")
+        << true << kDetectedStart << kUnknown << QString() << "10:31" << kDetectedStart << "10:31";
+    QTest::newRow("typed start, known end")
+        << true << kUnknown << kDetectedEnd << "10:02" << QString() << "10:02" << kDetectedEnd;
+    QTest::newRow("both known: entries ignored") << true << kDetectedStart << kDetectedEnd << "x"
+                                                 << "y" << kDetectedStart << kDetectedEnd;
+    QTest::newRow("typed text is taken unchanged") << true << kUnknown << kUnknown << " 9 : 5\""
+                                                   << "later"
+                                                   << " 9 : 5\""
+                                                   << "later";
+    QTest::newRow("other questionnaire keeps unknown")
+        << false << kUnknown << kUnknown << QString() << QString() << kUnknown << kUnknown;
+    QTest::newRow("other questionnaire keeps a detected start")
+        << false << kDetectedStart << kUnknown << QString() << QString() << kDetectedStart
+        << kUnknown;
+}
+
+void TestSaveAnswers::settle() {
+    QFETCH(bool, breakQuestionnaire);
+    QFETCH(QString, recordedStart);
+    QFETCH(QString, recordedEnd);
+    QFETCH(QString, typedStart);
+    QFETCH(QString, typedEnd);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+
+    MonitoringRecord p1;
+    setBreakTimes(p1, recordedStart, recordedEnd);
+    FormAnswers answers;
+    if (breakQuestionnaire) {
+        answers.startEntry = typedStart;
+        answers.endEntry = typedEnd;
+    }
+    const QuestionnaireDefinition& def =
+        breakQuestionnaire ? catalogue::afterBreak() : catalogue::startOfWork();
+
+    const BreakTimes settled = settleBreakTimes(p1, def, answers);
+    QCOMPARE(settled.start, start);
+    QCOMPARE(settled.end, end);
+    // The record holds what was settled, so a failed save keeps it.
+    QCOMPARE(readBreakTimes(p1), settled);
+}
+
+void TestSaveAnswers::settleRetry_data() {
+    QTest::addColumn<QString>("recordedBeforeRetry");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("corrected entry is taken again") << "10:13"
+                                                    << "10:31";
+    QTest::newRow("break start detected meanwhile is kept") << kLater << kLater;
+}
+
+// A save that failed left the typed start in the record; the participant
+// corrects the entry and saves again.
+void TestSaveAnswers::settleRetry() {
+    QFETCH(QString, recordedBeforeRetry);
+    QFETCH(QString, expected);
+
+    MonitoringRecord p1;
+    FormAnswers answers = breakAnswers("10:13", QString());
+    TakenFromEntries taken;
+    settleBreakTimes(p1, catalogue::afterBreak(), answers, {}, &taken);
+    QCOMPARE(taken.start, std::optional<QString>("10:13"));
+    QCOMPARE(taken.end, std::optional<QString>(QString()));
+
+    p1.with([&](state& s) { s.startbreak = recordedBeforeRetry; });
+    answers.startEntry = QStringLiteral("10:31");
+    const BreakTimes settled = settleBreakTimes(p1, catalogue::afterBreak(), answers, taken);
+    QCOMPARE(settled.start, expected);
+    QCOMPARE(settled.end, QString());
+}
+
+void TestSaveAnswers::reset_data() {
+    QTest::addColumn<QString>("startNow");
+    QTest::addColumn<QString>("endNow");
+    QTest::addColumn<QString>("startAfter");
+    QTest::addColumn<QString>("endAfter");
+
+    // The save used start kDetectedStart and end "10:31".
+    QTest::newRow("both as used: both reset") << kDetectedStart << "10:31" << kUnknown << kUnknown;
+    QTest::newRow("new break start meanwhile survives") << kLater << "10:31" << kLater << kUnknown;
+    QTest::newRow("new break end meanwhile survives")
+        << kDetectedStart << kLater << kUnknown << kLater;
+    QTest::newRow("both new meanwhile survive") << kLater << kLater << kLater << kLater;
+}
+
+void TestSaveAnswers::reset() {
+    QFETCH(QString, startNow);
+    QFETCH(QString, endNow);
+    QFETCH(QString, startAfter);
+    QFETCH(QString, endAfter);
+
+    MonitoringRecord p1;
+    setBreakTimes(p1, startNow, endNow);
+    resetBreakTimes(p1, BreakTimes{kDetectedStart, QStringLiteral("10:31")});
+    QCOMPARE(readBreakTimes(p1), (BreakTimes{startAfter, endAfter}));
+}
+
+void TestSaveAnswers::breakTimeSetDuringSaveSurvives() {
+    TempWorkDir dir;
+    FakeClock clock(saveTime());
+    MonitoringRecord p1;
+    setBreakTimes(p1, kDetectedStart, kUnknown);
+
+    // The break check records a new break start while the rows are written.
+    int calls = 0;
+    const RowAppender appendWithBreakStart = [&](const QString& path, const QByteArray& row,
+                                                 QString* error) {
+        if (++calls == 2)
+            p1.with([](state& s) { s.startbreak = kLater; });
+        return appendRow(path, row, error);
+    };
+    const SaveOutcome outcome = saveAnswers(catalogue::afterBreak(), breakAnswers("x", "10:31"), p1,
+                                            clock, {}, kQuestionnaireFile, appendWithBreakStart);
+    QVERIFY(outcome.saved);
+    QCOMPARE(outcome.rowsWritten, 3);
+    // Every row carries the times settled before the first row.
+    QCOMPARE(dir.read(kQuestionnaireFile).count("2024-05-14_10:02:11,10:31,"), 3);
+    QCOMPARE(readBreakTimes(p1), (BreakTimes{kLater, kUnknown}));
+}
+
+void TestSaveAnswers::failedRowKeepsEarlierRowsAndSettledTimes() {
+    TempWorkDir dir;
+    FakeClock clock(saveTime());
+    MonitoringRecord p1;
+
+    bool failSecond = true;
+    int calls = 0;
+    const RowAppender flaky = [&](const QString& path, const QByteArray& row, QString* error) {
+        if (failSecond && ++calls == 2) {
+            *error = QStringLiteral("DATA/Daily_Questionnaire.csv: No space left on device");
+            return false;
+        }
+        return appendRow(path, row, error);
+    };
+    const FormAnswers answers = breakAnswers("10:02", QString());
+    SaveOutcome outcome =
+        saveAnswers(catalogue::afterBreak(), answers, p1, clock, {}, kQuestionnaireFile, flaky);
+    QVERIFY(!outcome.saved);
+    QCOMPARE(outcome.rowsWritten, 1);
+    QCOMPARE(outcome.error,
+             QStringLiteral("DATA/Daily_Questionnaire.csv: No space left on device"));
+    QCOMPARE(readBreakTimes(p1), (BreakTimes{"10:02", QString()}));
+    const QByteArray first = "\"Break,Q_Recovery,1,Social         (Non-work "
+                             "conversation),10:02,,2024-05-14_10:33:05\"\r\n";
+    QCOMPARE(dir.read(kQuestionnaireFile), first);
+
+    // Saving again writes all rows once more, after the one that stayed.
+    failSecond = false;
+    outcome = saveAnswers(catalogue::afterBreak(), answers, p1, clock, outcome.taken,
+                          kQuestionnaireFile, flaky);
+    QVERIFY(outcome.saved);
+    QCOMPARE(outcome.rowsWritten, 3);
+    QCOMPARE(dir.read(kQuestionnaireFile), first + first +
+                                               "\"Break,Q_Motivation,2,Social         (Non-work "
+                                               "conversation),10:02,,2024-05-14_10:33:05\"\r\n"
+                                               "\"Break,Q_Energy,0,Social         (Non-work "
+                                               "conversation),10:02,,2024-05-14_10:33:05\"\r\n");
+    QCOMPARE(readBreakTimes(p1), (BreakTimes{kUnknown, kUnknown}));
+}
+
+void TestSaveAnswers::sliderWithoutValueSavesZero() {
+    TempWorkDir dir;
+    FakeClock clock(saveTime());
+    MonitoringRecord p1;
+    FormAnswers answers;
+    answers.sliderValues = {2};
+    QVERIFY(saveAnswers(catalogue::endOfWork(), answers, p1, clock).saved);
+    QCOMPARE(dir.read(kQuestionnaireFile),
+             QByteArray("\"EOD,Q_NeedEnd,2,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
+                        "\"EOD,Q_NervEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
+                        "\"EOD,Q_ControlEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
+                        "\"EOD,Q_RevTenseEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"));
+}
+
+QTEST_GUILESS_MAIN(TestSaveAnswers)
+#include "tst_saveanswers.moc"

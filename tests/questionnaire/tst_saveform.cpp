@@ -1,0 +1,383 @@
+#include "questionnaire/questionnairewindow.h"
+
+#include "fakeclock.h"
+#include "monitor/state.h"
+#include "popupdriver.h"
+#include "workdir.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryFile>
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace zelto;
+
+using Opener = void (Questionnaires::*)();
+Q_DECLARE_METATYPE(Opener)
+
+namespace {
+
+const QString kUnknown = QStringLiteral("unknown");
+const QString kStart = QStringLiteral("2024-05-14_10:02:11");
+const QString kEnd = QStringLiteral("2024-05-14_10:30:40");
+const QString kFile = QStringLiteral("DATA/Daily_Questionnaire.csv");
+const QString kSocial = QStringLiteral("Social         (Non-work conversation)");
+
+// The rows of one save; `rest` is what follows the slider value: choice
+// answer, break start, break end and entry time.
+QByteArray rows(const QByteArray& qtype, const QList<QByteArray>& keys, const QList<int>& values,
+                const QByteArray& rest) {
+    QByteArray out;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        out += '"' + qtype + ',' + keys.at(i) + ',' + QByteArray::number(values.at(i)) + ',' +
+               rest + "\"\r\n";
+    return out;
+}
+
+// Sends standard error to a temporary file while it lives.
+class StderrCapture {
+public:
+    StderrCapture() {
+        m_file.open();
+        fflush(stderr);
+        m_saved = ::dup(2);
+        ::dup2(m_file.handle(), 2);
+    }
+    ~StderrCapture() {
+        fflush(stderr);
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+    }
+    QByteArray bytes() {
+        fflush(stderr);
+        QFile f(m_file.fileName());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+} // namespace
+
+class TestSaveForm : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startOfWorkUntouched();
+    void endOfWorkWritesEod();
+    void breakExample();
+    void breakTimes_data();
+    void breakTimes();
+    void typedDoubleQuoteWrittenTwice();
+    void twoSavesInOneSecondShareEntryTime();
+    void everySaveResetsBreakTimes_data();
+    void everySaveResetsBreakTimes();
+    void failedSaveKeepsWindowThenSucceeds();
+    void cutShortLastRowGetsItsLineEnded();
+    void laterRunsAppendToTheSameFile();
+
+private:
+    QuestionnairePopup* open(Opener opener);
+    void setBreakTimes(const QString& start, const QString& end);
+    BreakTimes recorded() { return readBreakTimes(*m_p1); }
+
+    std::unique_ptr<TempWorkDir> m_dir;
+    std::unique_ptr<MonitoringRecord> m_p1;
+    std::unique_ptr<FakeClock> m_clock;
+    std::unique_ptr<Questionnaires> m_q;
+};
+
+void TestSaveForm::init() {
+    m_dir = std::make_unique<TempWorkDir>();
+    m_p1 = std::make_unique<MonitoringRecord>();
+    m_clock = std::make_unique<FakeClock>(QDateTime(QDate(2024, 5, 14), QTime(10, 33, 5)));
+    m_q = std::make_unique<Questionnaires>(nullptr, *m_p1, *m_clock);
+}
+
+void TestSaveForm::cleanup() {
+    m_q.reset();
+    m_dir.reset();
+}
+
+QuestionnairePopup* TestSaveForm::open(Opener opener) {
+    (m_q.get()->*opener)();
+    QuestionnairePopup* window = m_q->popup();
+    if (window && !QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    return window;
+}
+
+void TestSaveForm::setBreakTimes(const QString& start, const QString& end) {
+    m_p1->with([&](state& s) {
+        s.startbreak = start;
+        s.endbreak = end;
+    });
+}
+
+void TestSaveForm::startOfWorkUntouched() {
+    setBreakTimes(kStart, kUnknown);
+    QPointer<QuestionnairePopup> window = open(&Questionnaires::Open_SOD);
+    QVERIFY(window);
+    QVERIFY(!QFileInfo::exists("DATA"));
+    pressSave(window);
+
+    QCOMPARE(m_dir->read(kFile),
+             rows("SOD",
+                  {"Q_SleepQ", "Q_SleepRecovery", "Q_SleepTense", "Q_MorningNerv",
+                   "Q_MorningControl", "Q_MorningMotiv"},
+                  {0, 0, 0, 0, 0, 0}, ",2024-05-14_10:02:11,unknown,2024-05-14_10:33:05"));
+    QCOMPARE(recorded(), (BreakTimes{kUnknown, kUnknown}));
+    QVERIFY(!m_q->popup());
+    QTRY_VERIFY(window.isNull());
+    // Saving does not clear the current definition.
+    QCOMPARE(m_q->current(), &catalogue::startOfWork());
+}
+
+void TestSaveForm::endOfWorkWritesEod() {
+    QuestionnairePopup* window = open(&Questionnaires::Open_EOW);
+    QVERIFY(window);
+    QVERIFY(slideTo(window, "Q_NeedEnd", -2));
+    QVERIFY(slideTo(window, "Q_NervEnd", -1));
+    sliderFor(window, "Q_ControlEnd")->setValue(1);
+    QVERIFY(slideTo(window, "Q_RevTenseEnd", 2));
+    pressSave(window);
+    QCOMPARE(m_dir->read(kFile),
+             rows("EOD", {"Q_NeedEnd", "Q_NervEnd", "Q_ControlEnd", "Q_RevTenseEnd"},
+                  {-2, -1, 1, 2}, ",unknown,unknown,2024-05-14_10:33:05"));
+}
+
+void TestSaveForm::breakExample() {
+    // The break check recorded the start and no end.
+    setBreakTimes(kStart, kUnknown);
+    QuestionnairePopup* window = open(&Questionnaires::Open_Break);
+    QVERIFY(window);
+    QVERIFY(!window->startEntry()->isEnabled());
+    QVERIFY(pickOption(window, kSocial));
+    QVERIFY(typeInto(window->endEntry(), "10:31"));
+    QVERIFY(slideTo(window, "Q_Recovery", 1));
+    QVERIFY(slideTo(window, "Q_Motivation", 2));
+    pressSave(window);
+
+    QCOMPARE(m_dir->read(kFile),
+             QByteArray("\"Break,Q_Recovery,1,Social         (Non-work conversation),"
+                        "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n"
+                        "\"Break,Q_Motivation,2,Social         (Non-work conversation),"
+                        "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n"
+                        "\"Break,Q_Energy,0,Social         (Non-work conversation),"
+                        "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n"));
+    QCOMPARE(recorded(), (BreakTimes{kUnknown, kUnknown}));
+    QVERIFY(!m_q->popup());
+}
+
+void TestSaveForm::breakTimes_data() {
+    QTest::addColumn<QString>("recordedStart");
+    QTest::addColumn<QString>("recordedEnd");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("typedStart");
+    QTest::addColumn<QString>("typedEnd");
+    QTest::addColumn<QByteArray>("rest");
+
+    QTest::newRow("both unknown, nothing typed, option picked: three commas")
+        << kUnknown << kUnknown << kSocial << QString() << QString()
+        << QByteArray("Social         (Non-work conversation),,,2024-05-14_10:33:05");
+    QTest::newRow("both unknown, nothing typed, no option: four commas")
+        << kUnknown << kUnknown << QString() << QString() << QString()
+        << QByteArray(",,,2024-05-14_10:33:05");
+    QTest::newRow("known start, typed end")
+        << kStart << kUnknown << QString() << QString() << "10:31"
+        << QByteArray(",2024-05-14_10:02:11,10:31,2024-05-14_10:33:05");
+    QTest::newRow("typed start, known end")
+        << kUnknown << kEnd << QString() << "10:02" << QString()
+        << QByteArray(",10:02,2024-05-14_10:30:40,2024-05-14_10:33:05");
+    QTest::newRow("both known: the detected times")
+        << kStart << kEnd << "Nutrient       (Coffee/Lunch/Snack)" << QString() << QString()
+        << QByteArray("Nutrient       (Coffee/Lunch/Snack),2024-05-14_10:02:11,"
+                      "2024-05-14_10:30:40,2024-05-14_10:33:05");
+    QTest::newRow("typed text outside ASCII")
+        << kUnknown << kUnknown << QString() << QString::fromUtf8("zehn Uhr f\xc3\xbcnf") << "?"
+        << QByteArray(",zehn Uhr f\xc3\xbcnf,?,2024-05-14_10:33:05");
+}
+
+void TestSaveForm::breakTimes() {
+    QFETCH(QString, recordedStart);
+    QFETCH(QString, recordedEnd);
+    QFETCH(QString, option);
+    QFETCH(QString, typedStart);
+    QFETCH(QString, typedEnd);
+    QFETCH(QByteArray, rest);
+
+    setBreakTimes(recordedStart, recordedEnd);
+    QuestionnairePopup* window = open(&Questionnaires::Open_Break);
+    QVERIFY(window);
+    if (!option.isEmpty())
+        QVERIFY(pickOption(window, option));
+    if (!typedStart.isEmpty())
+        QVERIFY(typeInto(window->startEntry(), typedStart));
+    if (!typedEnd.isEmpty())
+        QVERIFY(typeInto(window->endEntry(), typedEnd));
+    pressSave(window);
+    QCOMPARE(m_dir->read(kFile),
+             rows("Break", {"Q_Recovery", "Q_Motivation", "Q_Energy"}, {0, 0, 0}, rest));
+}
+
+void TestSaveForm::typedDoubleQuoteWrittenTwice() {
+    QuestionnairePopup* window = open(&Questionnaires::Open_Break);
+    QVERIFY(window);
+    QVERIFY(typeInto(window->startEntry(), "10\"02"));
+    QVERIFY(typeInto(window->endEntry(), "\"10:31\""));
+    pressSave(window);
+    QCOMPARE(m_dir->read(kFile), rows("Break", {"Q_Recovery", "Q_Motivation", "Q_Energy"},
+                                      {0, 0, 0}, ",10\"\"02,\"\"10:31\"\",2024-05-14_10:33:05"));
+}
+
+void TestSaveForm::twoSavesInOneSecondShareEntryTime() {
+    QuestionnairePopup* window = open(&Questionnaires::Open_EOW);
+    QVERIFY(window);
+    pressSave(window);
+    window = open(&Questionnaires::Open_EOW);
+    QVERIFY(window);
+    QVERIFY(slideTo(window, "Q_NeedEnd", 1));
+    pressSave(window);
+    m_clock->advance(1);
+    window = open(&Questionnaires::Open_EOW);
+    QVERIFY(window);
+    pressSave(window);
+
+    const QList<QByteArray> keys{"Q_NeedEnd", "Q_NervEnd", "Q_ControlEnd", "Q_RevTenseEnd"};
+    QCOMPARE(m_dir->read(kFile),
+             rows("EOD", keys, {0, 0, 0, 0}, ",unknown,unknown,2024-05-14_10:33:05") +
+                 rows("EOD", keys, {1, 0, 0, 0}, ",unknown,unknown,2024-05-14_10:33:05") +
+                 rows("EOD", keys, {0, 0, 0, 0}, ",unknown,unknown,2024-05-14_10:33:06"));
+}
+
+void TestSaveForm::everySaveResetsBreakTimes_data() {
+    QTest::addColumn<Opener>("opener");
+    QTest::newRow("Start of Research") << &Questionnaires::Open_SOR;
+    QTest::newRow("Start of Work") << &Questionnaires::Open_SOD;
+    QTest::newRow("Break") << &Questionnaires::Open_Break;
+    QTest::newRow("End of Work") << &Questionnaires::Open_EOW;
+    QTest::newRow("End of Research") << &Questionnaires::Open_EOR;
+}
+
+void TestSaveForm::everySaveResetsBreakTimes() {
+    QFETCH(Opener, opener);
+    setBreakTimes(kStart, kEnd);
+    QuestionnairePopup* window = open(opener);
+    QVERIFY(window);
+    pressSave(window);
+    QCOMPARE(recorded(), (BreakTimes{kUnknown, kUnknown}));
+    QVERIFY(m_dir->read(kFile).endsWith(",2024-05-14_10:02:11,2024-05-14_10:30:40,"
+                                        "2024-05-14_10:33:05\"\r\n"));
+
+    // The next Break window asks for both times again.
+    window = open(&Questionnaires::Open_Break);
+    QVERIFY(window);
+    for (QLineEdit* entry : {window->startEntry(), window->endEntry()}) {
+        QVERIFY(entry->isEnabled());
+        QCOMPARE(entry->placeholderText(), kUnknown);
+    }
+}
+
+void TestSaveForm::failedSaveKeepsWindowThenSucceeds() {
+    // A regular file named DATA is in the way.
+    {
+        QFile blocker("DATA");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.write("not a directory\n");
+    }
+    QPointer<QuestionnairePopup> window = open(&Questionnaires::Open_Break);
+    QVERIFY(window);
+    QVERIFY(pickOption(window, kSocial));
+    QVERIFY(typeInto(window->startEntry(), "10:20"));
+    QVERIFY(slideTo(window, "Q_Energy", -1));
+
+    {
+        StderrCapture err;
+        pressSave(window);
+        QVERIFY2(err.bytes().contains("DATA/Daily_Questionnaire.csv"), err.bytes().constData());
+    }
+    QCOMPARE(m_dir->read("DATA"), QByteArray("not a directory\n"));
+    QCOMPARE(m_q->popup(), window.data());
+    QVERIFY(window->isVisible());
+    QPointer<QLabel> message = window->findChild<QLabel*>(QStringLiteral("save_message"));
+    QVERIFY(message && message->isVisible());
+    QVERIFY(message->text().contains("not saved"));
+    QVERIFY(message->text().contains("Not a directory"));
+    QCOMPARE(window->saveFailureText(), message->text());
+    // The answers stay; the break times keep what the save settled.
+    QCOMPARE(window->answer(), kSocial);
+    QCOMPARE(optionButton(window, kSocial)->isChecked(), true);
+    QCOMPARE(window->startEntry()->text(), QStringLiteral("10:20"));
+    QCOMPARE(sliderFor(window, "Q_Energy")->value(), -1);
+    QCOMPARE(recorded(), (BreakTimes{"10:20", QString()}));
+
+    // Pressing Save again fails again, from the start.
+    pressSave(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(recorded(), (BreakTimes{"10:20", QString()}));
+
+    // The participant corrects the start time; the way is cleared.
+    window->startEntry()->clear();
+    QVERIFY(typeInto(window->startEntry(), "10:25"));
+    QVERIFY(QFile::remove("DATA"));
+    pressSave(window);
+    QVERIFY(!m_q->popup());
+    QVERIFY(!message || message->isHidden());
+    QCOMPARE(m_dir->read(kFile),
+             rows("Break", {"Q_Recovery", "Q_Motivation", "Q_Energy"}, {0, 0, -1},
+                  "Social         (Non-work conversation),10:25,,2024-05-14_10:33:05"));
+    QCOMPARE(recorded(), (BreakTimes{kUnknown, kUnknown}));
+    QTRY_VERIFY(window.isNull());
+}
+
+void TestSaveForm::cutShortLastRowGetsItsLineEnded() {
+    QVERIFY(QDir().mkdir("DATA"));
+    const QByteArray cut = "\"SOD,Q_SleepQ,1,,unknown,unknown,2024-05-14_09:1";
+    {
+        QFile f(kFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(cut);
+    }
+    QuestionnairePopup* window = open(&Questionnaires::Open_EOW);
+    QVERIFY(window);
+    pressSave(window);
+    QCOMPARE(m_dir->read(kFile),
+             cut + "\r\n" +
+                 rows("EOD", {"Q_NeedEnd", "Q_NervEnd", "Q_ControlEnd", "Q_RevTenseEnd"},
+                      {0, 0, 0, 0}, ",unknown,unknown,2024-05-14_10:33:05"));
+}
+
+void TestSaveForm::laterRunsAppendToTheSameFile() {
+    QuestionnairePopup* window = open(&Questionnaires::Open_EOW);
+    QVERIFY(window);
+    pressSave(window);
+    const QByteArray first = m_dir->read(kFile);
+    QCOMPARE(first.count("\r\n"), 4);
+
+    // A later run of the program: new record, new questionnaires.
+    m_q.reset();
+    MonitoringRecord p1;
+    Questionnaires later(nullptr, p1, *m_clock);
+    m_clock->advance(3600);
+    later.Open_SOR();
+    QVERIFY(later.popup());
+    pressSave(later.popup());
+    const QByteArray all = m_dir->read(kFile);
+    QVERIFY(all.startsWith(first));
+    QCOMPARE(all.mid(first.size()),
+             rows("SOR",
+                  {"Q_NeurRelRev", "Q_NeurTense", "Q_NeurWorry", "Q_NeurStabRev", "Q_NeurMoody",
+                   "Q_NeurDepr", "Q_NeurCalmRev", "Q_NeurNerv"},
+                  {0, 0, 0, 0, 0, 0, 0, 0}, ",unknown,unknown,2024-05-14_11:33:05"));
+}
+
+QTEST_MAIN(TestSaveForm)
+#include "tst_saveform.moc"
