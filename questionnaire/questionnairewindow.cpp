@@ -58,9 +58,15 @@ QLabel* textLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
-QString questionnaireNotSaved(const QString& reason) {
-    return QStringLiteral("Your answers were not saved:\n%1\nPlease press Save to try again.")
-        .arg(reason);
+// What the participant reads in the window after a save that failed.
+QString notSavedMessage(const SaveOutcome& outcome, qsizetype rows) {
+    const QString what = outcome.rowsWritten == 0
+                             ? QStringLiteral("Your answers were not saved:")
+                             : QStringLiteral("Only %1 of your %2 answers were saved:")
+                                   .arg(outcome.rowsWritten)
+                                   .arg(rows);
+    return what + QLatin1Char('\n') + outcome.error +
+           QStringLiteral("\nPlease press Save to try again.");
 }
 
 } // namespace
@@ -280,8 +286,8 @@ FormAnswers QuestionnairePopup::formAnswers() const {
     return answers;
 }
 
-void QuestionnairePopup::showSaveFailure(const QString& reason) {
-    m_saveMessage->setText(questionnaireNotSaved(reason));
+void QuestionnairePopup::showSaveFailure(const QString& message) {
+    m_saveMessage->setText(message);
     m_saveMessage->setAccessibleName(m_saveMessage->text());
     m_saveMessage->show();
     // Lay the grown content out now, so the message can be scrolled into view.
@@ -356,7 +362,7 @@ void Questionnaires::SaveForm() {
         saveAnswers(*m_current, window->formAnswers(), m_p1, m_clock, window->takenFromEntries());
     if (!outcome.saved) {
         window->setTakenFromEntries(outcome.taken);
-        window->showSaveFailure(outcome.error);
+        window->showSaveFailure(notSavedMessage(outcome, m_current->SlideAsk.size()));
         return;
     }
     window->clearSaveFailure();

@@ -43,8 +43,8 @@ public:
     // The row of the Save button in the content frame (the final row counter).
     int saveRow() const { return m_saveRow; }
 
-    // Tells the participant below the Save button that the answers were not saved and why.
-    void showSaveFailure(const QString& reason);
+    // Shows the message of a failed save below the Save button, in view.
+    void showSaveFailure(const QString& message);
     void clearSaveFailure();
     // The message, or empty while there is none.
     QString saveFailureText() const;

@@ -1,5 +1,6 @@
 #include "questionnaire/questionnairewindow.h"
 
+#include "app/appearance.h"
 #include "app/x11colors.h"
 #include "fakeclock.h"
 #include "monitor/state.h"
@@ -111,6 +112,7 @@ void TestQuestionnaireWindow::cleanup() {
     m_q.reset();
     m_root.reset();
     QApplication::setPalette(lightPalette());
+    qApp->setStyleSheet(QString());
     // Nothing here saves, so no file may appear.
     QVERIFY(!QFileInfo::exists(m_dir->path() + "/DATA"));
     m_dir.reset();
@@ -325,14 +327,21 @@ void TestQuestionnaireWindow::nothingClippedAtItsWidth() {
 }
 
 void TestQuestionnaireWindow::textsReadableOnTheCanvas_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light appearance") << false;
-    QTest::newRow("dark appearance") << true;
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<QString>("styleSheet");
+    QTest::newRow("plain light palette") << lightPalette() << QString();
+    QTest::newRow("plain dark palette") << darkPalette() << QString();
+    QTest::newRow("program's light appearance")
+        << Appearance::palette(false) << Appearance::styleSheet(false);
+    QTest::newRow("program's dark appearance")
+        << Appearance::palette(true) << Appearance::styleSheet(true);
 }
 
 void TestQuestionnaireWindow::textsReadableOnTheCanvas() {
-    QFETCH(bool, dark);
-    QApplication::setPalette(dark ? darkPalette() : lightPalette());
+    QFETCH(QPalette, palette);
+    QFETCH(QString, styleSheet);
+    QApplication::setPalette(palette);
+    qApp->setStyleSheet(styleSheet);
     // Break and End of Research have every kind of text.
     for (Opener opener : {&Questionnaires::Open_Break, &Questionnaires::Open_EOR}) {
         QPointer<QuestionnairePopup> window = openWith(opener);
