@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -271,6 +272,8 @@ void TestMessageBoxPrompt::stayOnTopSwitchesInPlace() {
     QWindow* const handle = m_root->windowHandle();
     WindowStayOnTop stayOnTop(m_root.get());
     QVERIFY(!stayOnTop.isOn());
+    // Hidden even for a moment, the window would flicker and lose its place.
+    QSignalSpy visibility(handle, &QWindow::visibleChanged);
 
     stayOnTop.setStayOnTop(true);
     QVERIFY(stayOnTop.isOn());
@@ -286,6 +289,7 @@ void TestMessageBoxPrompt::stayOnTopSwitchesInPlace() {
     QCOMPARE(m_root->windowHandle(), handle);
     QCOMPARE(m_root->winId(), id);
     QVERIFY(m_root->isVisible());
+    QCOMPARE(visibility.count(), 0);
 }
 
 void TestMessageBoxPrompt::stayOnTopBeforeTheWindowIsShown() {
