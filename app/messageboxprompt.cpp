@@ -24,9 +24,10 @@ bool MessageBoxPrompt::ask(const QString& message) {
         QObject::connect(box, &QDialog::finished, box, [box, reply] {
             reply(box->clickedButton() == box->button(QMessageBox::Yes));
         });
-        // A box destroyed unanswered (with its main window) is a No; after an
-        // answer this second reply is ignored.
-        QObject::connect(box, &QObject::destroyed, [reply] { reply(false); });
+        // A box destroyed unanswered goes with its main window, that is with
+        // the program's end: the asking thread is left to UiThread::shutdown(),
+        // which releases it as quitting. Replying No here instead would open
+        // the Start of Work questionnaire while the program ends.
         // open(), not exec(): exec() would nest the boxes' event loops, and the
         // first box's thread would wait for the second box's answer.
         box->open();

@@ -17,8 +17,8 @@ public:
     // Create on the UI thread; it must outlive every ask().
     MessageBoxPrompt(UiThread& ui, QWidget* mainWindow);
 
-    // Background threads only. True only for Yes; closing the box, the main
-    // window going away or the program quitting give false.
+    // Background threads only. True only for Yes; closing the box or the
+    // program quitting give false.
     bool ask(const QString& message) override;
 
 private:

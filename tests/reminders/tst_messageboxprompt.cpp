@@ -77,7 +77,7 @@ private slots:
     void twoBoxesAnsweredIndependently_data();
     void twoBoxesAnsweredIndependently();
     void shutdownReleasesTheWaitingThread();
-    void mainWindowGoneReleasesTheWaitingThread();
+    void mainWindowGoneWithStartOfWorkOpenOpensNothing();
     void remindersThroughTheRealBox_data();
     void remindersThroughTheRealBox();
     void quittingWithStartOfWorkOpenOpensNothing();
@@ -198,13 +198,23 @@ void TestMessageBoxPrompt::shutdownReleasesTheWaitingThread() {
     QVERIFY(!box(QStringLiteral("later question")));
 }
 
-void TestMessageBoxPrompt::mainWindowGoneReleasesTheWaitingThread() {
-    std::future<bool> asked = askInBackground(QStringLiteral("question"));
-    QTRY_VERIFY(box(QStringLiteral("question")));
+void TestMessageBoxPrompt::mainWindowGoneWithStartOfWorkOpenOpensNothing() {
+    WindowStayOnTop stayOnTop(m_root.get());
+    Prompter prompter(*m_ui, *m_prompt, stayOnTop);
+    int opened = 0;
+    std::future<void> reminder =
+        std::async(std::launch::async, [&] { CheckSOD(prompter, [&] { ++opened; }); });
+    QTRY_VERIFY(box(startOfWork));
 
+    // The box goes with the main window; that is not a No that opens anything.
     m_root.reset();
-    QTRY_VERIFY(isReady(asked));
-    QCOMPARE(asked.get(), false);
+    QTRY_VERIFY(!box(startOfWork));
+    QTest::qWait(50); // room for a thread released wrongly to open the questionnaire
+    QVERIFY(!isReady(reminder));
+
+    m_ui->shutdown();
+    QTRY_VERIFY(isReady(reminder));
+    QCOMPARE(opened, 0);
 }
 
 void TestMessageBoxPrompt::remindersThroughTheRealBox_data() {
