@@ -21,13 +21,12 @@ bool MessageBoxPrompt::ask(const QString& message) {
         auto* box = new QMessageBox(QMessageBox::Question, promptTitle, message,
                                     QMessageBox::Yes | QMessageBox::No, m_window.data());
         box->setAttribute(Qt::WA_DeleteOnClose);
+        // Only an answer replies. A box destroyed unanswered goes with the main
+        // window at the program's end; UiThread::shutdown() then releases its
+        // thread as quitting, where a No would open Start of Work while ending.
         QObject::connect(box, &QDialog::finished, box, [box, reply] {
             reply(box->clickedButton() == box->button(QMessageBox::Yes));
         });
-        // A box destroyed unanswered goes with its main window, that is with
-        // the program's end: the asking thread is left to UiThread::shutdown(),
-        // which releases it as quitting. Replying No here instead would open
-        // the Start of Work questionnaire while the program ends.
         // open(), not exec(): exec() would nest the boxes' event loops, and the
         // first box's thread would wait for the second box's answer.
         box->open();
