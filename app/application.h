@@ -11,11 +11,31 @@
 namespace zelto {
 
 class Appearance;
+class BreakCheck;
+class Clock;
+class DailyScheduler;
 class InterruptWatch;
 class MainWindow;
+class MonitorPipeline;
+class PortPanel;
+class Prompter;
+class QuestionnaireTimer;
+class Questionnaires;
+class Recorder;
+class SensorLink;
+class SerialPorts;
+class WindowStayOnTop;
+class YesNoPrompt;
 
-// What differs between the participant's program, the demo and tests.
+// What differs between the participant's program, the demo and tests. Empty
+// members take the real thing.
 struct AppOptions {
+    // The ports the port list offers.
+    std::shared_ptr<SerialPorts> ports;
+    // How yes/no questions reach the participant.
+    std::shared_ptr<YesNoPrompt> prompt;
+    // The wall clock.
+    std::shared_ptr<Clock> clock;
     // Runs once start-up is complete, just before the event loop.
     std::function<void(class Application&)> started;
 };
@@ -25,33 +45,53 @@ struct AppOptions {
 // process ends with status 0.
 class Application {
 public:
+    // Runs the start-up sequence; `app` must exist and the interrupt handler
+    // must already be installed.
     Application(QApplication& app, AppOptions options);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Runs the event loop until the main window is closed or the interrupt
-    // signal comes, then shuts down. Returns the exit status.
+    // Shows the main window and runs the event loop until the main window is
+    // closed or the interrupt signal comes, then shuts down. Returns the exit status.
     int exec();
 
     MainWindow& root() { return *m_root; }
     Appearance& appearance() { return *m_appearance; }
     MonitoringRecord& p1() { return m_p1; }
-    UiThread& ui() { return m_ui; }
+    UiThread& ui() { return *m_ui; }
+    PortPanel& ports() { return *m_portPanel; }
+    Questionnaires& questionnaires() { return *m_questionnaires; }
+    WindowStayOnTop& stayOnTop() { return *m_stayOnTop; }
+    Prompter& prompter() { return *m_prompter; }
+    Recorder& recorder() { return *m_recorder; }
+    DailyScheduler& scheduler() { return *m_scheduler; }
 
-    // The close request of the main window, and the interrupt signal.
+    // The close request of the main window, and the interrupt signal: the
+    // event loop ends, and with it the program.
     void on_closing();
 
 private:
+    void connect_menu_init();
     void shutdown();
 
     QApplication& m_app;
     AppOptions m_options;
+    std::unique_ptr<UiThread> m_ui;
     std::unique_ptr<InterruptWatch> m_interrupt;
     std::unique_ptr<Appearance> m_appearance;
     std::unique_ptr<MainWindow> m_root;
     MonitoringRecord m_p1;
-    UiThread m_ui;
+    std::unique_ptr<WindowStayOnTop> m_stayOnTop;
+    std::unique_ptr<Prompter> m_prompter;
+    std::unique_ptr<Questionnaires> m_questionnaires;
+    std::unique_ptr<DailyScheduler> m_scheduler;
+    std::unique_ptr<QuestionnaireTimer> m_timer;
+    std::unique_ptr<Recorder> m_recorder;
+    std::unique_ptr<BreakCheck> m_breakCheck;
+    std::unique_ptr<MonitorPipeline> m_pipeline;
+    std::unique_ptr<SensorLink> m_link;
+    PortPanel* m_portPanel = nullptr; // owned by the main window
     bool m_shutDown = false;
 };
 

@@ -61,7 +61,6 @@ MainWindow::MainWindow(Appearance& appearance)
     setObjectName(QStringLiteral("root"));
     setWindowTitle(QStringLiteral("ZELTO - Research Tool"));
     resize(WIDTH, HEIGHT);
-    layOut();
 }
 
 void MainWindow::layOut()

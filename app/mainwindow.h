@@ -23,7 +23,9 @@ public:
     static constexpr int WIDTH = 780;
     static constexpr int HEIGHT = 400;
 
+    // Creates the window; layOut() then places its widgets.
     explicit MainWindow(Appearance& appearance);
+    void layOut();
 
     QFrame* frame_left() const { return m_frameLeft; }
     QPushButton* connect_btn() const { return m_connectBtn; }
@@ -58,7 +60,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void layOut();
     void change_mode();
 
     Appearance& m_appearance;

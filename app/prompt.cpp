@@ -16,7 +16,7 @@ bool Prompter::put(const QString& message, bool opensOn, const std::function<voi
     m_ui.call([this] { m_window.setStayOnTop(true); });
     const bool yes = m_prompt.ask(message);
     if (yes == opensOn && !m_ui.isShuttingDown()) {
-        m_ui.call([this, &open] {
+        m_ui.call([this, open] {
             m_window.setStayOnTop(false);
             open();
         });

@@ -27,7 +27,19 @@ void UiThread::post(std::function<void()> fn)
     std::lock_guard<std::mutex> lock(m_shared->mutex);
     if (m_shared->quitting)
         return;
-    QMetaObject::invokeMethod(m_context.get(), std::move(fn), Qt::QueuedConnection);
+    // Checked again when it runs: nothing posted runs once quitting began,
+    // even if the event loop turns once more.
+    QMetaObject::invokeMethod(
+        m_context.get(),
+        [shared = m_shared, fn = std::move(fn)] {
+            {
+                std::lock_guard<std::mutex> lock(shared->mutex);
+                if (shared->quitting)
+                    return;
+            }
+            fn();
+        },
+        Qt::QueuedConnection);
 }
 
 bool UiThread::call(std::function<void()> fn)

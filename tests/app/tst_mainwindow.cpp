@@ -133,6 +133,7 @@ void TestMainWindow::switchGivesLightThenDarkWhateverTheSystem()
     Appearance appearance(*qApp, systemIsDark);
     QCOMPARE(appearance.isDark(), systemIsDark); // "System" follows the system at first
     MainWindow root(appearance);
+    root.layOut();
     root.show();
     QVERIFY(QTest::qWaitForWindowExposed(&root));
 

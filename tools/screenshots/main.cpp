@@ -18,6 +18,7 @@ int main(int argc, char** argv)
 
     Appearance appearance(app);
     MainWindow root(appearance);
+    root.layOut();
     root.show();
     for (const bool dark : {false, true}) {
         root.switch_2()->setChecked(dark);
