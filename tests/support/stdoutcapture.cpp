@@ -18,6 +18,12 @@ StdoutCapture::~StdoutCapture()
     std::fflush(stdout);
     ::dup2(m_saved, STDOUT_FILENO);
     ::close(m_saved);
+    // Pass on what was captured (a test's own log among it), so nothing is lost.
+    const QByteArray captured = bytes();
+    if (!captured.isEmpty()) {
+        std::fwrite(captured.constData(), 1, static_cast<size_t>(captured.size()), stdout);
+        std::fflush(stdout);
+    }
 }
 
 QByteArray StdoutCapture::bytes() const

@@ -6,7 +6,7 @@
 
 // Sends the process's standard output (the file descriptor) to a temporary
 // file while it lives, so a test can read the diagnostic lines that were
-// really written.
+// really written. At its end it passes everything on to the real output.
 class StdoutCapture {
 public:
     StdoutCapture();

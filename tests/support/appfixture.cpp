@@ -1,0 +1,122 @@
+#include "appfixture.h"
+
+#include "app/mainwindow.h"
+#include "monitor/decimalform.h"
+#include "sensor/portpanel.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+QStringList TestPorts::names() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    QStringList names;
+    for (const auto& port : m_ports)
+        names << port.first;
+    return names;
+}
+
+QString TestPorts::location(const QString& name) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& port : m_ports) {
+        if (port.first == name)
+            return port.second;
+    }
+    return name;
+}
+
+void TestPorts::set(const QString& name, const QString& location)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& port : m_ports) {
+        if (port.first == name) {
+            port.second = location;
+            return;
+        }
+    }
+    m_ports.append({name, location});
+}
+
+void TestPorts::remove(const QString& name)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_ports.removeIf([&](const auto& port) { return port.first == name; });
+}
+
+AppFixture::AppFixture(Prompt prompt)
+    : m_output(std::make_unique<StdoutCapture>())
+    , m_cushion(std::make_unique<zelto::sim::PseudoTerminal>())
+    , m_ports(std::make_shared<TestPorts>())
+    , m_clock(std::make_shared<FakeClock>(QDateTime(QDate(2024, 3, 5), QTime(9, 14, 0))))
+{
+    m_ports->set(QStringLiteral("cushion"), m_cushion->devicePath());
+    zelto::AppOptions options;
+    options.ports = m_ports;
+    options.clock = m_clock;
+    if (prompt == Prompt::Scripted) {
+        m_prompt = std::make_shared<ScriptedPrompt>();
+        options.prompt = m_prompt;
+    }
+    m_app = std::make_unique<zelto::Application>(*qApp, std::move(options));
+    root().show();
+}
+
+AppFixture::~AppFixture()
+{
+    m_app.reset();
+}
+
+zelto::MainWindow& AppFixture::root()
+{
+    return m_app->root();
+}
+
+QRadioButton* AppFixture::entry(const QString& text)
+{
+    for (QRadioButton* e : m_app->ports().dictionary()) {
+        if (e->text() == text)
+            return e;
+    }
+    return nullptr;
+}
+
+void AppFixture::connectCushion()
+{
+    QRadioButton* e = entry(QStringLiteral("cushion"));
+    QVERIFY(e);
+    QTest::mouseClick(e, Qt::LeftButton);
+    QVERIFY(root().connect_btn()->isEnabled());
+    pressConnectToggle();
+}
+
+void AppFixture::pressConnectToggle()
+{
+    QTest::mouseClick(root().connect_btn(), Qt::LeftButton);
+}
+
+bool AppFixture::send(const std::vector<double>& readings)
+{
+    QByteArray bytes;
+    for (const double r : readings)
+        bytes += zelto::decimalForm(r) + "\r\n";
+    return m_cushion->write(bytes);
+}
+
+QString AppFixture::status()
+{
+    return root().label_info_1()->text();
+}
+
+QByteArray AppFixture::recording()
+{
+    return m_dir.read(m_app->ports().default_filename());
+}
+
+void AppFixture::replugCushion()
+{
+    m_cushion = std::make_unique<zelto::sim::PseudoTerminal>();
+    m_ports->set(QStringLiteral("cushion"), m_cushion->devicePath());
+}

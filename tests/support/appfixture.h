@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/application.h"
+#include "sensor/serialports.h"
+#include "tools/sim/pseudoterminal.h"
+
+#include "fakeclock.h"
+#include "scriptedprompt.h"
+#include "stdoutcapture.h"
+#include "workdir.h"
+
+#include <memory>
+
+class QRadioButton;
+
+// Port names offered to the port list, each opened at a location of the
+// test's choosing (a pseudo-terminal's path, or a link to one).
+class TestPorts final : public zelto::SerialPorts {
+public:
+    QStringList names() const override;
+    QString location(const QString& name) const override;
+    void set(const QString& name, const QString& location);
+    void remove(const QString& name);
+
+private:
+    mutable std::mutex m_mutex;
+    QList<QPair<QString, QString>> m_ports;
+};
+
+// The whole program, in-process, with a pseudo-terminal as the cushion
+// ("cushion" in the port list), a fake clock, and a scripted or real yes/no
+// prompt. It runs in a fresh temporary working directory and captures
+// standard output from before start-up.
+class AppFixture {
+public:
+    enum class Prompt { Scripted, Real };
+    explicit AppFixture(Prompt prompt = Prompt::Scripted);
+    ~AppFixture();
+
+    zelto::Application& app() { return *m_app; }
+    zelto::MainWindow& root();
+    TempWorkDir& dir() { return m_dir; }
+    zelto::sim::PseudoTerminal& cushion() { return *m_cushion; }
+    TestPorts& ports() { return *m_ports; }
+    FakeClock& clock() { return *m_clock; }
+    // Only with Prompt::Scripted.
+    ScriptedPrompt& prompt() { return *m_prompt; }
+    StdoutCapture& output() { return *m_output; }
+
+    // The port entry showing `text`, or null.
+    QRadioButton* entry(const QString& text);
+    // Clicks the entry "cushion" and then Connect, as a participant would.
+    void connectCushion();
+    void pressConnectToggle();
+    // Sends each reading as a device line ("<reading>\r\n").
+    bool send(const std::vector<double>& readings);
+    bool sendLines(const QByteArray& bytes) { return m_cushion->write(bytes); }
+    // The status label's text.
+    QString status();
+    // The recording file of the current connection, as it is on disk.
+    QByteArray recording();
+    // A new pseudo-terminal in place of the old one (the old one is closed).
+    void replugCushion();
+
+private:
+    std::unique_ptr<StdoutCapture> m_output;
+    TempWorkDir m_dir;
+    std::unique_ptr<zelto::sim::PseudoTerminal> m_cushion;
+    std::shared_ptr<TestPorts> m_ports;
+    std::shared_ptr<FakeClock> m_clock;
+    std::shared_ptr<ScriptedPrompt> m_prompt;
+    std::unique_ptr<zelto::Application> m_app;
+};
