@@ -1,6 +1,7 @@
 #include "stdoutcapture.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <unistd.h>
@@ -40,5 +41,10 @@ QStringList StdoutCapture::lines() const
         text.chop(1);
     if (text.isEmpty())
         return {};
-    return text.split(QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    // Qt Test logs messages on standard output too; they are not the program's.
+    static const QRegularExpression testLog(
+        QStringLiteral("^(QWARN|QDEBUG|QINFO|QSYSTEM|QCRITICAL|QFATAL) *: "));
+    lines.removeIf([](const QString& line) { return testLog.match(line).hasMatch(); });
+    return lines;
 }

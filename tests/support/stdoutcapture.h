@@ -16,7 +16,8 @@ public:
 
     // Everything written since the capture began.
     QByteArray bytes() const;
-    // The same, split into lines without their line feeds.
+    // The same, split into lines without their line feeds, without the
+    // messages that Qt Test itself logs there.
     QStringList lines() const;
 
 private:
