@@ -1,0 +1,393 @@
+#include "monitor/breakcheck.h"
+
+#include "app/clock.h"
+#include "monitor/classifier.h"
+#include "monitor/state.h"
+
+#include "fakeclock.h"
+#include "stdoutcapture.h"
+
+#include <QScopeGuard>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+
+using namespace zelto;
+
+Q_DECLARE_METATYPE(zelto::Behaviour)
+
+namespace {
+
+const QString unknown = QStringLiteral("unknown");
+
+const Behaviour allLabels[] = {Behaviour::None, Behaviour::Recording, Behaviour::Sitting,
+                               Behaviour::Standing, Behaviour::Break};
+
+QDateTime at(int hour, int minute, int second, QDate day = QDate(2024, 3, 5)) {
+    return QDateTime(day, QTime(hour, minute, second));
+}
+
+// The break start and end, in this order.
+QStringList breakTimes(MonitoringRecord& p1) {
+    return p1.with([](state& s) { return QStringList{s.startbreak, s.endbreak}; });
+}
+
+void setQStringList(MonitoringRecord& p1, const QString& start, const QString& end) {
+    p1.with([&](state& s) {
+        s.startbreak = start;
+        s.endbreak = end;
+    });
+}
+
+// A prompt that waits until the test opens its gate, as an unanswered box
+// does. It counts the prompts that were put, that are waiting, and that were
+// answered, and remembers the break times each saw once it was answered (what
+// a Break questionnaire opened on a Yes would show).
+class GatedPrompt {
+public:
+    explicit GatedPrompt(MonitoringRecord& p1)
+        : m_p1(p1) {}
+    ~GatedPrompt() { open(); }
+
+    std::function<void()> function() {
+        return [this] { put(); };
+    }
+
+    void open() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_open = true;
+        }
+        m_changed.notify_all();
+    }
+
+    int putCount() const { return m_put; }
+    int waiting() const { return m_waiting; }
+    int answered() const { return m_answered; }
+    QList<QStringList> seen() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_seen;
+    }
+
+private:
+    void put() {
+        ++m_put;
+        ++m_waiting;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_open; });
+        }
+        --m_waiting;
+        const QStringList times = breakTimes(m_p1);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_seen << times;
+        }
+        ++m_answered;
+    }
+
+    MonitoringRecord& m_p1;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_open = false;
+    std::atomic<int> m_put{0};
+    std::atomic<int> m_waiting{0};
+    std::atomic<int> m_answered{0};
+    QList<QStringList> m_seen;
+};
+
+// The classifier and the break check wired as the classifier thread wires
+// them: every window end hands its previous and new label to promptform.
+class Windows {
+public:
+    Windows(MonitoringRecord& p1, BreakCheck& check)
+        : m_p1(p1)
+        , m_check(check) {}
+
+    // One window of 88 equal readings; returns the label it ended with.
+    Behaviour feed(double reading) {
+        std::optional<WindowEnd> end;
+        for (int i = 0; i < 88; ++i) {
+            if (auto e = m_p1.with([&](state& s) { return info_control(s, reading); }))
+                end = e;
+        }
+        if (!end)
+            qFatal("88 readings closed no window");
+        m_check.promptform(end->old, end->behavior);
+        return end->behavior;
+    }
+
+private:
+    MonitoringRecord& m_p1;
+    BreakCheck& m_check;
+};
+
+constexpr double sittingReading = 300000;
+constexpr double standingReading = 800000;
+
+} // namespace
+
+class TestBreakCheck : public QObject {
+    Q_OBJECT
+
+private slots:
+    void labelPairs_data();
+    void labelPairs();
+    void timeStampForm_data();
+    void timeStampForm();
+    void breakIsRecognisedSilentlyAndAskedAboutAtTheNextSitting_data();
+    void breakIsRecognisedSilentlyAndAskedAboutAtTheNextSitting();
+    void shortStandKeepsItsStartAndAsksNothing();
+    void breakStartWhilePromptIsOpenOverwritesStart();
+    void unansweredPromptsHoldUpNoLaterWindowEnd_data();
+    void unansweredPromptsHoldUpNoLaterWindowEnd();
+};
+
+void TestBreakCheck::labelPairs_data() {
+    QTest::addColumn<Behaviour>("previous");
+    QTest::addColumn<Behaviour>("next");
+    QTest::addColumn<bool>("setsStart");
+    QTest::addColumn<bool>("setsEnd");
+
+    // Every pair of labels the classifier can hand over; only two of them do anything.
+    for (const Behaviour previous : allLabels) {
+        for (const Behaviour next : allLabels) {
+            if (next == Behaviour::None)
+                continue; // `behavior` is never the empty label
+            const bool start = previous == Behaviour::Sitting && next == Behaviour::Standing;
+            const bool end = previous == Behaviour::Break && next == Behaviour::Sitting;
+            const QString name =
+                QStringLiteral("\"%1\" then \"%2\"%3")
+                    .arg(QLatin1String(behaviourText(previous)), QLatin1String(behaviourText(next)),
+                         start ? QStringLiteral(": break start")
+                         : end ? QStringLiteral(": break end and prompt")
+                               : QStringLiteral(": nothing"));
+            QTest::newRow(qPrintable(name)) << previous << next << start << end;
+        }
+    }
+}
+
+void TestBreakCheck::labelPairs() {
+    QFETCH(Behaviour, previous);
+    QFETCH(Behaviour, next);
+    QFETCH(bool, setsStart);
+    QFETCH(bool, setsEnd);
+
+    // Times from an earlier break, so a change of either one shows.
+    const QString earlierStart = QStringLiteral("2024-03-05_08:00:00");
+    const QString earlierEnd = QStringLiteral("2024-03-05_08:30:00");
+    const QString now = QStringLiteral("2024-03-05_17:04:09");
+
+    MonitoringRecord p1;
+    setQStringList(p1, earlierStart, earlierEnd);
+    FakeClock clock(at(17, 4, 9));
+    std::atomic<int> prompts{0};
+    QStringList lines;
+    {
+        StdoutCapture output;
+        BreakCheck check(p1, clock, [&] { ++prompts; });
+        check.promptform(previous, next);
+        check.waitForPrompts();
+        lines = output.lines();
+    }
+
+    QCOMPARE(breakTimes(p1),
+             (QStringList{setsStart ? now : earlierStart, setsEnd ? now : earlierEnd}));
+    QCOMPARE(lines, (setsStart || setsEnd) ? QStringList{now} : QStringList{});
+    QCOMPARE(prompts.load(), setsEnd ? 1 : 0);
+}
+
+void TestBreakCheck::timeStampForm_data() {
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<QString>("stamp");
+
+    QTest::newRow("one-digit fields get a leading zero")
+        << at(7, 8, 9, QDate(2024, 1, 2)) << QStringLiteral("2024-01-02_07:08:09");
+    QTest::newRow("midnight is hour 00")
+        << at(0, 0, 0, QDate(2024, 12, 31)) << QStringLiteral("2024-12-31_00:00:00");
+    QTest::newRow("afternoon counts hours to 23")
+        << at(23, 59, 59, QDate(2024, 2, 29)) << QStringLiteral("2024-02-29_23:59:59");
+}
+
+// The same form for the break start and the break end, in the record and on
+// standard output.
+void TestBreakCheck::timeStampForm() {
+    QFETCH(QDateTime, time);
+    QFETCH(QString, stamp);
+
+    MonitoringRecord p1;
+    FakeClock clock(time);
+    QStringList lines;
+    {
+        StdoutCapture output;
+        BreakCheck check(p1, clock, [] {});
+        check.promptform(Behaviour::Sitting, Behaviour::Standing);
+        check.promptform(Behaviour::Break, Behaviour::Sitting);
+        check.waitForPrompts();
+        lines = output.lines();
+    }
+    QCOMPARE(breakTimes(p1), (QStringList{stamp, stamp}));
+    QCOMPARE(lines, (QStringList{stamp, stamp}));
+}
+
+void TestBreakCheck::breakIsRecognisedSilentlyAndAskedAboutAtTheNextSitting_data() {
+    QTest::addColumn<bool>("sitFirst");
+    QTest::addColumn<QString>("start");
+
+    QTest::newRow("stand after a sitting window records its start")
+        << true << "2024-03-05_09:00:00";
+    QTest::newRow("stand from \"Recording...\" leaves the start unknown") << false << "unknown";
+}
+
+// Windows through the classifier, with their labels handed to the break check.
+void TestBreakCheck::breakIsRecognisedSilentlyAndAskedAboutAtTheNextSitting() {
+    QFETCH(bool, sitFirst);
+    QFETCH(QString, start);
+
+    MonitoringRecord p1;
+    FakeClock clock(at(9, 0, 0));
+    std::atomic<int> prompts{0};
+    StdoutCapture output;
+    BreakCheck check(p1, clock, [&] { ++prompts; });
+    Windows windows(p1, check);
+
+    // The first window only sets the extremes; the second passes the spread
+    // test as a standing window.
+    QCOMPARE(windows.feed(sittingReading), Behaviour::Recording);
+    QCOMPARE(windows.feed(standingReading), Behaviour::Standing);
+    int standing = 1;
+    if (sitFirst) {
+        QCOMPARE(windows.feed(sittingReading), Behaviour::Sitting);
+        QCOMPARE(windows.feed(standingReading), Behaviour::Standing);
+    }
+    const QStringList startLines = sitFirst ? QStringList{start} : QStringList{};
+
+    clock.set(at(9, 20, 0));
+    while (standing < 120) {
+        QCOMPARE(windows.feed(standingReading), Behaviour::Standing);
+        ++standing;
+    }
+    QCOMPARE(p1.with([](state& s) { return s.teller; }), 120);
+
+    // The 121st standing window is the break: nothing written, nothing asked.
+    clock.set(at(9, 30, 0));
+    QCOMPARE(windows.feed(standingReading), Behaviour::Break);
+    QCOMPARE(windows.feed(standingReading), Behaviour::Break);
+    check.waitForPrompts();
+    QCOMPARE(breakTimes(p1), (QStringList{start, unknown}));
+    QCOMPARE(output.lines(), startLines);
+    QCOMPARE(prompts.load(), 0);
+
+    // The next sitting window ends the break and asks.
+    clock.set(at(9, 45, 7));
+    QCOMPARE(windows.feed(sittingReading), Behaviour::Sitting);
+    check.waitForPrompts();
+    QCOMPARE(breakTimes(p1), (QStringList{start, QStringLiteral("2024-03-05_09:45:07")}));
+    QCOMPARE(output.lines(), startLines + QStringList{QStringLiteral("2024-03-05_09:45:07")});
+    QCOMPARE(prompts.load(), 1);
+
+    // Sitting on asks nothing more.
+    QCOMPARE(windows.feed(sittingReading), Behaviour::Sitting);
+    check.waitForPrompts();
+    QCOMPARE(prompts.load(), 1);
+}
+
+// A stand of 120 windows is no break; its start stays until a later stand
+// starts.
+void TestBreakCheck::shortStandKeepsItsStartAndAsksNothing() {
+    MonitoringRecord p1;
+    FakeClock clock(at(11, 0, 0));
+    std::atomic<int> prompts{0};
+    StdoutCapture output;
+    BreakCheck check(p1, clock, [&] { ++prompts; });
+    Windows windows(p1, check);
+
+    windows.feed(sittingReading);
+    windows.feed(standingReading);
+    QCOMPARE(windows.feed(sittingReading), Behaviour::Sitting);
+    clock.set(at(11, 5, 0));
+    for (int i = 0; i < 120; ++i)
+        QCOMPARE(windows.feed(standingReading), Behaviour::Standing);
+    clock.set(at(11, 40, 0));
+    QCOMPARE(windows.feed(sittingReading), Behaviour::Sitting);
+    check.waitForPrompts();
+    QCOMPARE(breakTimes(p1), (QStringList{QStringLiteral("2024-03-05_11:05:00"), unknown}));
+    QCOMPARE(prompts.load(), 0);
+
+    clock.set(at(11, 50, 0));
+    QCOMPARE(windows.feed(standingReading), Behaviour::Standing);
+    QCOMPARE(breakTimes(p1), (QStringList{QStringLiteral("2024-03-05_11:50:00"), unknown}));
+}
+
+void TestBreakCheck::breakStartWhilePromptIsOpenOverwritesStart() {
+    MonitoringRecord p1;
+    setQStringList(p1, QStringLiteral("2024-03-05_10:00:00"), unknown);
+    FakeClock clock(at(10, 30, 0));
+    GatedPrompt prompt(p1);
+    StdoutCapture output;
+    BreakCheck check(p1, clock, prompt.function());
+    const auto answerAll = qScopeGuard([&] { prompt.open(); });
+
+    check.promptform(Behaviour::Break, Behaviour::Sitting);
+    QTRY_COMPARE(prompt.waiting(), 1);
+
+    clock.set(at(10, 40, 0));
+    check.promptform(Behaviour::Sitting, Behaviour::Standing);
+    QCOMPARE(prompt.waiting(), 1);
+    QCOMPARE(breakTimes(p1), (QStringList{QStringLiteral("2024-03-05_10:40:00"),
+                                          QStringLiteral("2024-03-05_10:30:00")}));
+
+    // Answered now, the prompt finds the times as they stand now.
+    prompt.open();
+    check.waitForPrompts();
+    QCOMPARE(prompt.seen(), (QList<QStringList>{{QStringLiteral("2024-03-05_10:40:00"),
+                                                 QStringLiteral("2024-03-05_10:30:00")}}));
+    QCOMPARE(output.lines(), (QStringList{QStringLiteral("2024-03-05_10:30:00"),
+                                          QStringLiteral("2024-03-05_10:40:00")}));
+}
+
+void TestBreakCheck::unansweredPromptsHoldUpNoLaterWindowEnd_data() {
+    QTest::addColumn<int>("breakEnds");
+
+    QTest::newRow("two break ends") << 2;
+    // Prompts must not wait for a free thread of a pool sized by the cores.
+    QTest::newRow("more break ends than cores") << QThread::idealThreadCount() + 2;
+}
+
+// The window ends run on a thread of their own, as the classifier thread does,
+// so a promptform that waited for the participant shows as that thread not
+// finishing rather than as a hung test.
+void TestBreakCheck::unansweredPromptsHoldUpNoLaterWindowEnd() {
+    QFETCH(int, breakEnds);
+
+    MonitoringRecord p1;
+    FakeClock clock(at(14, 0, 0));
+    GatedPrompt prompt(p1);
+    StdoutCapture output;
+    BreakCheck check(p1, clock, prompt.function());
+
+    std::future<void> classifier = std::async(std::launch::async, [&] {
+        for (int i = 0; i < breakEnds; ++i) {
+            check.promptform(Behaviour::Break, Behaviour::Sitting);
+            check.promptform(Behaviour::Sitting, Behaviour::Standing);
+        }
+    });
+    // Before anything waits for the classifier or the prompts, also on failure.
+    const auto answerAll = qScopeGuard([&] { prompt.open(); });
+    QTRY_VERIFY(classifier.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+    QTRY_COMPARE(prompt.waiting(), breakEnds);
+    QCOMPARE(prompt.answered(), 0);
+    QCOMPARE(output.lines().size(), 2 * breakEnds);
+
+    prompt.open();
+    check.waitForPrompts();
+    QCOMPARE(prompt.putCount(), breakEnds);
+    QCOMPARE(prompt.answered(), breakEnds);
+}
+
+QTEST_GUILESS_MAIN(TestBreakCheck)
+#include "tst_breakcheck.moc"
