@@ -111,12 +111,23 @@ void MainWindow::layOut()
     portList->setWidgetResizable(true);
     portList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     portList->setFrameShape(QFrame::NoFrame);
+    // The entries form one column, centred in the panel, with their texts
+    // aligned on the left.
     auto* entries = new QWidget;
     entries->setObjectName(QStringLiteral("port_entries"));
-    m_portEntries = new QVBoxLayout(entries);
+    auto* column = new QWidget(entries);
+    m_portEntries = new QVBoxLayout(column);
     m_portEntries->setContentsMargins(0, 0, 0, 0);
-    m_portEntries->setSpacing(0);
-    m_portEntries->addStretch(1);
+    m_portEntries->setSpacing(10);
+    auto* centred = new QHBoxLayout;
+    centred->setContentsMargins(20, 0, 20, 0);
+    centred->addStretch(1);
+    centred->addWidget(column);
+    centred->addStretch(1);
+    auto* outer = new QVBoxLayout(entries);
+    outer->setContentsMargins(0, 0, 0, 10);
+    outer->addLayout(centred);
+    outer->addStretch(1);
     portList->setWidget(entries);
     left->addWidget(portList, 6, 0, 8, 1);
     left->setRowStretch(6, 1);

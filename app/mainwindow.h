@@ -32,7 +32,7 @@ public:
     QPushButton* refresh_btn() const { return m_refreshBtn; }
     ToggleSwitch* switch_2() const { return m_switch; }
     QLabel* label_info_1() const { return m_status; }
-    // The place of the port entries in the left panel; it scrolls when the
+    // The column of port entries in the left panel; it scrolls when the
     // entries do not fit, so they never cover the switch.
     QVBoxLayout* portEntries() const { return m_portEntries; }
 

@@ -55,8 +55,7 @@ void PortPanel::update_coms()
         entry->setAccessibleName(m_serialport.at(i));
         entry->setEnabled(!m_serialData);
         m_radioVar->addButton(entry, i);
-        // Before the stretch that keeps the entries at the top.
-        entries->insertWidget(i, entry, 0, Qt::AlignTop | Qt::AlignHCenter);
+        entries->addWidget(entry);
         m_dictionary.append(entry);
     }
     m_dictionary.first()->setChecked(true);
