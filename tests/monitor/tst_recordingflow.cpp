@@ -1,0 +1,177 @@
+// Every reading that arrives from the cushion becomes one row of the
+// connection's recording file, through the real window and a pseudo-terminal.
+#include "app/mainwindow.h"
+#include "monitor/decimalform.h"
+#include "monitor/recorder.h"
+#include "sensor/portpanel.h"
+
+#include "appfixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace zelto;
+
+namespace {
+
+QList<QByteArray> rowsOf(const QByteArray& file)
+{
+    QList<QByteArray> rows = file.split('\n');
+    if (!rows.isEmpty() && rows.last().isEmpty())
+        rows.removeLast();
+    return rows;
+}
+
+// The reading and label fields of each row (the time differs per run).
+QStringList readingsAndLabels(const QByteArray& file)
+{
+    QStringList out;
+    for (const QByteArray& row : rowsOf(file)) {
+        const QList<QByteArray> fields = row.trimmed().split(',');
+        out << QString::fromLatin1(fields.value(1) + ',' + fields.value(2));
+    }
+    return out;
+}
+
+std::vector<double> window(double value)
+{
+    return std::vector<double>(88, value);
+}
+
+} // namespace
+
+class TestRecordingFlow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyReadingBecomesOneRowInOrder();
+    void windowClosingReadingCarriesItsWindowsLabel();
+    void twoConnectionsInOneMinuteShareTheFile();
+    void noRowLostWhileAFileNamedDataIsInTheWay();
+    void rowCutShortBeforeIsEndedFirst();
+};
+
+void TestRecordingFlow::everyReadingBecomesOneRowInOrder()
+{
+    AppFixture f;
+    QVERIFY(!QFile::exists(QStringLiteral("DATA")));
+    f.connectCushion();
+    QCOMPARE(f.app().ports().default_filename(), QStringLiteral("DATA/2024-03-05-0914_recording.csv"));
+
+    std::vector<double> readings;
+    QStringList expected;
+    for (int i = 0; i < 500; ++i) {
+        readings.push_back(300000.25 + i);
+        expected << QString::fromLatin1(decimalForm(readings.back()) + ",Recording...");
+    }
+    readings.push_back(1e-05);
+    expected << QStringLiteral("1e-05,Recording...");
+    QVERIFY(f.send(readings));
+    QTRY_COMPARE(rowsOf(f.recording()).size(), int(readings.size()));
+    QCOMPARE(readingsAndLabels(f.recording()), expected);
+
+    // No header; every row ends in CR LF; the time is the clock's epoch seconds.
+    const QByteArray first = rowsOf(f.recording()).first();
+    QCOMPARE(first, decimalForm(f.clock().epochSeconds()) + ",300000.25,Recording...\r");
+    for (const QByteArray& row : rowsOf(f.recording()))
+        QVERIFY(row.endsWith('\r') && !row.contains("\r\r"));
+}
+
+void TestRecordingFlow::windowClosingReadingCarriesItsWindowsLabel()
+{
+    AppFixture f;
+    f.connectCushion();
+    // Window 1 keeps "Recording..." (one extreme only), window 2 closes high
+    // and is the first classified ("standing"), window 3 sits.
+    std::vector<double> readings = window(300000);
+    for (const double v : window(800000))
+        readings.push_back(v);
+    for (const double v : window(300000))
+        readings.push_back(v);
+    QVERIFY(f.send(readings));
+    QTRY_COMPARE(rowsOf(f.recording()).size(), 264);
+    QTRY_COMPARE(f.status(), QStringLiteral("sitting"));
+    // Each window-closing reading carries the label of its own window; the
+    // readings before it carry the label that stood while they came.
+    const QStringList rows = readingsAndLabels(f.recording());
+    QCOMPARE(rows.at(87), QStringLiteral("300000.0,Recording..."));
+    QCOMPARE(rows.at(174), QStringLiteral("800000.0,Recording..."));
+    QCOMPARE(rows.at(175), QStringLiteral("800000.0,standing"));
+    QCOMPARE(rows.at(262), QStringLiteral("300000.0,standing"));
+    QCOMPARE(rows.at(263), QStringLiteral("300000.0,sitting"));
+}
+
+void TestRecordingFlow::twoConnectionsInOneMinuteShareTheFile()
+{
+    AppFixture f;
+    f.connectCushion();
+    QVERIFY(f.send({1, 2, 3}));
+    QTRY_COMPARE(rowsOf(f.recording()).size(), 3);
+    f.pressConnectToggle(); // Disconnect
+    QCOMPARE(f.root().connect_btn()->text(), QStringLiteral("Connect"));
+
+    f.clock().advance(40); // 09:14:40, the same minute
+    f.pressConnectToggle();
+    QCOMPARE(f.root().connect_btn()->text(), QStringLiteral("Disconnect"));
+    QVERIFY(f.send({4, 5}));
+    QTRY_COMPARE(rowsOf(f.recording()).size(), 5);
+    QCOMPARE(readingsAndLabels(f.recording()),
+             (QStringList{"1.0,Recording...", "2.0,Recording...", "3.0,Recording...",
+                          "4.0,Recording...", "5.0,Recording..."}));
+
+    f.pressConnectToggle();
+    f.clock().advance(60); // the next minute: a new file
+    f.pressConnectToggle();
+    QVERIFY(f.send({6}));
+    QCOMPARE(f.app().ports().default_filename(), QStringLiteral("DATA/2024-03-05-0915_recording.csv"));
+    QTRY_COMPARE(readingsAndLabels(f.recording()), QStringList{"6.0,Recording..."});
+}
+
+void TestRecordingFlow::noRowLostWhileAFileNamedDataIsInTheWay()
+{
+    AppFixture f;
+    {
+        QFile blocker(QStringLiteral("DATA"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.write("not a folder");
+    }
+    f.connectCushion();
+    QVERIFY(f.send(window(300000)));
+    // The classifier and the label go on; the participant sees the trouble.
+    QTRY_COMPARE(f.status(), QStringLiteral("Recording..."));
+    QTRY_VERIFY(f.root().warningLine()->isVisible());
+    QVERIFY2(f.root().warningLine()->text().contains(QLatin1String("Not a directory")),
+             qPrintable(f.root().warningLine()->text()));
+    QCOMPARE(f.root().label_info_1()->text(), QStringLiteral("Recording..."));
+    QVERIFY(f.send({1, 2, 3}));
+    QTRY_COMPARE(f.app().recorder().backlog(), std::size_t(91));
+
+    QVERIFY(QFile::remove(QStringLiteral("DATA")));
+    QTRY_COMPARE(rowsOf(f.recording()).size(), 91);
+    QTRY_VERIFY(!f.root().warningLine()->isVisible());
+    const QStringList rows = readingsAndLabels(f.recording());
+    QCOMPARE(rows.first(), QStringLiteral("300000.0,Recording..."));
+    QCOMPARE(rows.mid(88), (QStringList{"1.0,Recording...", "2.0,Recording...", "3.0,Recording..."}));
+    QCOMPARE(f.app().recorder().dropped(), std::uint64_t(0));
+}
+
+void TestRecordingFlow::rowCutShortBeforeIsEndedFirst()
+{
+    AppFixture f;
+    QDir().mkdir(QStringLiteral("DATA"));
+    {
+        QFile earlier(QStringLiteral("DATA/2024-03-05-0914_recording.csv"));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("1709626442.5,1.0,sitting\r\n1709626442.6,30");
+    }
+    f.connectCushion();
+    QVERIFY(f.send({7}));
+    QTRY_COMPARE(rowsOf(f.recording()).size(), 3);
+    const QList<QByteArray> rows = rowsOf(f.recording());
+    QCOMPARE(rows.at(1), QByteArray("1709626442.6,30\r"));
+    QVERIFY(rows.at(2).endsWith(",7.0,Recording...\r"));
+}
+
+QTEST_MAIN(TestRecordingFlow)
+#include "tst_recordingflow.moc"
