@@ -1,8 +1,11 @@
 // Renders the windows of the program in both appearances into PNG files, for
 // the documentation: zelto-screenshots <output folder>
-#include "app/appearance.h"
+#include "app/application.h"
+#include "app/interrupt.h"
 #include "app/mainwindow.h"
 #include "app/toggleswitch.h"
+#include "monitor/state.h"
+#include "questionnaire/questionnairewindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,26 +13,48 @@
 
 using namespace zelto;
 
+namespace {
+
+bool save(QWidget& w, const QString& folder, const QString& name)
+{
+    const QString file = QDir(folder).filePath(name);
+    if (!w.grab().save(file)) {
+        QTextStream(stderr) << "cannot write " << file << "\n";
+        return false;
+    }
+    QTextStream(stdout) << file << "\n";
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    installInterruptHandler();
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
     QDir().mkpath(out);
 
-    Appearance appearance(app);
-    MainWindow root(appearance);
-    root.layOut();
+    // The real program, with the ports this computer has.
+    Application program(app, {});
+    MainWindow& root = program.root();
     root.show();
+
+    // The Break questionnaire as it opens after a detected break whose start
+    // is known and whose end the participant types.
+    program.p1().with([](state& s) { s.startbreak = QStringLiteral("2024-03-05_10:02:11"); });
+    Questionnaires& questionnaires = program.questionnaires();
+
     for (const bool dark : {false, true}) {
         root.switch_2()->setChecked(dark);
+        const QString suffix = dark ? QStringLiteral("dark") : QStringLiteral("light");
         app.processEvents();
-        const QString file = QDir(out).filePath(dark ? QStringLiteral("main-window-dark.png")
-                                                      : QStringLiteral("main-window-light.png"));
-        if (!root.grab().save(file)) {
-            QTextStream(stderr) << "cannot write " << file << "\n";
+        if (!save(root, out, QStringLiteral("main-window-%1.png").arg(suffix)))
             return 1;
-        }
-        QTextStream(stdout) << file << "\n";
+        questionnaires.Open_Break();
+        app.processEvents();
+        if (!save(*questionnaires.popup(), out, QStringLiteral("questionnaire-break-%1.png").arg(suffix)))
+            return 1;
     }
     return 0;
 }
