@@ -15,6 +15,8 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 using namespace zelto;
 
@@ -36,7 +38,7 @@ QStringList breakTimes(MonitoringRecord& p1) {
     return p1.with([](state& s) { return QStringList{s.startbreak, s.endbreak}; });
 }
 
-void setQStringList(MonitoringRecord& p1, const QString& start, const QString& end) {
+void setBreakTimes(MonitoringRecord& p1, const QString& start, const QString& end) {
     p1.with([&](state& s) {
         s.startbreak = start;
         s.endbreak = end;
@@ -126,6 +128,22 @@ private:
     BreakCheck& m_check;
 };
 
+using LabelPair = std::pair<Behaviour, Behaviour>;
+
+// Window ends on a thread of their own, as the classifier thread runs them,
+// so a promptform that waited for the participant shows as that thread not
+// finishing rather than as a hung test.
+std::future<void> windowEnds(BreakCheck& check, std::vector<LabelPair> pairs) {
+    return std::async(std::launch::async, [&check, pairs] {
+        for (const LabelPair& pair : pairs)
+            check.promptform(pair.first, pair.second);
+    });
+}
+
+bool isDone(const std::future<void>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 constexpr double sittingReading = 300000;
 constexpr double standingReading = 800000;
 
@@ -183,7 +201,7 @@ void TestBreakCheck::labelPairs() {
     const QString now = QStringLiteral("2024-03-05_17:04:09");
 
     MonitoringRecord p1;
-    setQStringList(p1, earlierStart, earlierEnd);
+    setBreakTimes(p1, earlierStart, earlierEnd);
     FakeClock clock(at(17, 4, 9));
     std::atomic<int> prompts{0};
     QStringList lines;
@@ -325,18 +343,23 @@ void TestBreakCheck::shortStandKeepsItsStartAndAsksNothing() {
 
 void TestBreakCheck::breakStartWhilePromptIsOpenOverwritesStart() {
     MonitoringRecord p1;
-    setQStringList(p1, QStringLiteral("2024-03-05_10:00:00"), unknown);
+    setBreakTimes(p1, QStringLiteral("2024-03-05_10:00:00"), unknown);
     FakeClock clock(at(10, 30, 0));
     GatedPrompt prompt(p1);
     StdoutCapture output;
     BreakCheck check(p1, clock, prompt.function());
+    std::future<void> breakEnd;
+    std::future<void> breakStart;
+    // Before anything waits for the window ends or the prompts, also on failure.
     const auto answerAll = qScopeGuard([&] { prompt.open(); });
 
-    check.promptform(Behaviour::Break, Behaviour::Sitting);
+    breakEnd = windowEnds(check, {{Behaviour::Break, Behaviour::Sitting}});
+    QTRY_VERIFY(isDone(breakEnd));
     QTRY_COMPARE(prompt.waiting(), 1);
 
     clock.set(at(10, 40, 0));
-    check.promptform(Behaviour::Sitting, Behaviour::Standing);
+    breakStart = windowEnds(check, {{Behaviour::Sitting, Behaviour::Standing}});
+    QTRY_VERIFY(isDone(breakStart));
     QCOMPARE(prompt.waiting(), 1);
     QCOMPARE(breakTimes(p1), (QStringList{QStringLiteral("2024-03-05_10:40:00"),
                                           QStringLiteral("2024-03-05_10:30:00")}));
@@ -358,9 +381,6 @@ void TestBreakCheck::unansweredPromptsHoldUpNoLaterWindowEnd_data() {
     QTest::newRow("more break ends than cores") << QThread::idealThreadCount() + 2;
 }
 
-// The window ends run on a thread of their own, as the classifier thread does,
-// so a promptform that waited for the participant shows as that thread not
-// finishing rather than as a hung test.
 void TestBreakCheck::unansweredPromptsHoldUpNoLaterWindowEnd() {
     QFETCH(int, breakEnds);
 
@@ -370,15 +390,16 @@ void TestBreakCheck::unansweredPromptsHoldUpNoLaterWindowEnd() {
     StdoutCapture output;
     BreakCheck check(p1, clock, prompt.function());
 
-    std::future<void> classifier = std::async(std::launch::async, [&] {
-        for (int i = 0; i < breakEnds; ++i) {
-            check.promptform(Behaviour::Break, Behaviour::Sitting);
-            check.promptform(Behaviour::Sitting, Behaviour::Standing);
-        }
-    });
-    // Before anything waits for the classifier or the prompts, also on failure.
+    std::vector<LabelPair> pairs;
+    for (int i = 0; i < breakEnds; ++i) {
+        pairs.emplace_back(Behaviour::Break, Behaviour::Sitting);
+        pairs.emplace_back(Behaviour::Sitting, Behaviour::Standing);
+    }
+    std::future<void> classifier;
+    // Before anything waits for the window ends or the prompts, also on failure.
     const auto answerAll = qScopeGuard([&] { prompt.open(); });
-    QTRY_VERIFY(classifier.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+    classifier = windowEnds(check, pairs);
+    QTRY_VERIFY(isDone(classifier));
     QTRY_COMPARE(prompt.waiting(), breakEnds);
     QCOMPARE(prompt.answered(), 0);
     QCOMPARE(output.lines().size(), 2 * breakEnds);
