@@ -27,9 +27,9 @@ PortPanel::PortPanel(MainWindow& root, SerialPorts& ports, SensorLink& link, con
 
     SerialReader* reader = m_link.reader();
     connect(reader, &SerialReader::deviceLost, this, [this](const QString& reason) {
+        // The status label learns of it in order with the readings (SerialReader).
         errorLine(QStringLiteral("sensor: %1 went away (%2); looking for it again every second")
                       .arg(m_port, reason));
-        m_root.setStatus(failureText);
     });
     connect(reader, &SerialReader::deviceBack, this, [this] {
         errorLine(QStringLiteral("sensor: %1 is back").arg(m_port));

@@ -110,6 +110,9 @@ void SerialReader::onError(QSerialPort::SerialPortError error)
     // once, so release the port and look for the device again now and then.
     const QString reason = m_port->errorString();
     releasePort();
+    // The failure text goes the readings' way, so the window ends of lines
+    // read before the loss cannot cover it.
+    m_sink.lineFailed();
     Q_EMIT deviceLost(reason);
     if (!m_reopen) {
         m_reopen = new QTimer(this);

@@ -30,7 +30,8 @@ public:
     void close();
 
 Q_SIGNALS:
-    // The device went away; it is opened again as soon as it is back.
+    // The device went away (the sink was told, as of a failed line); it is
+    // opened again as soon as it is back.
     void deviceLost(const QString& reason);
     void deviceBack();
 
