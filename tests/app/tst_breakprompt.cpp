@@ -1,0 +1,456 @@
+#include "app/clock.h"
+#include "app/mainwindow.h"
+#include "app/messageboxprompt.h"
+#include "monitor/breakcheck.h"
+#include "questionnaire/questionnairewindow.h"
+#include "tools/sim/cushionpattern.h"
+
+#include "appfixture.h"
+#include "tests/questionnaire/popupdriver.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+using namespace zelto;
+using zelto::sim::CushionPattern;
+using zelto::sim::Posture;
+
+namespace {
+
+constexpr int Sampling = 88;
+constexpr double sittingReading = 300000;
+constexpr double standingReading = 800000;
+
+const QString unknown = QStringLiteral("unknown");
+
+// Waits for what follows a bulk of readings: thousands of lines through the
+// pseudo-terminal, the classifier and the recording file, on a shared machine.
+constexpr int bulkMs = 30000;
+
+// Every time set here lies between the fixture's start (09:14:00) and the
+// first daily reminder (10:03:50), so no reminder puts its question through
+// the same prompt.
+QDateTime at(int hour, int minute, int second) {
+    return QDateTime(QDate(2024, 3, 5), QTime(hour, minute, second));
+}
+
+QString stamp(int hour, int minute, int second) {
+    return timeStamp(at(hour, minute, second));
+}
+
+std::vector<double> windows(int count, double reading) {
+    return std::vector<double>(static_cast<std::size_t>(count) * Sampling, reading);
+}
+
+// The break start and end in the record, in this order.
+QStringList breakTimes(AppFixture& f) {
+    return f.app().p1().with([](state& s) { return QStringList{s.startbreak, s.endbreak}; });
+}
+
+QuestionnairePopup* popup(AppFixture& f) {
+    return f.app().questionnaires().popup();
+}
+
+QString currentType(AppFixture& f) {
+    const QuestionnaireDefinition* d = f.app().questionnaires().current();
+    return d ? d->QType : QString();
+}
+
+// The visible yes/no box, if there is exactly one.
+QMessageBox* questionBox() {
+    QMessageBox* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (box && box->isVisible()) {
+            if (found)
+                return nullptr;
+            found = box;
+        }
+    }
+    return found;
+}
+
+// The time stamps among the diagnostic lines (the window lines hold numbers
+// separated by spaces).
+QStringList stampLines(AppFixture& f) {
+    static const QRegularExpression form(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d_\\d\\d:\\d\\d:\\d\\d$"));
+    QStringList lines = f.output().lines();
+    lines.removeIf([](const QString& line) { return !form.match(line).hasMatch(); });
+    return lines;
+}
+
+// Connects the cushion and classifies a sitting, a standing and a sitting
+// window: the extremes are known and the label is "sitting".
+void warmUp(AppFixture& f) {
+    f.connectCushion();
+    std::vector<double> readings = windows(1, sittingReading);
+    for (const double r : {standingReading, sittingReading}) {
+        const std::vector<double> w = windows(1, r);
+        readings.insert(readings.end(), w.begin(), w.end());
+    }
+    QVERIFY(f.send(readings));
+    QTRY_COMPARE(f.status(), QStringLiteral("sitting"));
+}
+
+// From a sitting label: a stand of 121 windows starting at `start`, then one
+// sitting window at `end`. Returns once the break check has recorded the end.
+void takeBreak(AppFixture& f, const QDateTime& start, const QDateTime& end) {
+    f.clock().set(start);
+    QVERIFY(f.send(windows(121, standingReading)));
+    // The clock moves only once the stand was classified to its end.
+    QTRY_COMPARE_WITH_TIMEOUT(f.status(), QStringLiteral("break"), bulkMs);
+    f.clock().set(end);
+    QVERIFY(f.send(windows(1, sittingReading)));
+    QTRY_COMPARE(breakTimes(f).value(1), timeStamp(end));
+}
+
+// Checks that the open questionnaire is Break, showing these times in
+// entries that take no typing.
+void checkBreakWindowShows(AppFixture& f, const QString& start, const QString& end) {
+    QuestionnairePopup* window = popup(f);
+    QVERIFY(window);
+    QCOMPARE(currentType(f), QStringLiteral("Break"));
+    QLineEdit* startEntry = window->findChild<QLineEdit*>(QStringLiteral("StartEntry"));
+    QLineEdit* endEntry = window->findChild<QLineEdit*>(QStringLiteral("EndEntry"));
+    QVERIFY(startEntry && endEntry);
+    QCOMPARE(startEntry->placeholderText(), start);
+    QCOMPARE(endEntry->placeholderText(), end);
+    QVERIFY(!startEntry->isEnabled());
+    QVERIFY(!endEntry->isEnabled());
+    QCOMPARE(startEntry->text(), QString());
+    QCOMPARE(endEntry->text(), QString());
+}
+
+} // namespace
+
+// Stops the test function when a helper failed.
+#define CHECKED(call)                                                                              \
+    do {                                                                                           \
+        call;                                                                                      \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
+
+class TestBreakPrompt : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void yesReplacesOpenQuestionnaireWithBreak();
+    void noKeepsMainWindowOnTopAndBreakTimes();
+    void twoUnansweredBreaksAreAnsweredEachOnItsOwn();
+    void breakStartWhileAskedShowsInBreakQuestionnaire();
+    void standFromRecordingAsksForStartTime();
+    void realBox_data();
+    void realBox();
+    void breakWithSimulatedCushionSavedToQuestionnaireFile();
+    void programEndsWithQuestionOpen();
+
+private:
+    AppFixture& start(AppFixture::Prompt prompt = AppFixture::Prompt::Scripted) {
+        m_scripted = prompt == AppFixture::Prompt::Scripted;
+        m_f = std::make_unique<AppFixture>(prompt);
+        return *m_f;
+    }
+
+    std::unique_ptr<AppFixture> m_f;
+    bool m_scripted = false;
+};
+
+void TestBreakPrompt::cleanup() {
+    if (m_f && m_scripted) {
+        // A prompt still waiting would keep the program's shutdown waiting too.
+        m_f->prompt().setBlocking(false);
+        for (const QString& question : m_f->prompt().asked())
+            QCOMPARE(question, breakQuestion);
+    }
+    m_f.reset();
+}
+
+void TestBreakPrompt::yesReplacesOpenQuestionnaireWithBreak() {
+    AppFixture& f = start();
+    f.prompt().setBlocking(true);
+    f.prompt().script({true});
+    CHECKED(warmUp(f));
+    QVERIFY(!f.app().stayOnTop().isOn());
+
+    QTest::mouseClick(f.root().SODButton(), Qt::LeftButton);
+    const QPointer<QuestionnairePopup> startOfWork = popup(f);
+    QVERIFY(startOfWork);
+    QCOMPARE(currentType(f), QStringLiteral("SOD"));
+
+    CHECKED(takeBreak(f, at(9, 20, 11), at(9, 41, 40)));
+    QTRY_COMPARE(f.prompt().waiting(), 1);
+    QCOMPARE(f.prompt().asked(), QStringList{breakQuestion});
+    QVERIFY(f.app().stayOnTop().isOn());
+    // The open questionnaire stays while the question waits.
+    QCOMPARE(popup(f), startOfWork.data());
+
+    f.prompt().release();
+    QTRY_VERIFY(startOfWork.isNull());
+    QTRY_VERIFY(popup(f));
+    CHECKED(checkBreakWindowShows(f, stamp(9, 20, 11), stamp(9, 41, 40)));
+    QVERIFY(!f.app().stayOnTop().isOn());
+    QCOMPARE(stampLines(f), (QStringList{stamp(9, 20, 11), stamp(9, 41, 40)}));
+}
+
+void TestBreakPrompt::noKeepsMainWindowOnTopAndBreakTimes() {
+    AppFixture& f = start();
+    f.prompt().setBlocking(true);
+    f.prompt().script({false});
+    CHECKED(warmUp(f));
+    CHECKED(takeBreak(f, at(9, 30, 5), at(9, 45, 0)));
+    QTRY_COMPARE(f.prompt().waiting(), 1);
+    QVERIFY(f.app().stayOnTop().isOn());
+
+    f.prompt().release();
+    QTRY_COMPARE(f.prompt().waiting(), 0);
+    QCoreApplication::processEvents();
+    QVERIFY(!popup(f));
+    QVERIFY(!f.app().questionnaires().current());
+    QVERIFY(f.app().stayOnTop().isOn());
+    QCOMPARE(breakTimes(f), (QStringList{stamp(9, 30, 5), stamp(9, 45, 0)}));
+
+    // The main window's Break button still finds both times.
+    QTest::mouseClick(f.root().BreakButton(), Qt::LeftButton);
+    CHECKED(checkBreakWindowShows(f, stamp(9, 30, 5), stamp(9, 45, 0)));
+    QVERIFY(f.app().stayOnTop().isOn());
+}
+
+// The second break ends while the first question waits; answering one leaves
+// the other waiting, and each Yes opens the Break questionnaire anew, with the
+// times as they stand when it opens.
+void TestBreakPrompt::twoUnansweredBreaksAreAnsweredEachOnItsOwn() {
+    AppFixture& f = start();
+    f.prompt().setBlocking(true);
+    f.prompt().script({true, true});
+    CHECKED(warmUp(f));
+    CHECKED(takeBreak(f, at(9, 20, 0), at(9, 30, 0)));
+    QTRY_COMPARE(f.prompt().waiting(), 1);
+    CHECKED(takeBreak(f, at(9, 40, 0), at(9, 50, 0)));
+    QTRY_COMPARE(f.prompt().waiting(), 2);
+    QCOMPARE(f.prompt().asked(), (QStringList{breakQuestion, breakQuestion}));
+    QVERIFY(!popup(f));
+
+    f.prompt().release();
+    QTRY_VERIFY(popup(f));
+    const QPointer<QuestionnairePopup> first = popup(f);
+    CHECKED(checkBreakWindowShows(f, stamp(9, 40, 0), stamp(9, 50, 0)));
+    QCOMPARE(f.prompt().waiting(), 1);
+
+    f.prompt().release();
+    QTRY_VERIFY(first.isNull());
+    QTRY_VERIFY(popup(f));
+    CHECKED(checkBreakWindowShows(f, stamp(9, 40, 0), stamp(9, 50, 0)));
+    QCOMPARE(f.prompt().waiting(), 0);
+    QCOMPARE(stampLines(f),
+             (QStringList{stamp(9, 20, 0), stamp(9, 30, 0), stamp(9, 40, 0), stamp(9, 50, 0)}));
+}
+
+// The window shows the times as they stand when it opens.
+void TestBreakPrompt::breakStartWhileAskedShowsInBreakQuestionnaire() {
+    AppFixture& f = start();
+    f.prompt().setBlocking(true);
+    f.prompt().script({true});
+    CHECKED(warmUp(f));
+    CHECKED(takeBreak(f, at(9, 20, 0), at(9, 35, 0)));
+    QTRY_COMPARE(f.prompt().waiting(), 1);
+
+    f.clock().set(at(9, 37, 30));
+    QVERIFY(f.send(windows(1, standingReading)));
+    QTRY_COMPARE(breakTimes(f), (QStringList{stamp(9, 37, 30), stamp(9, 35, 0)}));
+    QCOMPARE(f.prompt().waiting(), 1);
+
+    f.prompt().release();
+    QTRY_VERIFY(popup(f));
+    CHECKED(checkBreakWindowShows(f, stamp(9, 37, 30), stamp(9, 35, 0)));
+}
+
+// A stand that began before any sitting window has no start time: the Break
+// questionnaire asks for it, and the typed text is what is saved.
+void TestBreakPrompt::standFromRecordingAsksForStartTime() {
+    AppFixture& f = start();
+    f.prompt().script({true});
+    f.connectCushion();
+    QVERIFY(f.send(windows(1, sittingReading)));
+    QTRY_COMPARE(f.status(), QStringLiteral("Recording..."));
+    QVERIFY(f.send(windows(121, standingReading)));
+    QTRY_COMPARE_WITH_TIMEOUT(f.status(), QStringLiteral("break"), bulkMs);
+    f.clock().set(at(9, 50, 0));
+    QVERIFY(f.send(windows(1, sittingReading)));
+    QTRY_VERIFY(popup(f));
+    QCOMPARE(currentType(f), QStringLiteral("Break"));
+
+    QuestionnairePopup* window = popup(f);
+    QLineEdit* startEntry = window->findChild<QLineEdit*>(QStringLiteral("StartEntry"));
+    QLineEdit* endEntry = window->findChild<QLineEdit*>(QStringLiteral("EndEntry"));
+    QVERIFY(startEntry && endEntry);
+    QCOMPARE(startEntry->placeholderText(), unknown);
+    QVERIFY(startEntry->isEnabled());
+    QCOMPARE(endEntry->placeholderText(), stamp(9, 50, 0));
+    QVERIFY(!endEntry->isEnabled());
+    QCOMPARE(stampLines(f), QStringList{stamp(9, 50, 0)});
+
+    QVERIFY(typeInto(startEntry, QStringLiteral("09 : 05")));
+    f.clock().set(at(9, 51, 2));
+    pressSave(window);
+    QTRY_VERIFY(!popup(f));
+    QCOMPARE(
+        f.dir().read(QStringLiteral("DATA/Daily_Questionnaire.csv")),
+        QByteArray("\"Break,Q_Recovery,0,,09 : 05,2024-03-05_09:50:00,2024-03-05_09:51:02\"\r\n"
+                   "\"Break,Q_Motivation,0,,09 : 05,2024-03-05_09:50:00,2024-03-05_09:51:02\"\r\n"
+                   "\"Break,Q_Energy,0,,09 : 05,2024-03-05_09:50:00,2024-03-05_09:51:02\"\r\n"));
+    QCOMPARE(breakTimes(f), (QStringList{unknown, unknown}));
+}
+
+enum class Answer { Yes, No, Escape };
+Q_DECLARE_METATYPE(Answer)
+
+void TestBreakPrompt::realBox_data() {
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("Yes opens Break and ends stay-on-top") << Answer::Yes << true;
+    QTest::newRow("No keeps the main window on top") << Answer::No << false;
+    QTest::newRow("closing the box counts as No") << Answer::Escape << false;
+}
+
+// Through the modal box the participant sees.
+void TestBreakPrompt::realBox() {
+    QFETCH(Answer, answer);
+    QFETCH(bool, opens);
+
+    AppFixture& f = start(AppFixture::Prompt::Real);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.root()));
+    CHECKED(warmUp(f));
+    CHECKED(takeBreak(f, at(9, 24, 0), at(9, 50, 9)));
+
+    QTRY_VERIFY(questionBox());
+    QMessageBox* box = questionBox();
+    QCOMPARE(box->windowTitle(), QStringLiteral("ZELTO Research Tool"));
+    QCOMPARE(box->text(), QStringLiteral("Hi, did you just take a break?"));
+    QVERIFY(box->isModal());
+    QVERIFY(box->button(QMessageBox::Yes) && box->button(QMessageBox::No));
+    QVERIFY(f.app().stayOnTop().isOn());
+    QVERIFY(!popup(f));
+
+    switch (answer) {
+    case Answer::Yes:
+        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        break;
+    case Answer::No:
+        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        break;
+    case Answer::Escape:
+        QTest::keyClick(box, Qt::Key_Escape);
+        break;
+    }
+    QTRY_VERIFY(!questionBox());
+
+    if (opens) {
+        QTRY_VERIFY(popup(f));
+        CHECKED(checkBreakWindowShows(f, stamp(9, 24, 0), stamp(9, 50, 9)));
+        QVERIFY(!f.app().stayOnTop().isOn());
+    } else {
+        QCoreApplication::processEvents();
+        QVERIFY(!popup(f));
+        QVERIFY(f.app().stayOnTop().isOn());
+        QCOMPARE(breakTimes(f), (QStringList{stamp(9, 24, 0), stamp(9, 50, 9)}));
+    }
+}
+
+// The simulated participant sits, stands briefly, sits, and stands long
+// enough for a break; sitting down again brings the question, and the Break
+// questionnaire saved carries the break's times into the questionnaire file.
+void TestBreakPrompt::breakWithSimulatedCushionSavedToQuestionnaireFile() {
+    // Where the pattern's long stand begins and ends.
+    std::int64_t longStand = 0;
+    for (std::size_t i = 0; i + 1 < CushionPattern::kSchedule.size(); ++i)
+        longStand += std::int64_t{CushionPattern::kSchedule[i].windows} * Sampling;
+    const std::int64_t sitAgain = CushionPattern::cycleLength();
+    QVERIFY(CushionPattern::postureAt(longStand - 1) == Posture::Sitting);
+    QVERIFY(CushionPattern::postureAt(longStand) == Posture::Standing);
+    QVERIFY(CushionPattern::postureAt(sitAgain - 1) == Posture::Standing);
+    QVERIFY(CushionPattern::postureAt(sitAgain) == Posture::Sitting);
+    QVERIFY((sitAgain - longStand) / Sampling > 120);
+
+    CushionPattern pattern;
+    auto next = [&pattern](std::int64_t count) {
+        std::vector<double> readings;
+        for (std::int64_t i = 0; i < count; ++i)
+            readings.push_back(*pattern.next());
+        return readings;
+    };
+
+    AppFixture& f = start();
+    f.prompt().script({true});
+    f.clock().set(at(9, 40, 0));
+    f.connectCushion();
+
+    // Sit, short stand, sit: no break.
+    QVERIFY(f.send(next(longStand)));
+    QTRY_COMPARE_WITH_TIMEOUT(f.status(), QStringLiteral("sitting"), bulkMs);
+
+    f.clock().set(at(9, 42, 11));
+    QVERIFY(f.send(next(sitAgain - longStand)));
+    QTRY_COMPARE_WITH_TIMEOUT(f.status(), QStringLiteral("break"), bulkMs);
+    QCOMPARE(f.prompt().asked(), QStringList{});
+
+    f.clock().set(at(9, 58, 40));
+    QVERIFY(f.send(next(Sampling)));
+    QTRY_COMPARE(f.status(), QStringLiteral("sitting"));
+    QTRY_VERIFY(popup(f));
+    QCOMPARE(f.prompt().asked(), QStringList{breakQuestion});
+    QVERIFY(!f.app().stayOnTop().isOn());
+    CHECKED(checkBreakWindowShows(f, stamp(9, 42, 11), stamp(9, 58, 40)));
+    QCOMPARE(stampLines(f), (QStringList{stamp(9, 42, 11), stamp(9, 58, 40)}));
+
+    QuestionnairePopup* window = popup(f);
+    const QString option = QStringLiteral("Physical       (Walking/Gym/Toilet...)");
+    QVERIFY(pickOption(window, option));
+    QVERIFY(slideTo(window, QStringLiteral("Q_Recovery"), -2));
+    QVERIFY(slideTo(window, QStringLiteral("Q_Motivation"), 2));
+    QVERIFY(slideTo(window, QStringLiteral("Q_Energy"), 1));
+
+    f.clock().set(at(9, 59, 5));
+    const QPointer<QuestionnairePopup> saved = window;
+    pressSave(window);
+    QTRY_VERIFY(saved.isNull());
+    QVERIFY(!popup(f));
+
+    QCOMPARE(f.dir().read(QStringLiteral("DATA/Daily_Questionnaire.csv")),
+             QByteArray("\"Break,Q_Recovery,-2,Physical       (Walking/Gym/Toilet...),"
+                        "2024-03-05_09:42:11,2024-03-05_09:58:40,2024-03-05_09:59:05\"\r\n"
+                        "\"Break,Q_Motivation,2,Physical       (Walking/Gym/Toilet...),"
+                        "2024-03-05_09:42:11,2024-03-05_09:58:40,2024-03-05_09:59:05\"\r\n"
+                        "\"Break,Q_Energy,1,Physical       (Walking/Gym/Toilet...),"
+                        "2024-03-05_09:42:11,2024-03-05_09:58:40,2024-03-05_09:59:05\"\r\n"));
+    QCOMPARE(breakTimes(f), (QStringList{unknown, unknown}));
+}
+
+// An unanswered box releases its break check when the program ends; nothing
+// opens and the end does not wait for the participant.
+void TestBreakPrompt::programEndsWithQuestionOpen() {
+    AppFixture& f = start(AppFixture::Prompt::Real);
+    CHECKED(warmUp(f));
+    CHECKED(takeBreak(f, at(9, 30, 0), at(9, 55, 0)));
+    QTRY_VERIFY(questionBox());
+    const QPointer<QMessageBox> box = questionBox();
+    QVERIFY(!popup(f));
+
+    m_f.reset();
+    QVERIFY(box.isNull());
+}
+
+QTEST_MAIN(TestBreakPrompt)
+#include "tst_breakprompt.moc"
