@@ -23,8 +23,15 @@ MonitorPipeline::~MonitorPipeline()
 
 void MonitorPipeline::readings(const QString& recordingFile, std::vector<double>&& values)
 {
-    if (!values.empty())
-        m_queue.push(Batch{recordingFile, std::move(values)});
+    if (values.empty())
+        return;
+    m_queued += values.size();
+    m_queue.push(Batch{recordingFile, std::move(values)});
+}
+
+bool MonitorPipeline::readyForMore() const
+{
+    return m_queued.load() < QueueLimit && m_recorder.keepsUp();
 }
 
 void MonitorPipeline::lineFailed()
@@ -67,6 +74,7 @@ void MonitorPipeline::run()
             }
             m_recorder.submit(std::move(rows));
             rows = {};
+            m_queued -= batch.values.size();
             if (batch.failedLine && m_hooks.showLineFailure)
                 m_hooks.showLineFailure();
         }

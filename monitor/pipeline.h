@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -22,6 +23,9 @@ public:
     virtual void readings(const QString& recordingFile, std::vector<double>&& values) = 0;
     // A line between the readings handed before and after could not be used.
     virtual void lineFailed() = 0;
+    // Whether more readings can be taken now; when not, the reader waits and
+    // leaves the bytes with the device.
+    virtual bool readyForMore() const { return true; }
 };
 
 // The road of every reading after it was parsed: one long-lived classifier
@@ -46,6 +50,10 @@ public:
 
     void readings(const QString& recordingFile, std::vector<double>&& values) override;
     void lineFailed() override;
+    bool readyForMore() const override;
+
+    // Readings waiting for the classifier before the reader is asked to wait.
+    static constexpr std::size_t QueueLimit = 20'000;
 
     // Classifies what is still queued, then ends the thread.
     void stop();
@@ -63,6 +71,7 @@ private:
     Recorder& m_recorder;
     Hooks m_hooks;
     WorkQueue<Batch> m_queue;
+    std::atomic<std::size_t> m_queued{0}; // readings not classified yet
     std::thread m_thread;
 };
 

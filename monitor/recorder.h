@@ -54,6 +54,13 @@ public:
     // program up) and ends the thread.
     void stop();
 
+    // False while writing works but lags more than CatchUpLimit rows behind,
+    // so the reader can wait instead of piling rows up in memory. While
+    // writing fails it is true: readings must go on being classified, and
+    // the backlog is bounded on its own.
+    bool keepsUp() const { return m_failing.load() || m_backlogSize.load() < CatchUpLimit; }
+    static constexpr std::size_t CatchUpLimit = 20'000;
+
     // Rows handed in and not yet written, and rows dropped past the limit.
     std::size_t backlog() const { return m_backlogSize.load(); }
     std::uint64_t dropped() const { return m_dropped.load(); }
@@ -72,7 +79,7 @@ private:
     std::atomic<std::uint64_t> m_dropped{0};
     std::uint64_t m_droppedReported = 0;
     std::chrono::steady_clock::time_point m_lastDropReport;
-    bool m_failing = false;
+    std::atomic<bool> m_failing{false};
     std::thread m_thread;
 };
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,31 @@ bool fail(QString* error, const QString& path, int err)
         *error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(err)));
     return false;
 }
+
+// The file this process appended to last and its size just after: when a
+// file still has that size, its last row is known to be whole and need not
+// be read back.
+struct LastAppend {
+    std::mutex mutex;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+
+    bool endsWhole(const struct stat& st)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return st.st_dev == device && st.st_ino == inode && st.st_size == size;
+    }
+    void remember(const struct stat& st, off_t newSize)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        device = st.st_dev;
+        inode = st.st_ino;
+        size = newSize;
+    }
+};
+
+LastAppend lastAppend;
 
 // What has to go before a new row so that it starts on a line of its own.
 QByteArray rowEndRepair(int fd, off_t size)
@@ -53,19 +79,28 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
-} // namespace
-
-bool appendRow(const QString& path, const QByteArray& row, QString* error)
+int openForAppending(const QByteArray& name)
 {
-    const QByteArray dir = QFile::encodeName(QFileInfo(path).path());
-    if (::mkdir(dir.constData(), 0777) != 0 && errno != EEXIST)
-        return fail(error, QFileInfo(path).path(), errno);
-
-    const QByteArray name = QFile::encodeName(path);
     // Read access is for looking at the end of the last row only.
     int fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EACCES)
         fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    return fd;
+}
+
+} // namespace
+
+bool appendRow(const QString& path, const QByteArray& row, QString* error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd = openForAppending(name);
+    if (fd < 0 && errno == ENOENT) {
+        // The folder is missing: create it (one level) and try once more.
+        const QString dir = QFileInfo(path).path();
+        if (::mkdir(QFile::encodeName(dir).constData(), 0777) != 0 && errno != EEXIST)
+            return fail(error, dir, errno);
+        fd = openForAppending(name);
+    }
     if (fd < 0)
         return fail(error, path, errno);
 
@@ -75,7 +110,8 @@ bool appendRow(const QString& path, const QByteArray& row, QString* error)
         ::close(fd);
         return fail(error, path, err);
     }
-    const QByteArray bytes = rowEndRepair(fd, st.st_size) + row;
+    const QByteArray bytes =
+        lastAppend.endsWhole(st) ? row : rowEndRepair(fd, st.st_size) + row;
     if (!writeAll(fd, bytes.constData(), static_cast<size_t>(bytes.size()))) {
         const int err = errno;
         // Leave no half row behind; should that fail too, the repair before
@@ -86,6 +122,7 @@ bool appendRow(const QString& path, const QByteArray& row, QString* error)
     }
     if (::close(fd) != 0)
         return fail(error, path, errno);
+    lastAppend.remember(st, st.st_size + bytes.size());
     return true;
 }
 

@@ -27,10 +27,12 @@ void SerialReader::close()
     m_connected = false;
     if (m_reopen)
         m_reopen->stop();
+    if (m_wait)
+        m_wait->stop();
     if (m_port && m_port->isOpen()) {
         // Lines that have fully arrived are still handled.
         m_port->waitForReadyRead(0);
-        readAvailable();
+        handleBytes();
     }
     releasePort();
 }
@@ -41,6 +43,11 @@ bool SerialReader::openPort(QString* error)
         m_port = new QSerialPort(this);
         connect(m_port, &QSerialPort::readyRead, this, &SerialReader::readAvailable);
         connect(m_port, &QSerialPort::errorOccurred, this, &SerialReader::onError);
+        m_port->setReadBufferSize(PortBufferBytes);
+        m_wait = new QTimer(this);
+        m_wait->setSingleShot(true);
+        m_wait->setInterval(WaitIntervalMs);
+        connect(m_wait, &QTimer::timeout, this, &SerialReader::readAvailable);
     }
     m_port->setPortName(m_location);
     m_port->setBaudRate(QSerialPort::Baud115200);
@@ -69,6 +76,15 @@ void SerialReader::readAvailable()
 {
     if (!m_port || !m_port->isOpen())
         return;
+    if (!m_sink.readyForMore()) {
+        m_wait->start();
+        return;
+    }
+    handleBytes();
+}
+
+void SerialReader::handleBytes()
+{
     const QByteArray bytes = m_port->readAll();
     bool failed = false;
     const auto flush = [this] {

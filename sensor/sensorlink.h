@@ -22,6 +22,10 @@ class SerialReader : public QObject {
 public:
     // How often a device that went away is looked for again.
     static constexpr int ReopenIntervalMs = 1000;
+    // While the readings cannot be taken, the reader looks again this often;
+    // the bytes wait in the port's bounded buffer and the device's.
+    static constexpr int WaitIntervalMs = 5;
+    static constexpr qint64 PortBufferBytes = 64 * 1024;
 
     explicit SerialReader(ReadingSink& sink);
 
@@ -39,12 +43,14 @@ private:
     bool openPort(QString* error);
     void releasePort();
     void readAvailable();
+    void handleBytes();
     void onError(QSerialPort::SerialPortError error);
     void reopen();
 
     ReadingSink& m_sink;
     QSerialPort* m_port = nullptr;
     QTimer* m_reopen = nullptr;
+    QTimer* m_wait = nullptr;
     LineSplitter m_splitter;
     std::vector<double> m_batch;
     QString m_location;
