@@ -3,11 +3,13 @@
 #include "app/mainwindow.h"
 #include "app/toggleswitch.h"
 #include "app/x11colors.h"
+#include "sensor/portpanel.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 using namespace zelto;
@@ -82,6 +84,13 @@ void TestMainWindow::firstStateAsTheParticipantSeesIt()
                        static_cast<QWidget*>(root.switch_2())})
         QVERIFY(!w->accessibleName().isEmpty());
     QVERIFY(!root.warningLine()->isVisible());
+
+    // The port list starts with "None", selected.
+    const QList<QRadioButton*>& entries = app.ports().dictionary();
+    QVERIFY(!entries.isEmpty());
+    QCOMPARE(entries.first()->text(), QStringLiteral("None"));
+    QVERIFY(entries.first()->isChecked());
+    QVERIFY(entries.first()->isEnabled());
 }
 
 void TestMainWindow::coloursPerAppearance_data()
