@@ -155,6 +155,7 @@ private slots:
     void realBox();
     void breakWithSimulatedCushionSavedToQuestionnaireFile();
     void programEndsWithQuestionOpen();
+    void questionsAndQuestionnaireTakeClicksWhileAsked();
 
 private:
     AppFixture& start(AppFixture::Prompt prompt = AppFixture::Prompt::Scripted) {
@@ -202,6 +203,16 @@ void TestBreakPrompt::yesReplacesOpenQuestionnaireWithBreak() {
     CHECKED(checkBreakWindowShows(f, stamp(9, 20, 11), stamp(9, 41, 40)));
     QVERIFY(!f.app().stayOnTop().isOn());
     QCOMPARE(stampLines(f), (QStringList{stamp(9, 20, 11), stamp(9, 41, 40)}));
+
+    // Each time follows the line of the window that started or ended the
+    // break: the first standing window after sitting, and the first sitting
+    // window after the 121st standing one.
+    const QStringList lines = f.output().lines();
+    const qsizetype startAt = lines.indexOf(stamp(9, 20, 11));
+    const qsizetype endAt = lines.indexOf(stamp(9, 41, 40));
+    QVERIFY(startAt > 0 && endAt > 0);
+    QCOMPARE(lines.at(startAt - 1), QStringLiteral("800000 300000.0 800000.0 0"));
+    QCOMPARE(lines.at(endAt - 1), QStringLiteral("300000 300000.0 800000.0 121"));
 }
 
 void TestBreakPrompt::noKeepsMainWindowOnTopAndBreakTimes() {
@@ -450,6 +461,71 @@ void TestBreakPrompt::programEndsWithQuestionOpen() {
 
     m_f.reset();
     QVERIFY(box.isNull());
+}
+
+// Clicks `widget` the way the window system delivers a click: to its window,
+// where a modal box that blocks the window drops it. (A click sent to the
+// widget itself passes any modal box.)
+void windowClick(QWidget* widget) {
+    QWidget* top = widget->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      widget->mapTo(top, widget->rect().center()));
+}
+
+bool gone(const QPointer<QMessageBox>& box) {
+    return box.isNull() || !box->isVisible();
+}
+
+// With two questions and a questionnaire open, each should take the
+// participant's clicks. Every box is window-modal to the main window, which
+// blocks the main window and every window that belongs to it: the open
+// questionnaire and every older box. So only the newest box takes clicks.
+void TestBreakPrompt::questionsAndQuestionnaireTakeClicksWhileAsked() {
+    const char* blocked = "the window-modal box blocks every window of the main window";
+    AppFixture& f = start(AppFixture::Prompt::Real);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.root()));
+    CHECKED(warmUp(f));
+    QTest::mouseClick(f.root().EODButton(), Qt::LeftButton);
+    const QPointer<QuestionnairePopup> endOfWork = popup(f);
+    QVERIFY(endOfWork);
+    QVERIFY(QTest::qWaitForWindowExposed(endOfWork));
+    CHECKED(takeBreak(f, at(9, 30, 0), at(9, 40, 0)));
+    QTRY_VERIFY(questionBox());
+    const QPointer<QMessageBox> first = questionBox();
+    CHECKED(takeBreak(f, at(9, 45, 0), at(9, 55, 0)));
+    QPointer<QMessageBox> second;
+    auto findSecond = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box != first && box->isVisible())
+                second = box;
+        }
+        return !second.isNull();
+    };
+    QTRY_VERIFY(findSecond());
+
+    f.clock().set(at(9, 56, 0));
+    windowClick(endOfWork->saveButton());
+    QEXPECT_FAIL("", blocked, Continue);
+    QVERIFY(!popup(f));
+    windowClick(first->button(QMessageBox::Yes));
+    QEXPECT_FAIL("", blocked, Continue);
+    QVERIFY(gone(first));
+
+    // The newest box takes its click, and then the one before it.
+    windowClick(second->button(QMessageBox::No));
+    QVERIFY(gone(second));
+    if (!gone(first))
+        windowClick(first->button(QMessageBox::Yes));
+    QVERIFY(gone(first));
+    QTRY_VERIFY(popup(f) && popup(f) != endOfWork);
+    QCOMPARE(currentType(f), QStringLiteral("Break"));
+    windowClick(popup(f)->saveButton());
+    QTRY_VERIFY(!popup(f));
+    QVERIFY(f.dir()
+                .read(QStringLiteral("DATA/Daily_Questionnaire.csv"))
+                .endsWith("\"Break,Q_Energy,0,,2024-03-05_09:45:00,2024-03-05_09:55:00,"
+                          "2024-03-05_09:56:00\"\r\n"));
 }
 
 QTEST_MAIN(TestBreakPrompt)
