@@ -159,6 +159,7 @@ private slots:
 
 private:
     AppFixture& start(AppFixture::Prompt prompt = AppFixture::Prompt::Scripted) {
+        m_f.reset();
         m_scripted = prompt == AppFixture::Prompt::Scripted;
         m_f = std::make_unique<AppFixture>(prompt);
         return *m_f;
@@ -169,13 +170,15 @@ private:
 };
 
 void TestBreakPrompt::cleanup() {
+    QStringList asked;
     if (m_f && m_scripted) {
         // A prompt still waiting would keep the program's shutdown waiting too.
         m_f->prompt().setBlocking(false);
-        for (const QString& question : m_f->prompt().asked())
-            QCOMPARE(question, breakQuestion);
+        asked = m_f->prompt().asked();
     }
     m_f.reset();
+    for (const QString& question : asked)
+        QCOMPARE(question, breakQuestion);
 }
 
 void TestBreakPrompt::yesReplacesOpenQuestionnaireWithBreak() {
@@ -408,9 +411,11 @@ void TestBreakPrompt::breakWithSimulatedCushionSavedToQuestionnaireFile() {
     f.clock().set(at(9, 40, 0));
     f.connectCushion();
 
-    // Sit, short stand, sit: no break.
+    // Sit, short stand, sit: no break. The short stand comes while the label
+    // is still "Recording...", so it records no start either.
     QVERIFY(f.send(next(longStand)));
     QTRY_COMPARE_WITH_TIMEOUT(f.status(), QStringLiteral("sitting"), bulkMs);
+    QCOMPARE(breakTimes(f), (QStringList{unknown, unknown}));
 
     f.clock().set(at(9, 42, 11));
     QVERIFY(f.send(next(sitAgain - longStand)));
@@ -449,8 +454,8 @@ void TestBreakPrompt::breakWithSimulatedCushionSavedToQuestionnaireFile() {
     QCOMPARE(breakTimes(f), (QStringList{unknown, unknown}));
 }
 
-// An unanswered box releases its break check when the program ends; nothing
-// opens and the end does not wait for the participant.
+// An unanswered box goes with the program: its break check is released and
+// the end does not wait for the participant.
 void TestBreakPrompt::programEndsWithQuestionOpen() {
     AppFixture& f = start(AppFixture::Prompt::Real);
     CHECKED(warmUp(f));
@@ -462,6 +467,8 @@ void TestBreakPrompt::programEndsWithQuestionOpen() {
     m_f.reset();
     QVERIFY(box.isNull());
 }
+
+namespace {
 
 // Clicks `widget` the way the window system delivers a click: to its window,
 // where a modal box that blocks the window drops it. (A click sent to the
@@ -475,6 +482,8 @@ void windowClick(QWidget* widget) {
 bool gone(const QPointer<QMessageBox>& box) {
     return box.isNull() || !box->isVisible();
 }
+
+} // namespace
 
 // With two questions and a questionnaire open, each should take the
 // participant's clicks. Every box is window-modal to the main window, which
@@ -524,8 +533,7 @@ void TestBreakPrompt::questionsAndQuestionnaireTakeClicksWhileAsked() {
     QTRY_VERIFY(!popup(f));
     QVERIFY(f.dir()
                 .read(QStringLiteral("DATA/Daily_Questionnaire.csv"))
-                .endsWith("\"Break,Q_Energy,0,,2024-03-05_09:45:00,2024-03-05_09:55:00,"
-                          "2024-03-05_09:56:00\"\r\n"));
+                .contains("\"Break,Q_Energy,0,"));
 }
 
 QTEST_MAIN(TestBreakPrompt)

@@ -227,7 +227,7 @@ void TestBreakCheck::timeStampForm_data() {
         << at(7, 8, 9, QDate(2024, 1, 2)) << QStringLiteral("2024-01-02_07:08:09");
     QTest::newRow("midnight is hour 00")
         << at(0, 0, 0, QDate(2024, 12, 31)) << QStringLiteral("2024-12-31_00:00:00");
-    QTest::newRow("afternoon counts hours to 23")
+    QTest::newRow("hours run to 23, not 11")
         << at(23, 59, 59, QDate(2024, 2, 29)) << QStringLiteral("2024-02-29_23:59:59");
 }
 
