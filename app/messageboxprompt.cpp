@@ -3,14 +3,55 @@
 #include "app/uithread.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QWindow>
 
 namespace zelto {
 
+MainWindowInputBlock::MainWindowInputBlock(QWidget* mainWindow)
+    : m_window(mainWindow)
+{
+}
+
+void MainWindowInputBlock::hold(QObject* holder)
+{
+    if (m_holders++ == 0)
+        qApp->installEventFilter(this);
+    QObject::connect(holder, &QObject::destroyed, this, [this] {
+        if (--m_holders == 0)
+            qApp->removeEventFilter(this);
+    });
+}
+
+bool MainWindowInputBlock::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd: {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        return widget && m_window && widget->window() == m_window;
+    }
+    default:
+        return false;
+    }
+}
+
 MessageBoxPrompt::MessageBoxPrompt(UiThread& ui, QWidget* mainWindow)
     : m_ui(ui)
-    , m_window(mainWindow) {}
+    , m_window(mainWindow)
+    , m_block(mainWindow)
+{
+}
 
 bool MessageBoxPrompt::ask(const QString& message) {
     const std::optional<bool> answer = m_ui.request([this, message](const UiThread::Reply& reply) {
@@ -27,9 +68,18 @@ bool MessageBoxPrompt::ask(const QString& message) {
         QObject::connect(box, &QDialog::finished, box, [box, reply] {
             reply(box->clickedButton() == box->button(QMessageBox::Yes));
         });
-        // open(), not exec(): exec() would nest the boxes' event loops, and the
-        // first box's thread would wait for the second box's answer.
-        box->open();
+        // Modal to the main window alone. Qt's window modality would also
+        // block every window that belongs to the main window: the open
+        // questionnaire and each older box, which could then only be answered
+        // newest first. So the box is shown without modality, and the block
+        // keeps input away from the main window itself while it is open.
+        // Shown, not exec()'d: exec() would nest the boxes' event loops, and
+        // the first box's thread would wait for the second box's answer.
+        m_block.hold(box);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+        box->raise();
+        box->activateWindow();
     });
     return answer.value_or(false);
 }

@@ -9,6 +9,24 @@ namespace zelto {
 
 class UiThread;
 
+// Keeps input away from the main window (but not from the windows that
+// belong to it) while anything holds the block. UI thread only.
+class MainWindowInputBlock : public QObject {
+public:
+    explicit MainWindowInputBlock(QWidget* mainWindow);
+    // Blocks until `holder` is destroyed.
+    void hold(QObject* holder);
+    // Whether input to the main window is blocked now.
+    bool isBlocking() const { return m_holders > 0; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> m_window;
+    int m_holders = 0;
+};
+
 // The yes/no box over the main window. Each box is shown without a nested
 // event loop, so two boxes open at the same time are answered independently
 // and each releases only its own asking thread.
@@ -24,6 +42,7 @@ public:
 private:
     UiThread& m_ui;
     QPointer<QWidget> m_window; // read on the UI thread only
+    MainWindowInputBlock m_block;
 };
 
 // The stay-on-top attribute of the main window, switched on its native window

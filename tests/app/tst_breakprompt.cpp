@@ -353,9 +353,10 @@ void TestBreakPrompt::realBox() {
     QMessageBox* box = questionBox();
     QCOMPARE(box->windowTitle(), QStringLiteral("ZELTO Research Tool"));
     QCOMPARE(box->text(), QStringLiteral("Hi, did you just take a break?"));
-    QVERIFY(box->isModal());
     QVERIFY(box->button(QMessageBox::Yes) && box->button(QMessageBox::No));
     QVERIFY(f.app().stayOnTop().isOn());
+    // Modal over the main window: its buttons take no clicks meanwhile.
+    QTest::mouseClick(f.root().SORButton(), Qt::LeftButton);
     QVERIFY(!popup(f));
 
     switch (answer) {
@@ -485,12 +486,10 @@ bool gone(const QPointer<QMessageBox>& box) {
 
 } // namespace
 
-// With two questions and a questionnaire open, each should take the
-// participant's clicks. Every box is window-modal to the main window, which
-// blocks the main window and every window that belongs to it: the open
-// questionnaire and every older box. So only the newest box takes clicks.
+// With two questions and a questionnaire open, each takes the participant's
+// clicks: the questionnaire can be saved and the older box answered first.
+// Only the main window itself is held, as under a modal box.
 void TestBreakPrompt::questionsAndQuestionnaireTakeClicksWhileAsked() {
-    const char* blocked = "the window-modal box blocks every window of the main window";
     AppFixture& f = start(AppFixture::Prompt::Real);
     QVERIFY(QTest::qWaitForWindowExposed(&f.root()));
     CHECKED(warmUp(f));
@@ -513,24 +512,29 @@ void TestBreakPrompt::questionsAndQuestionnaireTakeClicksWhileAsked() {
     };
     QTRY_VERIFY(findSecond());
 
+    // The main window takes no clicks while a question is open.
+    windowClick(f.root().SORButton());
+    QCOMPARE(popup(f), endOfWork.data());
+
     f.clock().set(at(9, 56, 0));
     windowClick(endOfWork->saveButton());
-    QEXPECT_FAIL("", blocked, Continue);
-    QVERIFY(!popup(f));
-    windowClick(first->button(QMessageBox::Yes));
-    QEXPECT_FAIL("", blocked, Continue);
-    QVERIFY(gone(first));
+    QTRY_VERIFY(!popup(f));
 
-    // The newest box takes its click, and then the one before it.
+    // The older box first: it opens the Break questionnaire at once.
+    windowClick(first->button(QMessageBox::Yes));
+    QVERIFY(gone(first));
+    QTRY_VERIFY(popup(f));
+    QCOMPARE(currentType(f), QStringLiteral("Break"));
     windowClick(second->button(QMessageBox::No));
     QVERIFY(gone(second));
-    if (!gone(first))
-        windowClick(first->button(QMessageBox::Yes));
-    QVERIFY(gone(first));
-    QTRY_VERIFY(popup(f) && popup(f) != endOfWork);
-    QCOMPARE(currentType(f), QStringLiteral("Break"));
+
+    // With every question answered the main window takes clicks again.
+    QTRY_VERIFY(second.isNull());
     windowClick(popup(f)->saveButton());
     QTRY_VERIFY(!popup(f));
+    windowClick(f.root().SORButton());
+    QTRY_VERIFY(popup(f));
+    QCOMPARE(currentType(f), QStringLiteral("SOR"));
     QVERIFY(f.dir()
                 .read(QStringLiteral("DATA/Daily_Questionnaire.csv"))
                 .contains("\"Break,Q_Energy,0,"));

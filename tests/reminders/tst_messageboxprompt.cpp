@@ -138,13 +138,22 @@ void TestMessageBoxPrompt::answers() {
     QCOMPARE(b->icon(), QMessageBox::Question);
     QCOMPARE(b->standardButtons(), QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(b->parentWidget(), m_root.get());
-    QVERIFY(b->isModal());
     QVERIFY(!isReady(asked));
+    // Modal over the main window: the main window takes no input meanwhile,
+    // and takes it again once the box is answered.
+    QPushButton probe(m_root.get());
+    probe.show();
+    int clicks = 0;
+    connect(&probe, &QPushButton::clicked, [&] { ++clicks; });
+    QTest::mouseClick(&probe, Qt::LeftButton);
+    QCOMPARE(clicks, 0);
 
     give(b, answer);
     QTRY_VERIFY(isReady(asked));
     QCOMPARE(asked.get(), expected);
     QTRY_VERIFY(b.isNull()); // deleted once closed
+    QTest::mouseClick(&probe, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
 }
 
 void TestMessageBoxPrompt::twoBoxesAnsweredIndependently_data() {
