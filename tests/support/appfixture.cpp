@@ -66,6 +66,10 @@ AppFixture::AppFixture(Prompt prompt)
 
 AppFixture::~AppFixture()
 {
+    // A scripted question left waiting would hold the program's end, which a
+    // real box never does: quitting answers it.
+    if (m_prompt)
+        m_prompt->setBlocking(false);
     m_app.reset();
 }
 
