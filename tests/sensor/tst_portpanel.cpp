@@ -7,6 +7,7 @@
 #include "app/mainwindow.h"
 #include "app/toggleswitch.h"
 #include "sensor/portpanel.h"
+#include "sensor/sensorlink.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,6 +146,16 @@ private:
     std::thread m_thread;
 };
 
+// Offers the cushion at a link in the working directory, which a test can
+// remove and point at a new device, as if it were unplugged and plugged in.
+QString linkCushion(AppFixture& fx) {
+    const QString link = fx.dir().path() + QStringLiteral("/cushion-link");
+    if (!QFile::link(fx.cushion().devicePath(), link))
+        return {};
+    fx.ports().set(QStringLiteral("cushion"), link);
+    return link;
+}
+
 // Presses Refresh and waits until the new entries are on screen (entries
 // added to a shown panel appear once the event loop has run).
 bool refresh(AppFixture& fx) {
@@ -178,6 +189,7 @@ private Q_SLOTS:
     void unopenablePort_data();
     void unopenablePort();
     void unpluggedDeviceComesBack();
+    void disconnectWhileDeviceAway();
     void fastFeed();
     void lossShownAfterTheWindowsBeforeIt();
 };
@@ -606,10 +618,8 @@ void TestPortPanel::unopenablePort() {
 
 void TestPortPanel::unpluggedDeviceComesBack() {
     AppFixture fx;
-    // The port list opens a link that the test can point at a new device.
-    const QString link = fx.dir().path() + QStringLiteral("/cushion-link");
-    QVERIFY(QFile::link(fx.cushion().devicePath(), link));
-    fx.ports().set(QStringLiteral("cushion"), link);
+    const QString link = linkCushion(fx);
+    QVERIFY(!link.isEmpty());
     fx.connectCushion();
     QCOMPARE(fx.root().connect_btn()->text(), QStringLiteral("Disconnect"));
     QVERIFY(fx.send(repeated(1000, 10)));
@@ -649,6 +659,37 @@ void TestPortPanel::unpluggedDeviceComesBack() {
     QCOMPARE(fx.status(), QStringLiteral("Awaiting connection..."));
 }
 
+void TestPortPanel::disconnectWhileDeviceAway() {
+    AppFixture fx;
+    const QString link = linkCushion(fx);
+    QVERIFY(!link.isEmpty());
+    fx.connectCushion();
+    QVERIFY(QFile::remove(link));
+    fx.cushion().close();
+    QTRY_COMPARE(fx.status(), PortPanel::failureText);
+
+    fx.pressConnectToggle();
+    QCOMPARE(fx.status(), QStringLiteral("Awaiting connection..."));
+    QCOMPARE(fx.root().connect_btn()->text(), QStringLiteral("Connect"));
+    QVERIFY(fx.root().refresh_btn()->isEnabled());
+
+    // Back at its place, the device is left alone after the Disconnect: no
+    // later look for it takes the port.
+    fx.replugCushion();
+    QVERIFY(QFile::link(fx.cushion().devicePath(), link));
+    QTest::qWait(zelto::SerialReader::ReopenIntervalMs * 3 / 2);
+    {
+        QSerialPort other(link);
+        QVERIFY2(other.open(QIODevice::ReadOnly), qPrintable(other.errorString()));
+    }
+    QCOMPARE(fx.status(), QStringLiteral("Awaiting connection..."));
+
+    fx.pressConnectToggle();
+    QCOMPARE(fx.root().connect_btn()->text(), QStringLiteral("Disconnect"));
+    QVERIFY(fx.send({4000}));
+    QTRY_COMPARE(readingColumn(fx.recording()), QStringList{"4000.0"});
+}
+
 void TestPortPanel::fastFeed() {
     AppFixture fx;
     fx.connectCushion();
@@ -672,9 +713,8 @@ void TestPortPanel::fastFeed() {
 
 void TestPortPanel::lossShownAfterTheWindowsBeforeIt() {
     AppFixture fx;
-    const QString link = fx.dir().path() + QStringLiteral("/cushion-link");
-    QVERIFY(QFile::link(fx.cushion().devicePath(), link));
-    fx.ports().set(QStringLiteral("cushion"), link);
+    const QString link = linkCushion(fx);
+    QVERIFY(!link.isEmpty());
     fx.connectCushion();
 
     // The classifier is held up while the reader takes three windows and
