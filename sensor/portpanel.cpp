@@ -7,6 +7,7 @@
 #include "sensor/serialports.h"
 
 #include <QButtonGroup>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -97,10 +98,15 @@ void PortPanel::connectPort()
     if (!m_link.connectPort(m_location, m_defaultFilename, &error)) {
         // A link that does not exist is never shown as a connection.
         errorLine(QStringLiteral("sensor: cannot open %1: %2").arg(m_port, error));
-        m_root.setStatus(QStringLiteral("Could not connect to %1: %2").arg(m_port, error));
+        m_connectError = QStringLiteral("Could not connect to %1: %2").arg(m_port, error);
+        m_root.setStatus(m_connectError);
         showPortChosen();
         return;
     }
+    // The reason of an earlier failed attempt must not stand beside a connection.
+    if (!m_connectError.isEmpty() && m_root.label_info_1()->text() == m_connectError)
+        m_root.setStatus(QStringLiteral("Awaiting connection..."));
+    m_connectError.clear();
     m_serialData = true;
     m_root.showConnected(true);
     m_root.connect_btn()->setEnabled(true);

@@ -56,6 +56,7 @@ private:
     QButtonGroup* m_radioVar = nullptr;
     QString m_port;
     QString m_location; // what the current connection opened
+    QString m_connectError; // the status text of the last failed Connect
     QString m_defaultFilename;
     bool m_serialData = false;
 };

@@ -606,14 +606,17 @@ void TestPortPanel::unopenablePort() {
     QVERIFY(
         !QFile::exists(fx.dir().path() + QLatin1Char('/') + fx.app().ports().default_filename()));
 
-    // Once the port is free, the same choice connects.
-    if (!missing) {
+    // Once the device is there and free, the same choice connects, and the
+    // reason of the failed attempt no longer shows.
+    if (missing)
+        fx.ports().set(name, fx.cushion().devicePath());
+    else
         holder.close();
-        fx.pressConnectToggle();
-        QCOMPARE(fx.root().connect_btn()->text(), QStringLiteral("Disconnect"));
-        QVERIFY(fx.send({6000}));
-        QTRY_COMPARE(readingColumn(fx.recording()), QStringList{"6000.0"});
-    }
+    fx.pressConnectToggle();
+    QCOMPARE(fx.root().connect_btn()->text(), QStringLiteral("Disconnect"));
+    QCOMPARE(fx.status(), QStringLiteral("Awaiting connection..."));
+    QVERIFY(fx.send({6000}));
+    QTRY_COMPARE(readingColumn(fx.recording()), QStringList{"6000.0"});
 }
 
 void TestPortPanel::unpluggedDeviceComesBack() {
