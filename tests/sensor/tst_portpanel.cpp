@@ -9,19 +9,16 @@
 #include "sensor/portpanel.h"
 #include "sensor/sensorlink.h"
 
-#include <QDir>
 #include <QFile>
-#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSerialPort>
 #include <QtTest>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -460,7 +457,9 @@ void TestPortPanel::disconnectReleasesThePort() {
     QVERIFY(fx.send(repeated(2000, 77)));
     QTRY_COMPARE(fx.status(), QStringLiteral("Recording..."));
 
-    const QList<QRadioButton*> oldEntries = fx.app().ports().dictionary();
+    QList<QPointer<QRadioButton>> oldEntries;
+    for (QRadioButton* entry : fx.app().ports().dictionary())
+        oldEntries << entry;
     const int before = static_cast<int>(fx.output().lines().size());
     fx.pressConnectToggle();
 
@@ -473,10 +472,10 @@ void TestPortPanel::disconnectReleasesThePort() {
     QCOMPARE(fx.output().lines().mid(before), QStringList{"refreshed"});
     const auto& entries = fx.app().ports().dictionary();
     QCOMPARE(entryTexts(entries), (QStringList{"None", "cushion"}));
-    for (QRadioButton* entry : entries) {
-        QVERIFY(!oldEntries.contains(entry));
+    for (const auto& old : oldEntries)
+        QVERIFY(old.isNull());
+    for (QRadioButton* entry : entries)
         QVERIFY(entry->isEnabled());
-    }
     QVERIFY(fx.entry(QStringLiteral("None"))->isChecked());
     QCoreApplication::processEvents();
     QCOMPARE(fx.status(), QStringLiteral("Awaiting connection..."));
