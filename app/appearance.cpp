@@ -23,7 +23,7 @@ struct Theme {
     const char* mid;
     const char* disabledText;
     const char* placeholder;
-    const char* accent;       // buttons, switch, progress bar
+    const char* accent; // buttons, switch, progress bar
     const char* accentHover;
     const char* accentPressed;
     const char* leftPanel;
@@ -34,14 +34,12 @@ struct Theme {
     const char* warning;
 };
 
-constexpr Theme lightTheme{"#ebebeb", "#1a1a1a", "#f9f9fa", "#e5e5e5", "#a0a0a0",
-                           "#8c8c8c", "#7a7a7a", "#3b8ed0", "#36719f", "#2b5f8a",
-                           "#dbdbdb", "#e5e5e5", "#d4d4d4", "#1a1a1a", "#5e5e5e",
-                           "#b3261e"};
-constexpr Theme darkTheme{"#242424", "#dce4ee", "#343638", "#2e2e2e", "#5a5a5a",
-                          "#6e6e6e", "#8a8a8a", "#1f6aa5", "#144870", "#0f3a5c",
-                          "#2b2b2b", "#2f2f2f", "#383838", "#f2f2f2", "#a6a6a6",
-                          "#ff8a80"};
+constexpr Theme lightTheme{"#ebebeb", "#1a1a1a", "#f9f9fa", "#e5e5e5", "#a0a0a0", "#8c8c8c",
+    "#7a7a7a", "#3b8ed0", "#36719f", "#2b5f8a", "#dbdbdb", "#e5e5e5", "#d4d4d4", "#1a1a1a",
+    "#5e5e5e", "#b3261e"};
+constexpr Theme darkTheme{"#242424", "#dce4ee", "#343638", "#2e2e2e", "#5a5a5a", "#6e6e6e",
+    "#8a8a8a", "#1f6aa5", "#144870", "#0f3a5c", "#2b2b2b", "#2f2f2f", "#383838", "#f2f2f2",
+    "#a6a6a6", "#ff8a80"};
 
 // Colour pairs of the main window: light appearance first, dark second.
 constexpr ColorPair greyedButton{"gray75", "gray30"};
@@ -148,14 +146,13 @@ QProgressBar::chunk { background: %7; border-radius: 4px; }
 QScrollArea#port_list { background: transparent; border: none; }
 QWidget#port_entries { background: transparent; }
 )");
-    return sheet.arg(QLatin1String(t.leftPanel), QLatin1String(t.rightPanel),
-                     QLatin1String(t.infoPanel), name(statusFill.pick(dark)),
-                     QLatin1String(t.statusText), QLatin1String(t.warning),
-                     QLatin1String(t.accent), QLatin1String(t.accentHover),
-                     QLatin1String(t.accentPressed))
+    return sheet
+        .arg(QLatin1String(t.leftPanel), QLatin1String(t.rightPanel), QLatin1String(t.infoPanel),
+            name(statusFill.pick(dark)), QLatin1String(t.statusText), QLatin1String(t.warning),
+            QLatin1String(t.accent), QLatin1String(t.accentHover), QLatin1String(t.accentPressed))
         .arg(QLatin1String(dark ? "#7fb2e0" : "#1f4f7a"), name(greyedButton.pick(dark)),
-             QLatin1String(t.disabledButtonText), name(disconnectFill.pick(dark)),
-             QLatin1String(t.mid));
+            QLatin1String(t.disabledButtonText), name(disconnectFill.pick(dark)),
+            QLatin1String(t.mid));
 }
 
 } // namespace zelto

@@ -64,7 +64,8 @@ void Application::connect_menu_init()
     Questionnaires* q = m_questionnaires.get();
 
     m_scheduler = std::make_unique<DailyScheduler>(clock);
-    registerReminders(*m_scheduler, *m_prompter, [q] { q->Open_SOD(); }, [q] { q->Open_EOW(); });
+    registerReminders(
+        *m_scheduler, *m_prompter, [q] { q->Open_SOD(); }, [q] { q->Open_EOW(); });
 
     m_root->layOut();
     QObject::connect(m_root->SORButton(), &QPushButton::clicked, q, &Questionnaires::Open_SOR);
@@ -83,9 +84,8 @@ void Application::connect_menu_init()
         });
     });
     Prompter* prompter = m_prompter.get();
-    m_breakCheck = std::make_unique<BreakCheck>(m_p1, clock, [prompter, q] {
-        prompter->put(breakQuestion, true, [q] { q->Open_Break(); });
-    });
+    m_breakCheck = std::make_unique<BreakCheck>(m_p1, clock,
+        [prompter, q] { prompter->put(breakQuestion, true, [q] { q->Open_Break(); }); });
     BreakCheck* breakCheck = m_breakCheck.get();
     MonitorPipeline::Hooks hooks;
     hooks.showLabel = [ui, root](Behaviour label) {
@@ -94,9 +94,8 @@ void Application::connect_menu_init()
     hooks.breakCheck = [breakCheck](Behaviour previous, Behaviour next) {
         breakCheck->promptform(previous, next);
     };
-    hooks.showLineFailure = [ui, root] {
-        ui->post([root] { root->setStatus(PortPanel::failureText); });
-    };
+    hooks.showLineFailure
+        = [ui, root] { ui->post([root] { root->setStatus(PortPanel::failureText); }); };
     m_pipeline = std::make_unique<MonitorPipeline>(m_p1, clock, *m_recorder, std::move(hooks));
     m_link = std::make_unique<SensorLink>(*m_pipeline);
     m_portPanel = new PortPanel(*m_root, *m_options.ports, *m_link, clock);

@@ -9,10 +9,16 @@ namespace zelto {
 // reaches a pipe or a file even when the process is ended a moment later.
 // Safe to call from any thread; lines never interleave.
 void diagnosticLine(const QByteArray& line);
-inline void diagnosticLine(const QString& line) { diagnosticLine(line.toUtf8()); }
+inline void diagnosticLine(const QString& line)
+{
+    diagnosticLine(line.toUtf8());
+}
 
 // The same on standard error, for failures.
 void errorLine(const QByteArray& line);
-inline void errorLine(const QString& line) { errorLine(line.toUtf8()); }
+inline void errorLine(const QString& line)
+{
+    errorLine(line.toUtf8());
+}
 
 } // namespace zelto

@@ -26,7 +26,7 @@ void installInterruptHandler()
 {
     if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
         return;
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_sigaction = signal_handler;
     action.sa_flags = SA_SIGINFO | SA_RESTART;
     sigemptyset(&action.sa_mask);
@@ -43,8 +43,7 @@ InterruptWatch::InterruptWatch(std::function<void()> onInterrupt, QObject* paren
     m_notifier = new QSocketNotifier(wakePipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char buffer[64];
-        while (::read(wakePipe[0], buffer, sizeof buffer) > 0) {
-        }
+        while (::read(wakePipe[0], buffer, sizeof buffer) > 0) { }
         m_onInterrupt();
     });
 }

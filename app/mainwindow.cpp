@@ -155,8 +155,7 @@ void MainWindow::layOut()
     right->setRowStretch(6, 1);
 
     const QString titles[5] = {QStringLiteral("Start of Research"), QStringLiteral("Start of Work"),
-                               QStringLiteral("Break"), QStringLiteral("End of Work"),
-                               QStringLiteral("End of Research")};
+        QStringLiteral("Break"), QStringLiteral("End of Work"), QStringLiteral("End of Research")};
     const char* names[5] = {"SORButton", "SODButton", "BreakButton", "EODButton", "EORButton"};
     for (int i = 0; i < 5; ++i) {
         auto* b = button(titles[i], frameRight, names[i]);

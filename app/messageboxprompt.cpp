@@ -53,21 +53,21 @@ MessageBoxPrompt::MessageBoxPrompt(UiThread& ui, QWidget* mainWindow)
 {
 }
 
-bool MessageBoxPrompt::ask(const QString& message) {
+bool MessageBoxPrompt::ask(const QString& message)
+{
     const std::optional<bool> answer = m_ui.request([this, message](const UiThread::Reply& reply) {
         if (m_ui.isShuttingDown()) {
             reply(false); // queued before the program began to quit
             return;
         }
         auto* box = new QMessageBox(QMessageBox::Question, promptTitle, message,
-                                    QMessageBox::Yes | QMessageBox::No, m_window.data());
+            QMessageBox::Yes | QMessageBox::No, m_window.data());
         box->setAttribute(Qt::WA_DeleteOnClose);
         // Only an answer replies. A box destroyed unanswered goes with the main
         // window at the program's end; UiThread::shutdown() then releases its
         // thread as quitting, where a No would open Start of Work while ending.
-        QObject::connect(box, &QDialog::finished, box, [box, reply] {
-            reply(box->clickedButton() == box->button(QMessageBox::Yes));
-        });
+        QObject::connect(box, &QDialog::finished, box,
+            [box, reply] { reply(box->clickedButton() == box->button(QMessageBox::Yes)); });
         // Modal to the main window alone. Qt's window modality would also
         // block every window that belongs to the main window: the open
         // questionnaire and each older box, which could then only be answered
@@ -85,9 +85,12 @@ bool MessageBoxPrompt::ask(const QString& message) {
 }
 
 WindowStayOnTop::WindowStayOnTop(QWidget* mainWindow)
-    : m_window(mainWindow) {}
+    : m_window(mainWindow)
+{
+}
 
-void WindowStayOnTop::setStayOnTop(bool on) {
+void WindowStayOnTop::setStayOnTop(bool on)
+{
     m_on = on;
     if (!m_window)
         return;

@@ -19,7 +19,7 @@ QSize ToggleSwitch::sizeHint() const
 {
     const QFontMetrics fm(font());
     return {TrackWidth + Gap + fm.horizontalAdvance(text()) + 2,
-            qMax(TrackHeight + 6, fm.height() + 6)};
+        qMax(TrackHeight + 6, fm.height() + 6)};
 }
 
 bool ToggleSwitch::hitButton(const QPoint& pos) const

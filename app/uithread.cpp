@@ -51,10 +51,9 @@ bool UiThread::call(std::function<void()> fn)
         return true;
     }
     return request([fn = std::move(fn)](const Reply& reply) {
-               fn();
-               reply(true);
-           })
-        .has_value();
+        fn();
+        reply(true);
+    }).has_value();
 }
 
 std::optional<bool> UiThread::request(std::function<void(Reply)> start)

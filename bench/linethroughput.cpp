@@ -17,7 +17,8 @@ namespace {
 
 constexpr int Lines = 3000000;
 
-QByteArray typicalStream() {
+QByteArray typicalStream()
+{
     QByteArray stream;
     stream.reserve(Lines * 12);
     for (int i = 0; i < Lines; ++i) {
@@ -30,7 +31,8 @@ QByteArray typicalStream() {
     return stream;
 }
 
-void splitAndParse(const QByteArray& stream, qsizetype chunk) {
+void splitAndParse(const QByteArray& stream, qsizetype chunk)
+{
     LineSplitter splitter;
     long long good = 0;
     long long failed = 0;
@@ -53,11 +55,12 @@ void splitAndParse(const QByteArray& stream, qsizetype chunk) {
     const double seconds = timer.nsecsElapsed() / 1e9;
     std::printf("split+parse, chunks of %6lld bytes: %lld lines in %.3f s = %.0f lines/s"
                 " (%lld failed, checksum %.2f)\n",
-                static_cast<long long>(chunk), good + failed, seconds, (good + failed) / seconds,
-                failed, sum);
+        static_cast<long long>(chunk), good + failed, seconds, (good + failed) / seconds, failed,
+        sum);
 }
 
-void parseOnly(const QByteArray& stream) {
+void parseOnly(const QByteArray& stream)
+{
     long long lines = 0;
     double sum = 0;
     QElapsedTimer timer;
@@ -70,10 +73,11 @@ void parseOnly(const QByteArray& stream) {
     const double seconds = timer.nsecsElapsed() / 1e9;
     std::printf("parse only:                          %lld lines in %.3f s = %.0f lines/s"
                 " (checksum %.2f)\n",
-                lines, seconds, lines / seconds, sum);
+        lines, seconds, lines / seconds, sum);
 }
 
-void classifierSteps() {
+void classifierSteps()
+{
     MonitoringRecord record;
     long long windowEnds = 0;
     long long lineBytes = 0;
@@ -91,12 +95,13 @@ void classifierSteps() {
     const double seconds = timer.nsecsElapsed() / 1e9;
     std::printf("classifier steps under the guard:    %d steps in %.3f s = %.0f steps/s"
                 " (%lld window ends, %lld diagnostic bytes)\n",
-                Lines, seconds, Lines / seconds, windowEnds, lineBytes);
+        Lines, seconds, Lines / seconds, windowEnds, lineBytes);
 }
 
 } // namespace
 
-int main() {
+int main()
+{
     const QByteArray stream = typicalStream();
     splitAndParse(stream, 64);
     splitAndParse(stream, 64 * 1024);

@@ -19,9 +19,9 @@
 
 #include <chrono>
 #include <fcntl.h>
-#include <unistd.h>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace zelto;
 using Steady = std::chrono::steady_clock;
@@ -44,7 +44,7 @@ double cpuSeconds()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
-           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 QByteArray lines(int from, int count)

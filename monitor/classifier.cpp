@@ -17,7 +17,8 @@ constexpr double int64Bound = 9223372036854775808.0;
 // Compares a whole number with a finite double without converting the whole
 // number to double: beyond 2^53 that conversion rounds and would move a mean
 // across a band edge. Returns <0, 0 or >0 as a is below, equal to or above b.
-int compareExact(std::int64_t a, double b) {
+int compareExact(std::int64_t a, double b)
+{
     if (b >= int64Bound)
         return -1;
     if (b < -int64Bound)
@@ -32,13 +33,15 @@ int compareExact(std::int64_t a, double b) {
 
 // The extremes start as whole numbers and are written as plain digits until a
 // window-closing reading replaces them.
-QByteArray extremeText(const Extreme& e) {
+QByteArray extremeText(const Extreme& e)
+{
     return e.fromReading ? decimalForm(e.value) : QByteArray::number(static_cast<qint64>(e.value));
 }
 
 } // namespace
 
-std::optional<WindowEnd> info_control(state& s, double x) {
+std::optional<WindowEnd> info_control(state& s, double x)
+{
     s.average += x;
     s.sample += 1;
     if (s.sample != s.sampling)
@@ -57,8 +60,8 @@ std::optional<WindowEnd> info_control(state& s, double x) {
     s.average = 0;
     s.sample = 0;
 
-    QByteArray diagnostic =
-        meanFits ? QByteArray::number(static_cast<qint64>(s.maverage)) : decimalForm(mean);
+    QByteArray diagnostic
+        = meanFits ? QByteArray::number(static_cast<qint64>(s.maverage)) : decimalForm(mean);
     diagnostic += ' ';
     diagnostic += extremeText(s.min);
     diagnostic += ' ';
@@ -80,8 +83,8 @@ std::optional<WindowEnd> info_control(state& s, double x) {
         s.old = s.behavior;
         if (meanFits) {
             const double lowerEdge = s.max.value - margin;
-            if (compareExact(s.maverage, lowerEdge) > 0 &&
-                compareExact(s.maverage, s.max.value) <= 0) {
+            if (compareExact(s.maverage, lowerEdge) > 0
+                && compareExact(s.maverage, s.max.value) <= 0) {
                 s.teller += 1;
                 s.behavior = Behaviour::Standing;
             }

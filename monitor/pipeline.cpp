@@ -6,8 +6,8 @@
 
 namespace zelto {
 
-MonitorPipeline::MonitorPipeline(MonitoringRecord& p1, const Clock& clock, Recorder& recorder,
-                                 Hooks hooks)
+MonitorPipeline::MonitorPipeline(
+    MonitoringRecord& p1, const Clock& clock, Recorder& recorder, Hooks hooks)
     : m_p1(p1)
     , m_clock(clock)
     , m_recorder(recorder)

@@ -9,8 +9,8 @@ namespace zelto {
 
 QByteArray encodeRecordingRow(const RecordingRow& row)
 {
-    return encodeRow({decimalForm(row.time), decimalForm(row.reading),
-                      QByteArray(behaviourText(row.label))});
+    return encodeRow(
+        {decimalForm(row.time), decimalForm(row.reading), QByteArray(behaviourText(row.label))});
 }
 
 Recorder::Recorder(std::function<void(const QString&)> onTrouble, std::size_t backlogLimit)

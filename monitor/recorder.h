@@ -42,7 +42,7 @@ public:
     // `onTrouble` runs on the recorder's thread with the reason when writing
     // starts failing, and with the empty text when it works again.
     explicit Recorder(std::function<void(const QString& reason)> onTrouble = {},
-                      std::size_t backlogLimit = BacklogLimit);
+        std::size_t backlogLimit = BacklogLimit);
     ~Recorder();
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;

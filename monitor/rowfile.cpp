@@ -104,14 +104,13 @@ bool appendRow(const QString& path, const QByteArray& row, QString* error)
     if (fd < 0)
         return fail(error, path, errno);
 
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
         return fail(error, path, err);
     }
-    const QByteArray bytes =
-        lastAppend.endsWhole(st) ? row : rowEndRepair(fd, st.st_size) + row;
+    const QByteArray bytes = lastAppend.endsWhole(st) ? row : rowEndRepair(fd, st.st_size) + row;
     if (!writeAll(fd, bytes.constData(), static_cast<size_t>(bytes.size()))) {
         const int err = errno;
         // Leave no half row behind; should that fail too, the repair before

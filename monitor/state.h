@@ -45,8 +45,7 @@ struct state {
 // file or waiting for the UI thread or the participant.
 class MonitoringRecord {
 public:
-    template <typename F>
-    auto with(F&& f)
+    template <typename F> auto with(F&& f)
     {
         std::lock_guard<std::mutex> lock(m_guard);
         return f(m_state);

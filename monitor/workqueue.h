@@ -10,8 +10,7 @@ namespace zelto {
 
 // A queue between threads that keeps the order of what is pushed. The
 // consumer takes everything waiting at once, so a burst costs one wake-up.
-template <typename T>
-class WorkQueue {
+template <typename T> class WorkQueue {
 public:
     void push(T item)
     {
@@ -38,7 +37,7 @@ public:
             out.swap(m_items);
         else
             out.insert(out.end(), std::make_move_iterator(m_items.begin()),
-                       std::make_move_iterator(m_items.end()));
+                std::make_move_iterator(m_items.end()));
         m_items.clear();
         return !m_closed || !out.empty();
     }

@@ -30,10 +30,13 @@ const int kSectionWidth = 450;
 class Canvas final : public QScrollArea {
 public:
     explicit Canvas(QWidget* parent)
-        : QScrollArea(parent) {}
+        : QScrollArea(parent)
+    {
+    }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent*) override
+    {
         QPainter painter(viewport());
         painter.fillRect(viewport()->rect(), x11Color(kCanvasColor));
     }
@@ -41,7 +44,8 @@ protected:
 
 // Places `widget` in a grid cell with h pixels on its left and right and v
 // above and below it; a left-aligned widget keeps its own width.
-void place(QGridLayout* grid, QWidget* widget, int row, int h, int v, bool leftAligned = true) {
+void place(QGridLayout* grid, QWidget* widget, int row, int h, int v, bool leftAligned = true)
+{
     auto* cell = new QHBoxLayout;
     cell->setContentsMargins(h, v, h, v);
     cell->setSpacing(0);
@@ -51,7 +55,8 @@ void place(QGridLayout* grid, QWidget* widget, int row, int h, int v, bool leftA
     grid->addLayout(cell, row, 0);
 }
 
-QLabel* textLabel(const QString& text, QWidget* parent) {
+QLabel* textLabel(const QString& text, QWidget* parent)
+{
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setAccessibleName(text);
@@ -59,21 +64,23 @@ QLabel* textLabel(const QString& text, QWidget* parent) {
 }
 
 // What the participant reads in the window after a save that failed.
-QString notSavedMessage(const SaveOutcome& outcome, qsizetype rows) {
+QString notSavedMessage(const SaveOutcome& outcome, qsizetype rows)
+{
     const QString what = outcome.rowsWritten == 0
-                             ? QStringLiteral("Your answers were not saved:")
-                             : QStringLiteral("Only %1 of your %2 answers were saved:")
-                                   .arg(outcome.rowsWritten)
-                                   .arg(rows);
-    return what + QLatin1Char('\n') + outcome.error +
-           QStringLiteral("\nPlease press Save to try again.");
+        ? QStringLiteral("Your answers were not saved:")
+        : QStringLiteral("Only %1 of your %2 answers were saved:")
+              .arg(outcome.rowsWritten)
+              .arg(rows);
+    return what + QLatin1Char('\n') + outcome.error
+        + QStringLiteral("\nPlease press Save to try again.");
 }
 
 } // namespace
 
-QuestionnairePopup::QuestionnairePopup(const QuestionnaireDefinition& definition,
-                                       const BreakTimes& shown, QWidget* root)
-    : QWidget(root, Qt::Window) {
+QuestionnairePopup::QuestionnairePopup(
+    const QuestionnaireDefinition& definition, const BreakTimes& shown, QWidget* root)
+    : QWidget(root, Qt::Window)
+{
     setObjectName(QStringLiteral("popup"));
     setWindowTitle(QStringLiteral("Questionnaire"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -125,7 +132,8 @@ QuestionnairePopup::QuestionnairePopup(const QuestionnaireDefinition& definition
     m_winGrid->setRowStretch(startrow + 1, 1);
 }
 
-void QuestionnairePopup::Scroller() {
+void QuestionnairePopup::Scroller()
+{
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 
@@ -158,7 +166,8 @@ void QuestionnairePopup::Scroller() {
 // A section of the content frame: a panel in the appearance's window colour,
 // so its texts read as everywhere else in the program while gray18 shows
 // around the panels.
-QWidget* QuestionnairePopup::section(int row, int hPad, int vPad, const char* name) {
+QWidget* QuestionnairePopup::section(int row, int hPad, int vPad, const char* name)
+{
     auto* frame = new QWidget(win);
     frame->setObjectName(QString::fromLatin1(name));
     frame->setAutoFillBackground(true);
@@ -171,7 +180,8 @@ QWidget* QuestionnairePopup::section(int row, int hPad, int vPad, const char* na
     return frame;
 }
 
-void QuestionnairePopup::CreateRadio(const QString& RadioAsk, const QStringList& Choose) {
+void QuestionnairePopup::CreateRadio(const QString& RadioAsk, const QStringList& Choose)
+{
     m_answer.clear();
     // The rows are counted even without a choice question, so later rows
     // keep their numbers.
@@ -199,7 +209,8 @@ void QuestionnairePopup::CreateRadio(const QString& RadioAsk, const QStringList&
     ++startrow;
 }
 
-void QuestionnairePopup::CreateSlider(const QList<SlideQuestion>& SlideAsk) {
+void QuestionnairePopup::CreateSlider(const QList<SlideQuestion>& SlideAsk)
+{
     sliders_list.clear();
     if (SlideAsk.isEmpty()) {
         ++startrow;
@@ -233,20 +244,22 @@ void QuestionnairePopup::CreateSlider(const QList<SlideQuestion>& SlideAsk) {
     ++startrow;
 }
 
-void QuestionnairePopup::CreateTimeEntry(const BreakTimes& shown) {
+void QuestionnairePopup::CreateTimeEntry(const BreakTimes& shown)
+{
     section(3, 20, 20, "time_section");
     StartEntry = timeEntry(shown.start,
-                           QStringLiteral("If the time is unknown, please enter the start\n"
-                                          " time of your break below, in the format hh : mm"),
-                           "StartEntry");
+        QStringLiteral("If the time is unknown, please enter the start\n"
+                       " time of your break below, in the format hh : mm"),
+        "StartEntry");
     EndEntry = timeEntry(shown.end,
-                         QStringLiteral("If the time is unknown, please enter the end\n"
-                                        " time of your break below, in the format hh : mm"),
-                         "EndEntry");
+        QStringLiteral("If the time is unknown, please enter the end\n"
+                       " time of your break below, in the format hh : mm"),
+        "EndEntry");
 }
 
-QLineEdit* QuestionnairePopup::timeEntry(const QString& shown, const QString& labelText,
-                                         const char* name) {
+QLineEdit* QuestionnairePopup::timeEntry(
+    const QString& shown, const QString& labelText, const char* name)
+{
     QWidget* frame = m_sectionGrid->parentWidget();
     QLabel* label = textLabel(labelText, frame);
     place(m_sectionGrid, label, startrow, 20, 10);
@@ -274,7 +287,8 @@ QLineEdit* QuestionnairePopup::timeEntry(const QString& shown, const QString& la
     return entry;
 }
 
-FormAnswers QuestionnairePopup::formAnswers() const {
+FormAnswers QuestionnairePopup::formAnswers() const
+{
     FormAnswers answers;
     answers.answer = m_answer;
     for (const QSlider* slider : sliders_list)
@@ -286,7 +300,8 @@ FormAnswers QuestionnairePopup::formAnswers() const {
     return answers;
 }
 
-void QuestionnairePopup::showSaveFailure(const QString& message) {
+void QuestionnairePopup::showSaveFailure(const QString& message)
+{
     m_saveMessage->setText(message);
     m_saveMessage->setAccessibleName(m_saveMessage->text());
     m_saveMessage->show();
@@ -295,48 +310,60 @@ void QuestionnairePopup::showSaveFailure(const QString& message) {
     canvas->ensureWidgetVisible(m_saveMessage);
 }
 
-void QuestionnairePopup::clearSaveFailure() {
+void QuestionnairePopup::clearSaveFailure()
+{
     m_saveMessage->clear();
     m_saveMessage->hide();
 }
 
-QString QuestionnairePopup::saveFailureText() const {
+QString QuestionnairePopup::saveFailureText() const
+{
     return m_saveMessage->isVisible() ? m_saveMessage->text() : QString();
 }
 
-Questionnaires::Questionnaires(QWidget* root, MonitoringRecord& p1, const Clock& clock,
-                               QObject* parent)
+Questionnaires::Questionnaires(
+    QWidget* root, MonitoringRecord& p1, const Clock& clock, QObject* parent)
     : QObject(parent)
     , m_root(root)
     , m_p1(p1)
-    , m_clock(clock) {}
+    , m_clock(clock)
+{
+}
 
-QuestionnairePopup* Questionnaires::popup() const {
+QuestionnairePopup* Questionnaires::popup() const
+{
     return m_popup && m_popup->isVisible() ? m_popup.data() : nullptr;
 }
 
-void Questionnaires::Open_SOR() {
+void Questionnaires::Open_SOR()
+{
     open(catalogue::startOfResearch());
 }
-void Questionnaires::Open_SOD() {
+void Questionnaires::Open_SOD()
+{
     open(catalogue::startOfWork());
 }
-void Questionnaires::Open_Break() {
+void Questionnaires::Open_Break()
+{
     open(catalogue::afterBreak());
 }
-void Questionnaires::Open_EOW() {
+void Questionnaires::Open_EOW()
+{
     open(catalogue::endOfWork());
 }
-void Questionnaires::Open_EOR() {
+void Questionnaires::Open_EOR()
+{
     open(catalogue::endOfResearch());
 }
 
-void Questionnaires::open(const QuestionnaireDefinition& definition) {
+void Questionnaires::open(const QuestionnaireDefinition& definition)
+{
     m_current = &definition;
     QuestionnaireWindow();
 }
 
-void Questionnaires::QuestionnaireWindow() {
+void Questionnaires::QuestionnaireWindow()
+{
     // A window the participant closed already is gone or hidden; closing it
     // again does nothing.
     if (m_popup)
@@ -354,12 +381,13 @@ void Questionnaires::QuestionnaireWindow() {
     window->show();
 }
 
-void Questionnaires::SaveForm() {
+void Questionnaires::SaveForm()
+{
     QuestionnairePopup* window = popup();
     if (!window || !m_current)
         return;
-    const SaveOutcome outcome =
-        saveAnswers(*m_current, window->formAnswers(), m_p1, m_clock, window->takenFromEntries());
+    const SaveOutcome outcome
+        = saveAnswers(*m_current, window->formAnswers(), m_p1, m_clock, window->takenFromEntries());
     if (!outcome.saved) {
         window->setTakenFromEntries(outcome.taken);
         window->showSaveFailure(notSavedMessage(outcome, m_current->SlideAsk.size()));

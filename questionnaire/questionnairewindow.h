@@ -27,8 +27,8 @@ class QuestionnairePopup : public QWidget {
     Q_OBJECT
 public:
     // `shown` are the break times the entries show; used only with RegisterTime.
-    QuestionnairePopup(const QuestionnaireDefinition& definition, const BreakTimes& shown,
-                       QWidget* root);
+    QuestionnairePopup(
+        const QuestionnaireDefinition& definition, const BreakTimes& shown, QWidget* root);
 
     // The answers as they stand now.
     FormAnswers formAnswers() const;
@@ -86,8 +86,8 @@ class Questionnaires : public QObject {
     Q_OBJECT
 public:
     // Windows belong to `root` (they close with it); `root` may be null in tests.
-    Questionnaires(QWidget* root, MonitoringRecord& p1, const Clock& clock,
-                   QObject* parent = nullptr);
+    Questionnaires(
+        QWidget* root, MonitoringRecord& p1, const Clock& clock, QObject* parent = nullptr);
 
     // The open window, or null when none is open (none opened yet, saved,
     // closed by the participant or replaced).

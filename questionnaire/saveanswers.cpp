@@ -13,19 +13,21 @@ namespace {
 const QString kUnknown = QStringLiteral("unknown");
 
 // Whether a recorded break time is still open to the window's entry.
-bool openToEntry(const QString& recorded, const std::optional<QString>& earlierTaken) {
+bool openToEntry(const QString& recorded, const std::optional<QString>& earlierTaken)
+{
     return recorded == kUnknown || (earlierTaken && recorded == *earlierTaken);
 }
 
 } // namespace
 
-BreakTimes readBreakTimes(MonitoringRecord& p1) {
+BreakTimes readBreakTimes(MonitoringRecord& p1)
+{
     return p1.with([](state& s) { return BreakTimes{s.startbreak, s.endbreak}; });
 }
 
 BreakTimes settleBreakTimes(MonitoringRecord& p1, const QuestionnaireDefinition& definition,
-                            const FormAnswers& answers, const TakenFromEntries& earlier,
-                            TakenFromEntries* taken) {
+    const FormAnswers& answers, const TakenFromEntries& earlier, TakenFromEntries* taken)
+{
     TakenFromEntries took;
     const BreakTimes settled = p1.with([&](state& s) {
         if (definition.RegisterTime) {
@@ -45,7 +47,8 @@ BreakTimes settleBreakTimes(MonitoringRecord& p1, const QuestionnaireDefinition&
     return settled;
 }
 
-void resetBreakTimes(MonitoringRecord& p1, const BreakTimes& used) {
+void resetBreakTimes(MonitoringRecord& p1, const BreakTimes& used)
+{
     p1.with([&](state& s) {
         if (s.startbreak == used.start)
             s.startbreak = kUnknown;
@@ -55,17 +58,17 @@ void resetBreakTimes(MonitoringRecord& p1, const BreakTimes& used) {
 }
 
 QByteArray questionnaireRow(const QString& qtype, const QString& key, int sliderValue,
-                            const QString& answer, const BreakTimes& breakTimes,
-                            const QString& entryTime) {
-    const QStringList values{
-        qtype,          key,      QString::number(sliderValue), answer, breakTimes.start,
+    const QString& answer, const BreakTimes& breakTimes, const QString& entryTime)
+{
+    const QStringList values{qtype, key, QString::number(sliderValue), answer, breakTimes.start,
         breakTimes.end, entryTime};
     return encodeRow({values.join(QLatin1Char(',')).toUtf8()});
 }
 
 SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAnswers& answers,
-                        MonitoringRecord& p1, const Clock& clock, const TakenFromEntries& earlier,
-                        const QString& path, const RowAppender& append) {
+    MonitoringRecord& p1, const Clock& clock, const TakenFromEntries& earlier, const QString& path,
+    const RowAppender& append)
+{
     SaveOutcome outcome;
     outcome.breakTimes = settleBreakTimes(p1, definition, answers, earlier, &outcome.taken);
 
@@ -74,8 +77,7 @@ SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAns
 
     for (qsizetype i = 0; i < definition.SlideAsk.size(); ++i) {
         const QByteArray row = questionnaireRow(definition.QType, definition.SlideAsk.at(i).key,
-                                                answers.sliderValues.value(i, 0), answers.answer,
-                                                outcome.breakTimes, entryTime);
+            answers.sliderValues.value(i, 0), answers.answer, outcome.breakTimes, entryTime);
         QString error;
         const bool written = append ? append(path, row, &error) : appendRow(path, row, &error);
         if (!written) {

@@ -53,8 +53,8 @@ BreakTimes readBreakTimes(MonitoringRecord& p1);
 // `earlier` took from the entries) becomes the entry's text, even an empty
 // one; a known time is kept. Reports in `taken` which times came from entries.
 BreakTimes settleBreakTimes(MonitoringRecord& p1, const QuestionnaireDefinition& definition,
-                            const FormAnswers& answers, const TakenFromEntries& earlier = {},
-                            TakenFromEntries* taken = nullptr);
+    const FormAnswers& answers, const TakenFromEntries& earlier = {},
+    TakenFromEntries* taken = nullptr);
 
 // Sets each break time back to "unknown", unless it no longer holds the value
 // the save used: a time the break check recorded while the save was writing
@@ -64,8 +64,7 @@ void resetBreakTimes(MonitoringRecord& p1, const BreakTimes& used);
 // One row of the questionnaire file: the seven values joined by commas as a
 // single field in the row encoding, so quoted as a whole, UTF-8.
 QByteArray questionnaireRow(const QString& qtype, const QString& key, int sliderValue,
-                            const QString& answer, const BreakTimes& breakTimes,
-                            const QString& entryTime);
+    const QString& answer, const BreakTimes& breakTimes, const QString& entryTime);
 
 // Appends one encoded row; returns false and sets the error text on failure.
 using RowAppender = std::function<bool(const QString& path, const QByteArray& row, QString* error)>;
@@ -87,8 +86,7 @@ struct SaveOutcome {
 // written it stops there, writes a diagnostic to standard error and leaves
 // the settled break times in place.
 SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAnswers& answers,
-                        MonitoringRecord& p1, const Clock& clock,
-                        const TakenFromEntries& earlier = {},
-                        const QString& path = kQuestionnaireFile, const RowAppender& append = {});
+    MonitoringRecord& p1, const Clock& clock, const TakenFromEntries& earlier = {},
+    const QString& path = kQuestionnaireFile, const RowAppender& append = {});
 
 } // namespace zelto

@@ -11,9 +11,12 @@
 namespace zelto {
 
 DailyScheduler::DailyScheduler(const Clock& clock)
-    : m_clock(clock) {}
+    : m_clock(clock)
+{
+}
 
-QTime DailyScheduler::parseTimeOfDay(const QString& text) {
+QTime DailyScheduler::parseTimeOfDay(const QString& text)
+{
     // [0-9], not \d: \d also takes other scripts' digits, which toInt() reads as 0.
     static const QRegularExpression form(QStringLiteral("^([0-9]{2}):([0-9]{2}):([0-9]{2})$"));
     const QRegularExpressionMatch match = form.match(text);
@@ -23,7 +26,8 @@ QTime DailyScheduler::parseTimeOfDay(const QString& text) {
     return QTime(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
 }
 
-bool DailyScheduler::registerJob(const QString& timeOfDay, std::function<void()> job) {
+bool DailyScheduler::registerJob(const QString& timeOfDay, std::function<void()> job)
+{
     const QTime time = parseTimeOfDay(timeOfDay);
     if (!time.isValid() || !job)
         return false;
@@ -36,7 +40,8 @@ bool DailyScheduler::registerJob(const QString& timeOfDay, std::function<void()>
     return true;
 }
 
-void DailyScheduler::runDue() {
+void DailyScheduler::runDue()
+{
     for (Job& job : m_jobs) {
         // Read the clock for each job: the one before may have waited for an
         // answer for hours.

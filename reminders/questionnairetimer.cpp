@@ -4,16 +4,20 @@
 
 namespace zelto {
 
-QuestionnaireTimer::QuestionnaireTimer(DailyScheduler& scheduler,
-                                       std::chrono::milliseconds interval)
+QuestionnaireTimer::QuestionnaireTimer(
+    DailyScheduler& scheduler, std::chrono::milliseconds interval)
     : m_scheduler(scheduler)
-    , m_interval(interval) {}
+    , m_interval(interval)
+{
+}
 
-QuestionnaireTimer::~QuestionnaireTimer() {
+QuestionnaireTimer::~QuestionnaireTimer()
+{
     stop();
 }
 
-void QuestionnaireTimer::start() {
+void QuestionnaireTimer::start()
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_thread.joinable())
         return;
@@ -21,7 +25,8 @@ void QuestionnaireTimer::start() {
     m_thread = std::thread([this] { run(); });
 }
 
-void QuestionnaireTimer::stop() {
+void QuestionnaireTimer::stop()
+{
     std::thread thread;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -33,12 +38,14 @@ void QuestionnaireTimer::stop() {
         thread.join();
 }
 
-bool QuestionnaireTimer::isRunning() const {
+bool QuestionnaireTimer::isRunning() const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_thread.joinable();
 }
 
-void QuestionnaireTimer::run() {
+void QuestionnaireTimer::run()
+{
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stopping) {
         lock.unlock();

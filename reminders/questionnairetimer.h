@@ -20,8 +20,8 @@ class DailyScheduler;
 // stop(), which wakes the sleep and joins.
 class QuestionnaireTimer {
 public:
-    explicit QuestionnaireTimer(DailyScheduler& scheduler,
-                                std::chrono::milliseconds interval = std::chrono::seconds(1));
+    explicit QuestionnaireTimer(
+        DailyScheduler& scheduler, std::chrono::milliseconds interval = std::chrono::seconds(1));
     ~QuestionnaireTimer(); // stops
     QuestionnaireTimer(const QuestionnaireTimer&) = delete;
     QuestionnaireTimer& operator=(const QuestionnaireTimer&) = delete;

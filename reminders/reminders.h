@@ -24,6 +24,6 @@ void CheckEOW(Prompter& prompter, const std::function<void()>& openEow);
 // must outlive the scheduler's polling. Returns false if either was refused
 // (an empty opening operation registers nothing).
 bool registerReminders(DailyScheduler& scheduler, Prompter& prompter, std::function<void()> openSod,
-                       std::function<void()> openEow);
+    std::function<void()> openEow);
 
 } // namespace zelto

@@ -15,7 +15,8 @@ namespace {
 // Decodes one UTF-8 sequence at p (p < end) into its code point and advances p.
 // Accepts only well-formed sequences: no overlong forms, no surrogates,
 // nothing above U+10FFFF, no stray continuation bytes, nothing cut short.
-bool decodeUtf8(const unsigned char*& p, const unsigned char* end, char32_t& cp) {
+bool decodeUtf8(const unsigned char*& p, const unsigned char* end, char32_t& cp)
+{
     const unsigned char b0 = *p;
     if (b0 < 0x80) {
         cp = b0;
@@ -57,13 +58,15 @@ bool decodeUtf8(const unsigned char*& p, const unsigned char* end, char32_t& cp)
     return true;
 }
 
-bool isDigit(char c) {
+bool isDigit(char c)
+{
     return c >= '0' && c <= '9';
 }
 
 // optional sign, digits with at most one point (at least one digit), optional
 // exponent with optional sign and at least one digit; nothing else.
-bool matchesNumberGrammar(const char* p, const char* end) {
+bool matchesNumberGrammar(const char* p, const char* end)
+{
     if (p < end && (*p == '+' || *p == '-'))
         ++p;
     int digits = 0;
@@ -94,14 +97,16 @@ bool matchesNumberGrammar(const char* p, const char* end) {
 
 // The program runs under the participant's locale, whose decimal separator
 // may be a comma; readings always use a point.
-locale_t cLocale() {
+locale_t cLocale()
+{
     static const locale_t loc = newlocale(LC_ALL_MASK, "C", locale_t(0));
     return loc;
 }
 
 } // namespace
 
-std::optional<double> parseDeviceLine(QByteArrayView line) {
+std::optional<double> parseDeviceLine(QByteArrayView line)
+{
     if (line.size() < 2)
         return std::nullopt;
     const auto* const begin = reinterpret_cast<const unsigned char*>(line.data());

@@ -31,7 +31,8 @@ public:
     void feed(QByteArrayView bytes, OnLine&& onLine, OnOverlong&& onOverlong);
 
     // Forgets a partial line (a new connection).
-    void reset() {
+    void reset()
+    {
         m_tail.resize(0);
         m_dropping = false;
     }
@@ -45,7 +46,8 @@ private:
 };
 
 template <typename OnLine, typename OnOverlong>
-void LineSplitter::feed(QByteArrayView bytes, OnLine&& onLine, OnOverlong&& onOverlong) {
+void LineSplitter::feed(QByteArrayView bytes, OnLine&& onLine, OnOverlong&& onOverlong)
+{
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     while (p < end) {

@@ -32,9 +32,8 @@ PortPanel::PortPanel(MainWindow& root, SerialPorts& ports, SensorLink& link, con
         errorLine(QStringLiteral("sensor: %1 went away (%2); looking for it again every second")
                       .arg(m_port, reason));
     });
-    connect(reader, &SerialReader::deviceBack, this, [this] {
-        errorLine(QStringLiteral("sensor: %1 is back").arg(m_port));
-    });
+    connect(reader, &SerialReader::deviceBack, this,
+        [this] { errorLine(QStringLiteral("sensor: %1 is back").arg(m_port)); });
 }
 
 void PortPanel::update_coms()

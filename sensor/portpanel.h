@@ -55,7 +55,7 @@ private:
     QList<QRadioButton*> m_dictionary;
     QButtonGroup* m_radioVar = nullptr;
     QString m_port;
-    QString m_location; // what the current connection opened
+    QString m_location;     // what the current connection opened
     QString m_connectError; // the status text of the last failed Connect
     QString m_defaultFilename;
     bool m_serialData = false;

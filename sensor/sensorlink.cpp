@@ -164,8 +164,7 @@ SensorLink::~SensorLink()
     stop();
 }
 
-bool SensorLink::connectPort(const QString& location, const QString& recordingFile,
-                             QString* error)
+bool SensorLink::connectPort(const QString& location, const QString& recordingFile, QString* error)
 {
     if (!m_thread.isRunning()) {
         if (error)
@@ -185,8 +184,8 @@ bool SensorLink::connectPort(const QString& location, const QString& recordingFi
 void SensorLink::disconnectPort()
 {
     if (m_thread.isRunning())
-        QMetaObject::invokeMethod(m_reader, [this] { m_reader->close(); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_reader, [this] { m_reader->close(); }, Qt::BlockingQueuedConnection);
 }
 
 void SensorLink::stop()

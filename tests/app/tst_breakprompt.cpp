@@ -38,34 +38,41 @@ constexpr int bulkMs = 30000;
 // Every time set here lies between the fixture's start (09:14:00) and the
 // first daily reminder (10:03:50), so no reminder puts its question through
 // the same prompt.
-QDateTime at(int hour, int minute, int second) {
+QDateTime at(int hour, int minute, int second)
+{
     return QDateTime(QDate(2024, 3, 5), QTime(hour, minute, second));
 }
 
-QString stamp(int hour, int minute, int second) {
+QString stamp(int hour, int minute, int second)
+{
     return timeStamp(at(hour, minute, second));
 }
 
-std::vector<double> windows(int count, double reading) {
+std::vector<double> windows(int count, double reading)
+{
     return std::vector<double>(static_cast<std::size_t>(count) * Sampling, reading);
 }
 
 // The break start and end in the record, in this order.
-QStringList breakTimes(AppFixture& f) {
+QStringList breakTimes(AppFixture& f)
+{
     return f.app().p1().with([](state& s) { return QStringList{s.startbreak, s.endbreak}; });
 }
 
-QuestionnairePopup* popup(AppFixture& f) {
+QuestionnairePopup* popup(AppFixture& f)
+{
     return f.app().questionnaires().popup();
 }
 
-QString currentType(AppFixture& f) {
+QString currentType(AppFixture& f)
+{
     const QuestionnaireDefinition* d = f.app().questionnaires().current();
     return d ? d->QType : QString();
 }
 
 // The visible yes/no box, if there is exactly one.
-QMessageBox* questionBox() {
+QMessageBox* questionBox()
+{
     QMessageBox* found = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<QMessageBox*>(w);
@@ -80,7 +87,8 @@ QMessageBox* questionBox() {
 
 // The time stamps among the diagnostic lines (the window lines hold numbers
 // separated by spaces).
-QStringList stampLines(AppFixture& f) {
+QStringList stampLines(AppFixture& f)
+{
     static const QRegularExpression form(
         QStringLiteral("^\\d{4}-\\d\\d-\\d\\d_\\d\\d:\\d\\d:\\d\\d$"));
     QStringList lines = f.output().lines();
@@ -90,7 +98,8 @@ QStringList stampLines(AppFixture& f) {
 
 // Connects the cushion and classifies a sitting, a standing and a sitting
 // window: the extremes are known and the label is "sitting".
-void warmUp(AppFixture& f) {
+void warmUp(AppFixture& f)
+{
     f.connectCushion();
     std::vector<double> readings = windows(1, sittingReading);
     for (const double r : {standingReading, sittingReading}) {
@@ -103,7 +112,8 @@ void warmUp(AppFixture& f) {
 
 // From a sitting label: a stand of 121 windows starting at `start`, then one
 // sitting window at `end`. Returns once the break check has recorded the end.
-void takeBreak(AppFixture& f, const QDateTime& start, const QDateTime& end) {
+void takeBreak(AppFixture& f, const QDateTime& start, const QDateTime& end)
+{
     f.clock().set(start);
     QVERIFY(f.send(windows(121, standingReading)));
     // The clock moves only once the stand was classified to its end.
@@ -115,7 +125,8 @@ void takeBreak(AppFixture& f, const QDateTime& start, const QDateTime& end) {
 
 // Checks that the open questionnaire is Break, showing these times in
 // entries that take no typing.
-void checkBreakWindowShows(AppFixture& f, const QString& start, const QString& end) {
+void checkBreakWindowShows(AppFixture& f, const QString& start, const QString& end)
+{
     QuestionnairePopup* window = popup(f);
     QVERIFY(window);
     QCOMPARE(currentType(f), QStringLiteral("Break"));
@@ -158,7 +169,8 @@ private slots:
     void questionsAndQuestionnaireTakeClicksWhileAsked();
 
 private:
-    AppFixture& start(AppFixture::Prompt prompt = AppFixture::Prompt::Scripted) {
+    AppFixture& start(AppFixture::Prompt prompt = AppFixture::Prompt::Scripted)
+    {
         m_f.reset();
         m_scripted = prompt == AppFixture::Prompt::Scripted;
         m_f = std::make_unique<AppFixture>(prompt);
@@ -169,7 +181,8 @@ private:
     bool m_scripted = false;
 };
 
-void TestBreakPrompt::cleanup() {
+void TestBreakPrompt::cleanup()
+{
     QStringList asked;
     if (m_f && m_scripted) {
         // A prompt still waiting would keep the program's shutdown waiting too.
@@ -181,7 +194,8 @@ void TestBreakPrompt::cleanup() {
         QCOMPARE(question, breakQuestion);
 }
 
-void TestBreakPrompt::yesReplacesOpenQuestionnaireWithBreak() {
+void TestBreakPrompt::yesReplacesOpenQuestionnaireWithBreak()
+{
     AppFixture& f = start();
     f.prompt().setBlocking(true);
     f.prompt().script({true});
@@ -218,7 +232,8 @@ void TestBreakPrompt::yesReplacesOpenQuestionnaireWithBreak() {
     QCOMPARE(lines.at(endAt - 1), QStringLiteral("300000 300000.0 800000.0 121"));
 }
 
-void TestBreakPrompt::noKeepsMainWindowOnTopAndBreakTimes() {
+void TestBreakPrompt::noKeepsMainWindowOnTopAndBreakTimes()
+{
     AppFixture& f = start();
     f.prompt().setBlocking(true);
     f.prompt().script({false});
@@ -244,7 +259,8 @@ void TestBreakPrompt::noKeepsMainWindowOnTopAndBreakTimes() {
 // The second break ends while the first question waits; answering one leaves
 // the other waiting, and each Yes opens the Break questionnaire anew, with the
 // times as they stand when it opens.
-void TestBreakPrompt::twoUnansweredBreaksAreAnsweredEachOnItsOwn() {
+void TestBreakPrompt::twoUnansweredBreaksAreAnsweredEachOnItsOwn()
+{
     AppFixture& f = start();
     f.prompt().setBlocking(true);
     f.prompt().script({true, true});
@@ -268,11 +284,12 @@ void TestBreakPrompt::twoUnansweredBreaksAreAnsweredEachOnItsOwn() {
     CHECKED(checkBreakWindowShows(f, stamp(9, 40, 0), stamp(9, 50, 0)));
     QCOMPARE(f.prompt().waiting(), 0);
     QCOMPARE(stampLines(f),
-             (QStringList{stamp(9, 20, 0), stamp(9, 30, 0), stamp(9, 40, 0), stamp(9, 50, 0)}));
+        (QStringList{stamp(9, 20, 0), stamp(9, 30, 0), stamp(9, 40, 0), stamp(9, 50, 0)}));
 }
 
 // The window shows the times as they stand when it opens.
-void TestBreakPrompt::breakStartWhileAskedShowsInBreakQuestionnaire() {
+void TestBreakPrompt::breakStartWhileAskedShowsInBreakQuestionnaire()
+{
     AppFixture& f = start();
     f.prompt().setBlocking(true);
     f.prompt().script({true});
@@ -292,7 +309,8 @@ void TestBreakPrompt::breakStartWhileAskedShowsInBreakQuestionnaire() {
 
 // A stand that began before any sitting window has no start time: the Break
 // questionnaire asks for it, and the typed text is what is saved.
-void TestBreakPrompt::standFromRecordingAsksForStartTime() {
+void TestBreakPrompt::standFromRecordingAsksForStartTime()
+{
     AppFixture& f = start();
     f.prompt().script({true});
     f.connectCushion();
@@ -319,8 +337,7 @@ void TestBreakPrompt::standFromRecordingAsksForStartTime() {
     f.clock().set(at(9, 51, 2));
     pressSave(window);
     QTRY_VERIFY(!popup(f));
-    QCOMPARE(
-        f.dir().read(QStringLiteral("DATA/Daily_Questionnaire.csv")),
+    QCOMPARE(f.dir().read(QStringLiteral("DATA/Daily_Questionnaire.csv")),
         QByteArray("\"Break,Q_Recovery,0,,09 : 05,2024-03-05_09:50:00,2024-03-05_09:51:02\"\r\n"
                    "\"Break,Q_Motivation,0,,09 : 05,2024-03-05_09:50:00,2024-03-05_09:51:02\"\r\n"
                    "\"Break,Q_Energy,0,,09 : 05,2024-03-05_09:50:00,2024-03-05_09:51:02\"\r\n"));
@@ -330,7 +347,8 @@ void TestBreakPrompt::standFromRecordingAsksForStartTime() {
 enum class Answer { Yes, No, Escape };
 Q_DECLARE_METATYPE(Answer)
 
-void TestBreakPrompt::realBox_data() {
+void TestBreakPrompt::realBox_data()
+{
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("opens");
 
@@ -340,7 +358,8 @@ void TestBreakPrompt::realBox_data() {
 }
 
 // Through the modal box the participant sees.
-void TestBreakPrompt::realBox() {
+void TestBreakPrompt::realBox()
+{
     QFETCH(Answer, answer);
     QFETCH(bool, opens);
 
@@ -387,7 +406,8 @@ void TestBreakPrompt::realBox() {
 // The simulated participant sits, stands briefly, sits, and stands long
 // enough for a break; sitting down again brings the question, and the Break
 // questionnaire saved carries the break's times into the questionnaire file.
-void TestBreakPrompt::breakWithSimulatedCushionSavedToQuestionnaireFile() {
+void TestBreakPrompt::breakWithSimulatedCushionSavedToQuestionnaireFile()
+{
     // Where the pattern's long stand begins and ends.
     std::int64_t longStand = 0;
     for (std::size_t i = 0; i + 1 < CushionPattern::kSchedule.size(); ++i)
@@ -446,18 +466,19 @@ void TestBreakPrompt::breakWithSimulatedCushionSavedToQuestionnaireFile() {
     QVERIFY(!popup(f));
 
     QCOMPARE(f.dir().read(QStringLiteral("DATA/Daily_Questionnaire.csv")),
-             QByteArray("\"Break,Q_Recovery,-2,Physical       (Walking/Gym/Toilet...),"
-                        "2024-03-05_09:42:11,2024-03-05_09:58:40,2024-03-05_09:59:05\"\r\n"
-                        "\"Break,Q_Motivation,2,Physical       (Walking/Gym/Toilet...),"
-                        "2024-03-05_09:42:11,2024-03-05_09:58:40,2024-03-05_09:59:05\"\r\n"
-                        "\"Break,Q_Energy,1,Physical       (Walking/Gym/Toilet...),"
-                        "2024-03-05_09:42:11,2024-03-05_09:58:40,2024-03-05_09:59:05\"\r\n"));
+        QByteArray("\"Break,Q_Recovery,-2,Physical       (Walking/Gym/Toilet...),"
+                   "2024-03-05_09:42:11,2024-03-05_09:58:40,2024-03-05_09:59:05\"\r\n"
+                   "\"Break,Q_Motivation,2,Physical       (Walking/Gym/Toilet...),"
+                   "2024-03-05_09:42:11,2024-03-05_09:58:40,2024-03-05_09:59:05\"\r\n"
+                   "\"Break,Q_Energy,1,Physical       (Walking/Gym/Toilet...),"
+                   "2024-03-05_09:42:11,2024-03-05_09:58:40,2024-03-05_09:59:05\"\r\n"));
     QCOMPARE(breakTimes(f), (QStringList{unknown, unknown}));
 }
 
 // An unanswered box goes with the program: its break check is released and
 // the end does not wait for the participant.
-void TestBreakPrompt::programEndsWithQuestionOpen() {
+void TestBreakPrompt::programEndsWithQuestionOpen()
+{
     AppFixture& f = start(AppFixture::Prompt::Real);
     CHECKED(warmUp(f));
     CHECKED(takeBreak(f, at(9, 30, 0), at(9, 55, 0)));
@@ -474,13 +495,15 @@ namespace {
 // Clicks `widget` the way the window system delivers a click: to its window,
 // where a modal box that blocks the window drops it. (A click sent to the
 // widget itself passes any modal box.)
-void windowClick(QWidget* widget) {
+void windowClick(QWidget* widget)
+{
     QWidget* top = widget->window();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      widget->mapTo(top, widget->rect().center()));
+        widget->mapTo(top, widget->rect().center()));
 }
 
-bool gone(const QPointer<QMessageBox>& box) {
+bool gone(const QPointer<QMessageBox>& box)
+{
     return box.isNull() || !box->isVisible();
 }
 
@@ -489,7 +512,8 @@ bool gone(const QPointer<QMessageBox>& box) {
 // With two questions and a questionnaire open, each takes the participant's
 // clicks: the questionnaire can be saved and the older box answered first.
 // Only the main window itself is held, as under a modal box.
-void TestBreakPrompt::questionsAndQuestionnaireTakeClicksWhileAsked() {
+void TestBreakPrompt::questionsAndQuestionnaireTakeClicksWhileAsked()
+{
     AppFixture& f = start(AppFixture::Prompt::Real);
     QVERIFY(QTest::qWaitForWindowExposed(&f.root()));
     CHECKED(warmUp(f));

@@ -61,10 +61,9 @@ void TestMainWindow::firstStateAsTheParticipantSeesIt()
     QCOMPARE(progress->orientation(), Qt::Horizontal);
 
     const QStringList titles{QStringLiteral("Start of Research"), QStringLiteral("Start of Work"),
-                             QStringLiteral("Break"), QStringLiteral("End of Work"),
-                             QStringLiteral("End of Research")};
-    const QList<QPushButton*> buttons{root.SORButton(), root.SODButton(), root.BreakButton(),
-                                      root.EODButton(), root.EORButton()};
+        QStringLiteral("Break"), QStringLiteral("End of Work"), QStringLiteral("End of Research")};
+    const QList<QPushButton*> buttons{
+        root.SORButton(), root.SODButton(), root.BreakButton(), root.EODButton(), root.EORButton()};
     int previousY = -1;
     for (int i = 0; i < buttons.size(); ++i) {
         QCOMPARE(buttons[i]->text(), titles[i]);
@@ -76,12 +75,12 @@ void TestMainWindow::firstStateAsTheParticipantSeesIt()
     }
     for (const char* name : {"label_1", "port_lable"})
         QVERIFY(root.findChild<QLabel*>(QLatin1String(name)));
-    QCOMPARE(root.findChild<QLabel*>(QStringLiteral("label_1"))->text(), QStringLiteral("Controls"));
+    QCOMPARE(
+        root.findChild<QLabel*>(QStringLiteral("label_1"))->text(), QStringLiteral("Controls"));
     QCOMPARE(root.findChild<QLabel*>(QStringLiteral("port_lable"))->text(),
-             QStringLiteral("Available Ports(s):"));
+        QStringLiteral("Available Ports(s):"));
     for (QWidget* w : {static_cast<QWidget*>(root.connect_btn()),
-                       static_cast<QWidget*>(root.refresh_btn()),
-                       static_cast<QWidget*>(root.switch_2())})
+             static_cast<QWidget*>(root.refresh_btn()), static_cast<QWidget*>(root.switch_2())})
         QVERIFY(!w->accessibleName().isEmpty());
     QVERIFY(!root.warningLine()->isVisible());
 
@@ -98,8 +97,10 @@ void TestMainWindow::coloursPerAppearance_data()
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QString>("greyedConnect");
     QTest::addColumn<QString>("statusFill");
-    QTest::newRow("light appearance") << false << "gray75" << "white";
-    QTest::newRow("dark appearance") << true << "gray30" << "gray38";
+    QTest::newRow("light appearance") << false << "gray75"
+                                      << "white";
+    QTest::newRow("dark appearance") << true << "gray30"
+                                     << "gray38";
 }
 
 void TestMainWindow::coloursPerAppearance()
@@ -126,7 +127,7 @@ void TestMainWindow::coloursPerAppearance()
     const QColor theme = fillOf(root.connect_btn());
     QVERIFY(theme != x11Color("OrangeRed"));
     QCOMPARE(theme, fillOf(root.refresh_btn())); // both take the theme colour
-    QVERIFY(theme.blue() > theme.red() + 60); // the blue theme
+    QVERIFY(theme.blue() > theme.red() + 60);    // the blue theme
 }
 
 void TestMainWindow::switchGivesLightThenDarkWhateverTheSystem_data()
@@ -180,7 +181,7 @@ void TestMainWindow::enlargingGivesTheExtraSpaceToTheRightPanel()
     // The buttons stay in the right-hand column, right of the status label.
     QCOMPARE(root.width() - root.SORButton()->mapTo(&root, QPoint()).x(), rightOfButtonsBefore);
     QVERIFY(root.SORButton()->mapTo(&root, QPoint()).x()
-            > root.label_info_1()->mapTo(&root, QPoint(root.label_info_1()->width(), 0)).x());
+        > root.label_info_1()->mapTo(&root, QPoint(root.label_info_1()->width(), 0)).x());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -5,8 +5,8 @@
 // Each case runs a child process: the real program, or this test binary in
 // its child role, which starts the whole application in that busy state.
 #include "app/application.h"
-#include "app/interrupt.h"
 #include "app/diagnostics.h"
+#include "app/interrupt.h"
 #include "app/mainwindow.h"
 #include "app/prompt.h"
 #include "questionnaire/questionnairewindow.h"
@@ -59,7 +59,8 @@ int runBusyChild(int argc, char** argv, const QString& mode)
             diagnosticLine(QByteArray("answer ") + (yes ? "yes" : "no"));
         });
         QTimer::singleShot(300, &app.root(), [&app, mode] {
-            diagnosticLine(QByteArray("ready ") + (app.ports().serialData() ? "connected" : "idle"));
+            diagnosticLine(
+                QByteArray("ready ") + (app.ports().serialData() ? "connected" : "idle"));
             if (mode == QLatin1String("close"))
                 QTimer::singleShot(200, &app.root(), [&app] { app.root().close(); });
         });
@@ -106,8 +107,8 @@ Finished TestShutdown::runUntil(QProcess& child, const QByteArray& readyLine, bo
         return result;
     QByteArray out;
     QDeadlineTimer deadline(20000);
-    while (!out.contains(readyLine) && !deadline.hasExpired()
-           && child.state() == QProcess::Running) {
+    while (
+        !out.contains(readyLine) && !deadline.hasExpired() && child.state() == QProcess::Running) {
         child.waitForReadyRead(200);
         out += child.readAllStandardOutput();
     }

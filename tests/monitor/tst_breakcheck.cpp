@@ -27,18 +27,21 @@ namespace {
 const QString unknown = QStringLiteral("unknown");
 
 const Behaviour allLabels[] = {Behaviour::None, Behaviour::Recording, Behaviour::Sitting,
-                               Behaviour::Standing, Behaviour::Break};
+    Behaviour::Standing, Behaviour::Break};
 
-QDateTime at(int hour, int minute, int second, QDate day = QDate(2024, 3, 5)) {
+QDateTime at(int hour, int minute, int second, QDate day = QDate(2024, 3, 5))
+{
     return QDateTime(day, QTime(hour, minute, second));
 }
 
 // The break start and end, in this order.
-QStringList breakTimes(MonitoringRecord& p1) {
+QStringList breakTimes(MonitoringRecord& p1)
+{
     return p1.with([](state& s) { return QStringList{s.startbreak, s.endbreak}; });
 }
 
-void setBreakTimes(MonitoringRecord& p1, const QString& start, const QString& end) {
+void setBreakTimes(MonitoringRecord& p1, const QString& start, const QString& end)
+{
     p1.with([&](state& s) {
         s.startbreak = start;
         s.endbreak = end;
@@ -52,14 +55,18 @@ void setBreakTimes(MonitoringRecord& p1, const QString& start, const QString& en
 class GatedPrompt {
 public:
     explicit GatedPrompt(MonitoringRecord& p1)
-        : m_p1(p1) {}
+        : m_p1(p1)
+    {
+    }
     ~GatedPrompt() { open(); }
 
-    std::function<void()> function() {
+    std::function<void()> function()
+    {
         return [this] { put(); };
     }
 
-    void open() {
+    void open()
+    {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_open = true;
@@ -70,13 +77,15 @@ public:
     int putCount() const { return m_put; }
     int waiting() const { return m_waiting; }
     int answered() const { return m_answered; }
-    QList<QStringList> seen() const {
+    QList<QStringList> seen() const
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_seen;
     }
 
 private:
-    void put() {
+    void put()
+    {
         ++m_put;
         ++m_waiting;
         {
@@ -108,10 +117,13 @@ class Windows {
 public:
     Windows(MonitoringRecord& p1, BreakCheck& check)
         : m_p1(p1)
-        , m_check(check) {}
+        , m_check(check)
+    {
+    }
 
     // One window of 88 equal readings; returns the label it ended with.
-    Behaviour feed(double reading) {
+    Behaviour feed(double reading)
+    {
         std::optional<WindowEnd> end;
         for (int i = 0; i < 88; ++i) {
             if (auto e = m_p1.with([&](state& s) { return info_control(s, reading); }))
@@ -133,14 +145,16 @@ using LabelPair = std::pair<Behaviour, Behaviour>;
 // Window ends on a thread of their own, as the classifier thread runs them,
 // so a promptform that waited for the participant shows as that thread not
 // finishing rather than as a hung test.
-std::future<void> windowEnds(BreakCheck& check, std::vector<LabelPair> pairs) {
+std::future<void> windowEnds(BreakCheck& check, std::vector<LabelPair> pairs)
+{
     return std::async(std::launch::async, [&check, pairs] {
         for (const LabelPair& pair : pairs)
             check.promptform(pair.first, pair.second);
     });
 }
 
-bool isDone(const std::future<void>& f) {
+bool isDone(const std::future<void>& f)
+{
     return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
@@ -165,7 +179,8 @@ private slots:
     void unansweredPromptsHoldUpNoLaterWindowEnd();
 };
 
-void TestBreakCheck::labelPairs_data() {
+void TestBreakCheck::labelPairs_data()
+{
     QTest::addColumn<Behaviour>("previous");
     QTest::addColumn<Behaviour>("next");
     QTest::addColumn<bool>("setsStart");
@@ -178,18 +193,19 @@ void TestBreakCheck::labelPairs_data() {
                 continue; // `behavior` is never the empty label
             const bool start = previous == Behaviour::Sitting && next == Behaviour::Standing;
             const bool end = previous == Behaviour::Break && next == Behaviour::Sitting;
-            const QString name =
-                QStringLiteral("\"%1\" then \"%2\"%3")
-                    .arg(QLatin1String(behaviourText(previous)), QLatin1String(behaviourText(next)),
-                         start ? QStringLiteral(": break start")
-                         : end ? QStringLiteral(": break end and prompt")
-                               : QStringLiteral(": nothing"));
+            const QString name = QStringLiteral("\"%1\" then \"%2\"%3")
+                                     .arg(QLatin1String(behaviourText(previous)),
+                                         QLatin1String(behaviourText(next)),
+                                         start     ? QStringLiteral(": break start")
+                                             : end ? QStringLiteral(": break end and prompt")
+                                                   : QStringLiteral(": nothing"));
             QTest::newRow(qPrintable(name)) << previous << next << start << end;
         }
     }
 }
 
-void TestBreakCheck::labelPairs() {
+void TestBreakCheck::labelPairs()
+{
     QFETCH(Behaviour, previous);
     QFETCH(Behaviour, next);
     QFETCH(bool, setsStart);
@@ -213,13 +229,14 @@ void TestBreakCheck::labelPairs() {
         lines = output.lines();
     }
 
-    QCOMPARE(breakTimes(p1),
-             (QStringList{setsStart ? now : earlierStart, setsEnd ? now : earlierEnd}));
+    QCOMPARE(
+        breakTimes(p1), (QStringList{setsStart ? now : earlierStart, setsEnd ? now : earlierEnd}));
     QCOMPARE(lines, (setsStart || setsEnd) ? QStringList{now} : QStringList{});
     QCOMPARE(prompts.load(), setsEnd ? 1 : 0);
 }
 
-void TestBreakCheck::timeStampForm_data() {
+void TestBreakCheck::timeStampForm_data()
+{
     QTest::addColumn<QDateTime>("time");
     QTest::addColumn<QString>("stamp");
 
@@ -233,7 +250,8 @@ void TestBreakCheck::timeStampForm_data() {
 
 // The same form for the break start and the break end, in the record and on
 // standard output.
-void TestBreakCheck::timeStampForm() {
+void TestBreakCheck::timeStampForm()
+{
     QFETCH(QDateTime, time);
     QFETCH(QString, stamp);
 
@@ -252,7 +270,8 @@ void TestBreakCheck::timeStampForm() {
     QCOMPARE(lines, (QStringList{stamp, stamp}));
 }
 
-void TestBreakCheck::breakIsRecognisedSilentlyAndAskedAboutAtTheNextSitting_data() {
+void TestBreakCheck::breakIsRecognisedSilentlyAndAskedAboutAtTheNextSitting_data()
+{
     QTest::addColumn<bool>("sitFirst");
     QTest::addColumn<QString>("start");
 
@@ -262,7 +281,8 @@ void TestBreakCheck::breakIsRecognisedSilentlyAndAskedAboutAtTheNextSitting_data
 }
 
 // Windows through the classifier, with their labels handed to the break check.
-void TestBreakCheck::breakIsRecognisedSilentlyAndAskedAboutAtTheNextSitting() {
+void TestBreakCheck::breakIsRecognisedSilentlyAndAskedAboutAtTheNextSitting()
+{
     QFETCH(bool, sitFirst);
     QFETCH(QString, start);
 
@@ -316,7 +336,8 @@ void TestBreakCheck::breakIsRecognisedSilentlyAndAskedAboutAtTheNextSitting() {
 
 // A stand of 120 windows is no break; its start stays until a later stand
 // starts.
-void TestBreakCheck::shortStandKeepsItsStartAndAsksNothing() {
+void TestBreakCheck::shortStandKeepsItsStartAndAsksNothing()
+{
     MonitoringRecord p1;
     FakeClock clock(at(11, 0, 0));
     std::atomic<int> prompts{0};
@@ -341,7 +362,8 @@ void TestBreakCheck::shortStandKeepsItsStartAndAsksNothing() {
     QCOMPARE(breakTimes(p1), (QStringList{QStringLiteral("2024-03-05_11:50:00"), unknown}));
 }
 
-void TestBreakCheck::breakStartWhilePromptIsOpenOverwritesStart() {
+void TestBreakCheck::breakStartWhilePromptIsOpenOverwritesStart()
+{
     MonitoringRecord p1;
     setBreakTimes(p1, QStringLiteral("2024-03-05_10:00:00"), unknown);
     FakeClock clock(at(10, 30, 0));
@@ -361,19 +383,23 @@ void TestBreakCheck::breakStartWhilePromptIsOpenOverwritesStart() {
     breakStart = windowEnds(check, {{Behaviour::Sitting, Behaviour::Standing}});
     QTRY_VERIFY(isDone(breakStart));
     QCOMPARE(prompt.waiting(), 1);
-    QCOMPARE(breakTimes(p1), (QStringList{QStringLiteral("2024-03-05_10:40:00"),
-                                          QStringLiteral("2024-03-05_10:30:00")}));
+    QCOMPARE(breakTimes(p1),
+        (QStringList{
+            QStringLiteral("2024-03-05_10:40:00"), QStringLiteral("2024-03-05_10:30:00")}));
 
     // Answered now, the prompt finds the times as they stand now.
     prompt.open();
     check.waitForPrompts();
-    QCOMPARE(prompt.seen(), (QList<QStringList>{{QStringLiteral("2024-03-05_10:40:00"),
-                                                 QStringLiteral("2024-03-05_10:30:00")}}));
-    QCOMPARE(output.lines(), (QStringList{QStringLiteral("2024-03-05_10:30:00"),
-                                          QStringLiteral("2024-03-05_10:40:00")}));
+    QCOMPARE(prompt.seen(),
+        (QList<QStringList>{
+            {QStringLiteral("2024-03-05_10:40:00"), QStringLiteral("2024-03-05_10:30:00")}}));
+    QCOMPARE(output.lines(),
+        (QStringList{
+            QStringLiteral("2024-03-05_10:30:00"), QStringLiteral("2024-03-05_10:40:00")}));
 }
 
-void TestBreakCheck::unansweredPromptsHoldUpNoLaterWindowEnd_data() {
+void TestBreakCheck::unansweredPromptsHoldUpNoLaterWindowEnd_data()
+{
     QTest::addColumn<int>("breakEnds");
 
     QTest::newRow("two break ends") << 2;
@@ -381,7 +407,8 @@ void TestBreakCheck::unansweredPromptsHoldUpNoLaterWindowEnd_data() {
     QTest::newRow("more break ends than cores") << QThread::idealThreadCount() + 2;
 }
 
-void TestBreakCheck::unansweredPromptsHoldUpNoLaterWindowEnd() {
+void TestBreakCheck::unansweredPromptsHoldUpNoLaterWindowEnd()
+{
     QFETCH(int, breakEnds);
 
     MonitoringRecord p1;

@@ -21,7 +21,8 @@ const double notANumber = std::numeric_limits<double>::quiet_NaN();
 // A window of 87 equal readings and its closing reading whose mean truncates
 // as `mean` does. The equal reading is nudged by the last bit where rounding
 // of the running sum would otherwise move the mean across a whole number.
-QVector<double> window(double mean, double closing) {
+QVector<double> window(double mean, double closing)
+{
     auto meanWith = [closing](double other) {
         double sum = 0;
         for (int i = 0; i < Sampling - 1; ++i)
@@ -39,7 +40,8 @@ QVector<double> window(double mean, double closing) {
     return readings;
 }
 
-QVector<double> windows(int count, double mean, double closing) {
+QVector<double> windows(int count, double mean, double closing)
+{
     QVector<double> readings;
     for (int i = 0; i < count; ++i)
         readings += window(mean, closing);
@@ -47,7 +49,8 @@ QVector<double> windows(int count, double mean, double closing) {
 }
 
 // A record past its first phase, with extremes that came from readings.
-state classified(double min, double max, Behaviour old, Behaviour behavior, int teller) {
+state classified(double min, double max, Behaviour old, Behaviour behavior, int teller)
+{
     state s;
     s.min = Extreme{min, true};
     s.max = Extreme{max, true};
@@ -57,7 +60,8 @@ state classified(double min, double max, Behaviour old, Behaviour behavior, int 
     return s;
 }
 
-QByteArray extremeText(const Extreme& e) {
+QByteArray extremeText(const Extreme& e)
+{
     return e.fromReading ? decimalForm(e.value) : QByteArray::number(qint64(e.value));
 }
 
@@ -67,7 +71,8 @@ struct Run {
     std::optional<WindowEnd> last;
 };
 
-Run feed(state& s, const QVector<double>& readings) {
+Run feed(state& s, const QVector<double>& readings)
+{
     Run run;
     for (int i = 0; i < readings.size(); ++i) {
         if (auto end = info_control(s, readings[i])) {
@@ -93,7 +98,8 @@ private slots:
     void recordGuardHoldsTheStep();
 };
 
-void TestClassifier::workedExample() {
+void TestClassifier::workedExample()
+{
     struct Row {
         double mean;
         double closing;
@@ -106,23 +112,23 @@ void TestClassifier::workedExample() {
     };
     QVector<Row> rows{
         {300500.7, 301000, "300500 1000000 -200000 0", "301000.0", "301000.0", "", "Recording...",
-         0},
+            0},
         {800200.2, 799000, "800200 301000.0 301000.0 0", "799000.0", "301000.0", "Recording...",
-         "Recording...", 0},
+            "Recording...", 0},
         {800100.9, 802000, "800100 301000.0 799000.0 0", "802000.0", "301000.0", "Recording...",
-         "standing", 1},
+            "standing", 1},
         {300300.4, 299000, "300300 301000.0 802000.0 1", "802000.0", "299000.0", "standing",
-         "sitting", 0},
+            "sitting", 0},
         {800000.5, 801000, "800000 299000.0 802000.0 0", "802000.0", "299000.0", "sitting",
-         "standing", 1},
+            "standing", 1},
     };
     for (int w = 6; w <= 124; ++w)
         rows.append({800000.5, 801000, "800000 299000.0 802000.0 " + QByteArray::number(w - 5),
-                     "802000.0", "299000.0", "standing", "standing", w - 4});
+            "802000.0", "299000.0", "standing", "standing", w - 4});
     rows.append({800000.5, 801000, "800000 299000.0 802000.0 120", "802000.0", "299000.0",
-                 "standing", "break", 121});
+        "standing", "break", 121});
     rows.append({300100.2, 300500, "300100 299000.0 802000.0 121", "802000.0", "299000.0", "break",
-                 "sitting", 0});
+        "sitting", 0});
     QCOMPARE(rows.size(), 126);
 
     state s;
@@ -148,7 +154,8 @@ void TestClassifier::workedExample() {
     }
 }
 
-void TestClassifier::edgeCases_data() {
+void TestClassifier::edgeCases_data()
+{
     QTest::addColumn<state>("start");
     QTest::addColumn<QVector<double>>("readings");
     QTest::addColumn<int>("windowEnds");
@@ -269,7 +276,8 @@ void TestClassifier::edgeCases_data() {
     }
 }
 
-void TestClassifier::edgeCases() {
+void TestClassifier::edgeCases()
+{
     QFETCH(state, start);
     QFETCH(QVector<double>, readings);
     QFETCH(int, windowEnds);
@@ -296,7 +304,8 @@ void TestClassifier::edgeCases() {
     QCOMPARE(extremeText(s.min), minAfter);
 }
 
-void TestClassifier::windowsBeyondWholeNumbers_data() {
+void TestClassifier::windowsBeyondWholeNumbers_data()
+{
     QTest::addColumn<QVector<double>>("readings");
     QTest::addColumn<QByteArray>("diagnostic");
     QTest::addColumn<qint64>("maverage");
@@ -354,7 +363,8 @@ void TestClassifier::windowsBeyondWholeNumbers_data() {
         << qint64(800000) << "standing" << 3 << QByteArray("299000.0");
 }
 
-void TestClassifier::windowsBeyondWholeNumbers() {
+void TestClassifier::windowsBeyondWholeNumbers()
+{
     QFETCH(QVector<double>, readings);
     QFETCH(QByteArray, diagnostic);
     QFETCH(qint64, maverage);
@@ -393,7 +403,8 @@ void TestClassifier::windowsBeyondWholeNumbers() {
     QCOMPARE(s.teller, 0);
 }
 
-void TestClassifier::recordGuardHoldsTheStep() {
+void TestClassifier::recordGuardHoldsTheStep()
+{
     MonitoringRecord record;
     std::optional<WindowEnd> end;
     for (double x : window(300500.7, 301000))

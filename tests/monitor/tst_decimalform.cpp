@@ -32,15 +32,16 @@ void TestDecimalForm::writesTheShortestRoundTripDigits_data()
     QTest::newRow("1e16 switches to e+16") << 1e16 << QByteArray("1e+16");
     QTest::newRow("more digits in exponent form") << 1.5e16 << QByteArray("1.5e+16");
     QTest::newRow("three-digit exponent") << 1e100 << QByteArray("1e+100");
-    QTest::newRow("seventeen digits") << 123456789012345678.0 << QByteArray("1.2345678901234568e+17");
+    QTest::newRow("seventeen digits")
+        << 123456789012345678.0 << QByteArray("1.2345678901234568e+17");
     QTest::newRow("shortest, not exact binary value") << 0.1 << QByteArray("0.1");
-    QTest::newRow("epoch seconds with fraction") << 1709626442.1234567
-                                                  << QByteArray("1709626442.1234567");
+    QTest::newRow("epoch seconds with fraction")
+        << 1709626442.1234567 << QByteArray("1709626442.1234567");
     QTest::newRow("classifier extreme") << 301000.0 << QByteArray("301000.0");
     QTest::newRow("tiny negative") << -2.5e-7 << QByteArray("-2.5e-07");
     QTest::newRow("smallest subnormal") << 5e-324 << QByteArray("5e-324");
-    QTest::newRow("largest double") << std::numeric_limits<double>::max()
-                                    << QByteArray("1.7976931348623157e+308");
+    QTest::newRow("largest double")
+        << std::numeric_limits<double>::max() << QByteArray("1.7976931348623157e+308");
     QTest::newRow("not a number") << std::nan("") << QByteArray("nan");
     QTest::newRow("infinity") << inf << QByteArray("inf");
     QTest::newRow("negative infinity") << -inf << QByteArray("-inf");

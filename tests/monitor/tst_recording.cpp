@@ -68,8 +68,8 @@ void TestRecording::encodesRows_data()
     QTest::addColumn<QList<QByteArray>>("fields");
     QTest::addColumn<QByteArray>("expected");
     using L = QList<QByteArray>;
-    QTest::newRow("bare fields end in CR LF") << L{"1", "2.5", "sitting"}
-                                              << QByteArray("1,2.5,sitting\r\n");
+    QTest::newRow("bare fields end in CR LF")
+        << L{"1", "2.5", "sitting"} << QByteArray("1,2.5,sitting\r\n");
     QTest::newRow("spaces stay bare") << L{" a ", "b  c"} << QByteArray(" a ,b  c\r\n");
     QTest::newRow("comma quotes the field") << L{"a,b", "c"} << QByteArray("\"a,b\",c\r\n");
     QTest::newRow("double quote is doubled") << L{"a\"b,c"} << QByteArray("\"a\"\"b,c\"\r\n");
@@ -77,8 +77,8 @@ void TestRecording::encodesRows_data()
     QTest::newRow("CR inside a field") << L{"a\rb"} << QByteArray("\"a\rb\"\r\n");
     QTest::newRow("LF inside a field") << L{"a\nb"} << QByteArray("\"a\nb\"\r\n");
     QTest::newRow("empty fields") << L{"", "", ""} << QByteArray(",,\r\n");
-    QTest::newRow("non-ASCII stays as its bytes") << L{"caf\xc3\xa9"}
-                                                  << QByteArray("caf\xc3\xa9\r\n");
+    QTest::newRow("non-ASCII stays as its bytes")
+        << L{"caf\xc3\xa9"} << QByteArray("caf\xc3\xa9\r\n");
 }
 
 void TestRecording::encodesRows()
@@ -95,8 +95,8 @@ void TestRecording::recordingRowsWriteNumbersInDecimalForm_data()
     QTest::addColumn<QByteArray>("expected");
     QTest::newRow("whole reading") << 523412.0 << int(Behaviour::Standing)
                                    << QByteArray("1709626442.1234567,523412.0,standing\r\n");
-    QTest::newRow("small reading") << 0.00001 << int(Behaviour::Sitting)
-                                   << QByteArray("1709626442.1234567,1e-05,sitting\r\n");
+    QTest::newRow("small reading")
+        << 0.00001 << int(Behaviour::Sitting) << QByteArray("1709626442.1234567,1e-05,sitting\r\n");
     QTest::newRow("1e16") << 1e16 << int(Behaviour::Break)
                           << QByteArray("1709626442.1234567,1e+16,break\r\n");
     QTest::newRow("1e15") << 1e15 << int(Behaviour::Sitting)
@@ -128,13 +128,13 @@ void TestRecording::appendEndsARowCutShortFirst_data()
 {
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("after");
-    QTest::newRow("half row gets CR LF") << QByteArray("1,2\r\n17094,52")
-                                         << QByteArray("1,2\r\n17094,52\r\n3,4\r\n");
-    QTest::newRow("row cut between CR and LF gets LF") << QByteArray("1,2\r")
-                                                       << QByteArray("1,2\r\n3,4\r\n");
+    QTest::newRow("half row gets CR LF")
+        << QByteArray("1,2\r\n17094,52") << QByteArray("1,2\r\n17094,52\r\n3,4\r\n");
+    QTest::newRow("row cut between CR and LF gets LF")
+        << QByteArray("1,2\r") << QByteArray("1,2\r\n3,4\r\n");
     QTest::newRow("single byte") << QByteArray("1") << QByteArray("1\r\n3,4\r\n");
-    QTest::newRow("whole rows stay as they are") << QByteArray("1,2\r\n")
-                                                 << QByteArray("1,2\r\n3,4\r\n");
+    QTest::newRow("whole rows stay as they are")
+        << QByteArray("1,2\r\n") << QByteArray("1,2\r\n3,4\r\n");
     QTest::newRow("empty file") << QByteArray() << QByteArray("3,4\r\n");
 }
 
@@ -194,7 +194,7 @@ void TestRecording::recorderKeepsRowsWhileWritingFailsAndWritesThemLater()
     }
     QTRY_COMPARE(log.taken().size(), 1);
     QVERIFY2(log.taken().first().contains(QLatin1String("Not a directory")),
-             qPrintable(log.taken().first()));
+        qPrintable(log.taken().first()));
     QCOMPARE(recorder.backlog(), std::size_t(30));
 
     QVERIFY(QFile::remove(QStringLiteral("DATA")));

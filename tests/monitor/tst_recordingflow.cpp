@@ -57,7 +57,8 @@ void TestRecordingFlow::everyReadingBecomesOneRowInOrder()
     AppFixture f;
     QVERIFY(!QFile::exists(QStringLiteral("DATA")));
     f.connectCushion();
-    QCOMPARE(f.app().ports().default_filename(), QStringLiteral("DATA/2024-03-05-0914_recording.csv"));
+    QCOMPARE(
+        f.app().ports().default_filename(), QStringLiteral("DATA/2024-03-05-0914_recording.csv"));
 
     std::vector<double> readings;
     QStringList expected;
@@ -117,14 +118,15 @@ void TestRecordingFlow::twoConnectionsInOneMinuteShareTheFile()
     QVERIFY(f.send({4, 5}));
     QTRY_COMPARE(rowsOf(f.recording()).size(), 5);
     QCOMPARE(readingsAndLabels(f.recording()),
-             (QStringList{"1.0,Recording...", "2.0,Recording...", "3.0,Recording...",
-                          "4.0,Recording...", "5.0,Recording..."}));
+        (QStringList{"1.0,Recording...", "2.0,Recording...", "3.0,Recording...", "4.0,Recording...",
+            "5.0,Recording..."}));
 
     f.pressConnectToggle();
     f.clock().advance(60); // the next minute: a new file
     f.pressConnectToggle();
     QVERIFY(f.send({6}));
-    QCOMPARE(f.app().ports().default_filename(), QStringLiteral("DATA/2024-03-05-0915_recording.csv"));
+    QCOMPARE(
+        f.app().ports().default_filename(), QStringLiteral("DATA/2024-03-05-0915_recording.csv"));
     QTRY_COMPARE(readingsAndLabels(f.recording()), QStringList{"6.0,Recording..."});
 }
 
@@ -142,7 +144,7 @@ void TestRecordingFlow::noRowLostWhileAFileNamedDataIsInTheWay()
     QTRY_COMPARE(f.status(), QStringLiteral("Recording..."));
     QTRY_VERIFY(f.root().warningLine()->isVisible());
     QVERIFY2(f.root().warningLine()->text().contains(QLatin1String("Not a directory")),
-             qPrintable(f.root().warningLine()->text()));
+        qPrintable(f.root().warningLine()->text()));
     QCOMPARE(f.root().label_info_1()->text(), QStringLiteral("Recording..."));
     QVERIFY(f.send({1, 2, 3}));
     QTRY_COMPARE(f.app().recorder().backlog(), std::size_t(91));
@@ -152,7 +154,8 @@ void TestRecordingFlow::noRowLostWhileAFileNamedDataIsInTheWay()
     QTRY_VERIFY(!f.root().warningLine()->isVisible());
     const QStringList rows = readingsAndLabels(f.recording());
     QCOMPARE(rows.first(), QStringLiteral("300000.0,Recording..."));
-    QCOMPARE(rows.mid(88), (QStringList{"1.0,Recording...", "2.0,Recording...", "3.0,Recording..."}));
+    QCOMPARE(
+        rows.mid(88), (QStringList{"1.0,Recording...", "2.0,Recording...", "3.0,Recording..."}));
     QCOMPARE(f.app().recorder().dropped(), std::uint64_t(0));
 }
 

@@ -11,7 +11,8 @@
 #include <QSlider>
 #include <QtTest>
 
-inline QRadioButton* optionButton(zelto::QuestionnairePopup* window, const QString& text) {
+inline QRadioButton* optionButton(zelto::QuestionnairePopup* window, const QString& text)
+{
     for (QRadioButton* b : window->findChildren<QRadioButton*>()) {
         if (b->text() == text)
             return b;
@@ -19,12 +20,14 @@ inline QRadioButton* optionButton(zelto::QuestionnairePopup* window, const QStri
     return nullptr;
 }
 
-inline QSlider* sliderFor(zelto::QuestionnairePopup* window, const QString& key) {
+inline QSlider* sliderFor(zelto::QuestionnairePopup* window, const QString& key)
+{
     return window->findChild<QSlider*>(QStringLiteral("slider_") + key);
 }
 
 // Clicks the option with this text; false when there is none.
-inline bool pickOption(zelto::QuestionnairePopup* window, const QString& text) {
+inline bool pickOption(zelto::QuestionnairePopup* window, const QString& text)
+{
     QRadioButton* b = optionButton(window, text);
     if (!b)
         return false;
@@ -33,7 +36,8 @@ inline bool pickOption(zelto::QuestionnairePopup* window, const QString& text) {
 }
 
 // Moves a slider to `value` with the arrow keys, from wherever it stands.
-inline bool slideTo(zelto::QuestionnairePopup* window, const QString& key, int value) {
+inline bool slideTo(zelto::QuestionnairePopup* window, const QString& key, int value)
+{
     QSlider* s = sliderFor(window, key);
     if (!s)
         return false;
@@ -46,7 +50,8 @@ inline bool slideTo(zelto::QuestionnairePopup* window, const QString& key, int v
 
 // Types `text` key by key; a character outside ASCII arrives as the text of
 // one key press, as a keyboard layout or input method delivers it.
-inline bool typeInto(QLineEdit* entry, const QString& text) {
+inline bool typeInto(QLineEdit* entry, const QString& text)
+{
     if (!entry)
         return false;
     for (const QChar c : text) {
@@ -58,13 +63,15 @@ inline bool typeInto(QLineEdit* entry, const QString& text) {
     return true;
 }
 
-inline void pressSave(zelto::QuestionnairePopup* window) {
+inline void pressSave(zelto::QuestionnairePopup* window)
+{
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Save_btn")), Qt::LeftButton);
 }
 
 // Palettes like the program's two appearances, built here so the tests do not
 // depend on the platform theme.
-inline QPalette lightPalette() {
+inline QPalette lightPalette()
+{
     QPalette p(QColor(239, 239, 239));
     p.setColor(QPalette::WindowText, Qt::black);
     p.setColor(QPalette::Text, Qt::black);
@@ -73,7 +80,8 @@ inline QPalette lightPalette() {
     return p;
 }
 
-inline QPalette darkPalette() {
+inline QPalette darkPalette()
+{
     QPalette p(QColor(53, 53, 53));
     p.setColor(QPalette::Window, QColor(43, 43, 43));
     p.setColor(QPalette::WindowText, QColor(220, 220, 220));

@@ -9,19 +9,21 @@ namespace catalogue = zelto::catalogue;
 namespace {
 
 // Written out here independently of the catalogue, spaces and all.
-const QString kCommonIntro =
-    QStringLiteral("Please, choose the answer which fits you best.\n"
-                   " For the slider questions you may choose between 5 options:\n"
-                   " Strongly Disagree | Disagree | Undecided | Agree | Strongly Agree");
+const QString kCommonIntro
+    = QStringLiteral("Please, choose the answer which fits you best.\n"
+                     " For the slider questions you may choose between 5 options:\n"
+                     " Strongly Disagree | Disagree | Undecided | Agree | Strongly Agree");
 
-QStringList keysOf(const QuestionnaireDefinition& d) {
+QStringList keysOf(const QuestionnaireDefinition& d)
+{
     QStringList keys;
     for (const auto& q : d.SlideAsk)
         keys << q.key;
     return keys;
 }
 
-QStringList questionsOf(const QuestionnaireDefinition& d) {
+QStringList questionsOf(const QuestionnaireDefinition& d)
+{
     QStringList questions;
     for (const auto& q : d.SlideAsk)
         questions << q.question;
@@ -41,7 +43,8 @@ private slots:
     void buttonOrder();
 };
 
-void TestCatalogue::definition_data() {
+void TestCatalogue::definition_data()
+{
     QTest::addColumn<const QuestionnaireDefinition*>("def");
     QTest::addColumn<QString>("qtype");
     QTest::addColumn<int>("width");
@@ -56,69 +59,64 @@ void TestCatalogue::definition_data() {
     QTest::newRow("Start of Research")
         << &catalogue::startOfResearch() << "SOR" << 530 << 950
         << kCommonIntro + "\n\n I see myself as someone who..." << QString() << QStringList()
-        << QStringList{"Q_NeurRelRev", "Q_NeurTense", "Q_NeurWorry",   "Q_NeurStabRev",
-                       "Q_NeurMoody",  "Q_NeurDepr",  "Q_NeurCalmRev", "Q_NeurNerv"}
-        << QStringList{"Is relaxed / handles stress well:",
-                       "Can be tense:      ",
-                       "Worries a lot:      ",
-                       "Is emotionally stable, not easily upset:",
-                       "Can be moody:      ",
-                       "Is depressed:      ",
-                       "Remains calm in tense situations:",
-                       "Gets nervous easily:      "}
+        << QStringList{"Q_NeurRelRev", "Q_NeurTense", "Q_NeurWorry", "Q_NeurStabRev", "Q_NeurMoody",
+               "Q_NeurDepr", "Q_NeurCalmRev", "Q_NeurNerv"}
+        << QStringList{"Is relaxed / handles stress well:", "Can be tense:      ",
+               "Worries a lot:      ", "Is emotionally stable, not easily upset:",
+               "Can be moody:      ", "Is depressed:      ", "Remains calm in tense situations:",
+               "Gets nervous easily:      "}
         << false;
 
     QTest::newRow("Start of Work")
         << &catalogue::startOfWork() << "SOD" << 530 << 760 << kCommonIntro << QString()
-        << QStringList() << QStringList{"Q_SleepQ",      "Q_SleepRecovery",  "Q_SleepTense",
-                                        "Q_MorningNerv", "Q_MorningControl", "Q_MorningMotiv"}
-        << QStringList{"I slept well last night:",
-                       "I regained my energy when I woke up:",
-                       "I feel tense at the start of my workday:",
-                       "I feel nervous and/or stressed this morning:",
-                       "I feel like i am not on top of things this morning:",
-                       "I feel like starting my workday:"}
+        << QStringList()
+        << QStringList{"Q_SleepQ", "Q_SleepRecovery", "Q_SleepTense", "Q_MorningNerv",
+               "Q_MorningControl", "Q_MorningMotiv"}
+        << QStringList{"I slept well last night:", "I regained my energy when I woke up:",
+               "I feel tense at the start of my workday:",
+               "I feel nervous and/or stressed this morning:",
+               "I feel like i am not on top of things this morning:",
+               "I feel like starting my workday:"}
         << false;
 
     QTest::newRow("Break") << &catalogue::afterBreak() << "Break" << 530 << 1010 << kCommonIntro
                            << "What type of break did you have?"
                            << QStringList{"Nutrient       (Coffee/Lunch/Snack)",
-                                          "Social         (Non-work conversation)",
-                                          "Cognitive      (Puzzle/Newspaper/Game...)",
-                                          "Relaxation     (Funny videos/Music/Meditation/...)",
-                                          "Physical       (Walking/Gym/Toilet...)"}
+                                  "Social         (Non-work conversation)",
+                                  "Cognitive      (Puzzle/Newspaper/Game...)",
+                                  "Relaxation     (Funny videos/Music/Meditation/...)",
+                                  "Physical       (Walking/Gym/Toilet...)"}
                            << QStringList{"Q_Recovery", "Q_Motivation", "Q_Energy"}
                            << QStringList{"I could recover during my break:",
-                                          "I feel like continuing my work after this break:",
-                                          "I regained my energy after this break:"}
+                                  "I feel like continuing my work after this break:",
+                                  "I regained my energy after this break:"}
                            << true;
 
     QTest::newRow("End of Work writes EOD")
         << &catalogue::endOfWork() << "EOD" << 530 << 590 << kCommonIntro << QString()
         << QStringList() << QStringList{"Q_NeedEnd", "Q_NervEnd", "Q_ControlEnd", "Q_RevTenseEnd"}
         << QStringList{"I really need to recover:",
-                       "I frequently felt nervous and/or stressed today:",
-                       "I felt I was on top of things today:",
-                       "I didn't feel tense at the end of my day:"}
+               "I frequently felt nervous and/or stressed today:",
+               "I felt I was on top of things today:", "I didn't feel tense at the end of my day:"}
         << false;
 
     QTest::newRow("End of Research")
         << &catalogue::endOfResearch() << "EOR" << 530 << 980 << kCommonIntro
         << "Which option best describes your seating posture:"
         << QStringList{"Both legs straight on the groud", "Legs crossed",
-                       "Legs folded onto the chair", "Leaning on the edge of your seat"}
-        << QStringList{"Q_Comfort",   "Q_Posture",         "Q_Satisfaction",
-                       "Q_ShareData", "Q_TrustPreventive", "Q_TrustOcc"}
+               "Legs folded onto the chair", "Leaning on the edge of your seat"}
+        << QStringList{"Q_Comfort", "Q_Posture", "Q_Satisfaction", "Q_ShareData",
+               "Q_TrustPreventive", "Q_TrustOcc"}
         << QStringList{"Sitting on the cushion was comfortable:",
-                       "The cushion improved my posture:",
-                       "I dont want to sit on the cushion anymore:",
-                       "I'm comfortable sharing my health data annonymously:",
-                       "A health service can analyse my data for preventive care advice:",
-                       "I trust an occupational health services with my data:"}
+               "The cushion improved my posture:", "I dont want to sit on the cushion anymore:",
+               "I'm comfortable sharing my health data annonymously:",
+               "A health service can analyse my data for preventive care advice:",
+               "I trust an occupational health services with my data:"}
         << false;
 }
 
-void TestCatalogue::definition() {
+void TestCatalogue::definition()
+{
     QFETCH(const QuestionnaireDefinition*, def);
     QFETCH(QString, qtype);
     QFETCH(int, width);
@@ -142,7 +140,8 @@ void TestCatalogue::definition() {
     QCOMPARE(def->RegisterTime, registerTime);
 }
 
-void TestCatalogue::spaceRunsAreKept() {
+void TestCatalogue::spaceRunsAreKept()
+{
     // Five Start of Research questions end in exactly six spaces; their keys have none.
     int sixSpaceEndings = 0;
     for (const auto& q : catalogue::startOfResearch().SlideAsk) {
@@ -154,10 +153,11 @@ void TestCatalogue::spaceRunsAreKept() {
     }
     QCOMPARE(sixSpaceEndings, 5);
     QCOMPARE(catalogue::afterBreak().Choose.at(4),
-             QString("Physical") + QString(7, ' ') + "(Walking/Gym/Toilet...)");
+        QString("Physical") + QString(7, ' ') + "(Walking/Gym/Toilet...)");
 }
 
-void TestCatalogue::breakOptionsArePaddedToFifteen() {
+void TestCatalogue::breakOptionsArePaddedToFifteen()
+{
     for (const QString& option : catalogue::afterBreak().Choose) {
         QCOMPARE(option.indexOf('('), 15);
         const QString word = option.left(15).trimmed();
@@ -166,7 +166,8 @@ void TestCatalogue::breakOptionsArePaddedToFifteen() {
     }
 }
 
-void TestCatalogue::catalogueFacts() {
+void TestCatalogue::catalogueFacts()
+{
     QSet<QString> keys;
     int keyCount = 0;
     int commonIntros = 0;
@@ -189,7 +190,8 @@ void TestCatalogue::catalogueFacts() {
     QCOMPARE(commonIntros, 4);
 }
 
-void TestCatalogue::buttonOrder() {
+void TestCatalogue::buttonOrder()
+{
     QStringList codes;
     for (const QuestionnaireDefinition* d : catalogue::all())
         codes << d->QType;

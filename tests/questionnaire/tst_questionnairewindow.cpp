@@ -27,11 +27,13 @@ const QString kUnknown = QStringLiteral("unknown");
 const QString kStart = QStringLiteral("2024-05-14_10:02:11");
 const QString kEnd = QStringLiteral("2024-05-14_10:30:40");
 
-QRect inWin(QWidget* w, QWidget* win) {
+QRect inWin(QWidget* w, QWidget* win)
+{
     return QRect(w->mapTo(win, QPoint(0, 0)), w->size());
 }
 
-QLabel* labelWithText(QWidget* parent, const QString& text) {
+QLabel* labelWithText(QWidget* parent, const QString& text)
+{
     for (QLabel* l : parent->findChildren<QLabel*>()) {
         if (l->text() == text)
             return l;
@@ -39,7 +41,8 @@ QLabel* labelWithText(QWidget* parent, const QString& text) {
     return nullptr;
 }
 
-double luminance(const QColor& c) {
+double luminance(const QColor& c)
+{
     auto channel = [](double v) {
         v /= 255.0;
         return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
@@ -47,7 +50,8 @@ double luminance(const QColor& c) {
     return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
 }
 
-double contrast(const QColor& a, const QColor& b) {
+double contrast(const QColor& a, const QColor& b)
+{
     const double la = luminance(a);
     const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
@@ -94,12 +98,14 @@ private:
     std::unique_ptr<Questionnaires> m_q;
 };
 
-void TestQuestionnaireWindow::initTestCase() {
+void TestQuestionnaireWindow::initTestCase()
+{
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(lightPalette());
 }
 
-void TestQuestionnaireWindow::init() {
+void TestQuestionnaireWindow::init()
+{
     m_dir = std::make_unique<TempWorkDir>();
     m_root = std::make_unique<QWidget>();
     m_root->show();
@@ -108,7 +114,8 @@ void TestQuestionnaireWindow::init() {
     m_q = std::make_unique<Questionnaires>(m_root.get(), *m_p1, *m_clock);
 }
 
-void TestQuestionnaireWindow::cleanup() {
+void TestQuestionnaireWindow::cleanup()
+{
     m_q.reset();
     m_root.reset();
     QApplication::setPalette(lightPalette());
@@ -118,7 +125,8 @@ void TestQuestionnaireWindow::cleanup() {
     m_dir.reset();
 }
 
-QPointer<QuestionnairePopup> TestQuestionnaireWindow::openWith(Opener opener) {
+QPointer<QuestionnairePopup> TestQuestionnaireWindow::openWith(Opener opener)
+{
     (m_q.get()->*opener)();
     QuestionnairePopup* window = m_q->popup();
     if (window && QTest::qWaitForWindowExposed(window))
@@ -126,7 +134,8 @@ QPointer<QuestionnairePopup> TestQuestionnaireWindow::openWith(Opener opener) {
     return window;
 }
 
-static void addOpenerRows() {
+static void addOpenerRows()
+{
     QTest::addColumn<Opener>("opener");
     QTest::addColumn<const QuestionnaireDefinition*>("def");
     QTest::newRow("Start of Research")
@@ -137,11 +146,13 @@ static void addOpenerRows() {
     QTest::newRow("End of Research") << &Questionnaires::Open_EOR << &catalogue::endOfResearch();
 }
 
-void TestQuestionnaireWindow::windowFollowsDefinition_data() {
+void TestQuestionnaireWindow::windowFollowsDefinition_data()
+{
     addOpenerRows();
 }
 
-void TestQuestionnaireWindow::windowFollowsDefinition() {
+void TestQuestionnaireWindow::windowFollowsDefinition()
+{
     QFETCH(Opener, opener);
     QFETCH(const QuestionnaireDefinition*, def);
 
@@ -193,7 +204,8 @@ void TestQuestionnaireWindow::windowFollowsDefinition() {
     QCOMPARE(window->saveFailureText(), QString());
 }
 
-void TestQuestionnaireWindow::sectionsInOrder_data() {
+void TestQuestionnaireWindow::sectionsInOrder_data()
+{
     QTest::addColumn<Opener>("opener");
     QTest::addColumn<const QuestionnaireDefinition*>("def");
     QTest::addColumn<QStringList>("sections");
@@ -214,7 +226,8 @@ void TestQuestionnaireWindow::sectionsInOrder_data() {
         << QStringList{"intro_section", "choice_section", "slider_section"} << 25;
 }
 
-void TestQuestionnaireWindow::sectionsInOrder() {
+void TestQuestionnaireWindow::sectionsInOrder()
+{
     QFETCH(Opener, opener);
     QFETCH(const QuestionnaireDefinition*, def);
     QFETCH(QStringList, sections);
@@ -266,8 +279,8 @@ void TestQuestionnaireWindow::sectionsInOrder() {
     QCOMPARE(agree.size(), def->SlideAsk.size());
     int y = inWin(sliderSection, win).top();
     for (qsizetype i = 0; i < def->SlideAsk.size(); ++i) {
-        const QRect question =
-            inWin(labelWithText(sliderSection, def->SlideAsk.at(i).question), win);
+        const QRect question
+            = inWin(labelWithText(sliderSection, def->SlideAsk.at(i).question), win);
         const QRect slider = inWin(window->sliders().at(i), win);
         QVERIFY(question.top() > y);
         QVERIFY(slider.top() > question.bottom());
@@ -287,11 +300,12 @@ void TestQuestionnaireWindow::sectionsInOrder() {
     }
     if (def->RegisterTime) {
         QWidget* time = win->findChild<QWidget*>(QStringLiteral("time_section"));
-        QLabel* startLabel =
-            labelWithText(time, "If the time is unknown, please enter the start\n"
-                                " time of your break below, in the format hh : mm");
-        QLabel* endLabel = labelWithText(time, "If the time is unknown, please enter the end\n"
-                                               " time of your break below, in the format hh : mm");
+        QLabel* startLabel = labelWithText(time,
+            "If the time is unknown, please enter the start\n"
+            " time of your break below, in the format hh : mm");
+        QLabel* endLabel = labelWithText(time,
+            "If the time is unknown, please enter the end\n"
+            " time of your break below, in the format hh : mm");
         QVERIFY(startLabel && endLabel);
         QVERIFY(inWin(startLabel, win).bottom() < inWin(window->startEntry(), win).top());
         QVERIFY(inWin(window->startEntry(), win).bottom() < inWin(endLabel, win).top());
@@ -301,11 +315,13 @@ void TestQuestionnaireWindow::sectionsInOrder() {
     }
 }
 
-void TestQuestionnaireWindow::nothingClippedAtItsWidth_data() {
+void TestQuestionnaireWindow::nothingClippedAtItsWidth_data()
+{
     addOpenerRows();
 }
 
-void TestQuestionnaireWindow::nothingClippedAtItsWidth() {
+void TestQuestionnaireWindow::nothingClippedAtItsWidth()
+{
     QFETCH(Opener, opener);
     QPointer<QuestionnairePopup> window = openWith(opener);
     QVERIFY(window);
@@ -326,7 +342,8 @@ void TestQuestionnaireWindow::nothingClippedAtItsWidth() {
     }
 }
 
-void TestQuestionnaireWindow::textsReadableOnTheCanvas_data() {
+void TestQuestionnaireWindow::textsReadableOnTheCanvas_data()
+{
     QTest::addColumn<QPalette>("palette");
     QTest::addColumn<QString>("styleSheet");
     QTest::newRow("plain light palette") << lightPalette() << QString();
@@ -337,7 +354,8 @@ void TestQuestionnaireWindow::textsReadableOnTheCanvas_data() {
         << Appearance::palette(true) << Appearance::styleSheet(true);
 }
 
-void TestQuestionnaireWindow::textsReadableOnTheCanvas() {
+void TestQuestionnaireWindow::textsReadableOnTheCanvas()
+{
     QFETCH(QPalette, palette);
     QFETCH(QString, styleSheet);
     QApplication::setPalette(palette);
@@ -376,7 +394,8 @@ void TestQuestionnaireWindow::textsReadableOnTheCanvas() {
     }
 }
 
-void TestQuestionnaireWindow::breakEntries_data() {
+void TestQuestionnaireWindow::breakEntries_data()
+{
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
     QTest::newRow("both unknown: both enabled") << kUnknown << kUnknown;
@@ -385,7 +404,8 @@ void TestQuestionnaireWindow::breakEntries_data() {
     QTest::newRow("both known: nothing can be typed") << kStart << kEnd;
 }
 
-void TestQuestionnaireWindow::breakEntries() {
+void TestQuestionnaireWindow::breakEntries()
+{
     QFETCH(QString, start);
     QFETCH(QString, end);
     m_p1->with([&](state& s) {
@@ -395,8 +415,8 @@ void TestQuestionnaireWindow::breakEntries() {
     QPointer<QuestionnairePopup> window = openWith(&Questionnaires::Open_Break);
     QVERIFY(window);
 
-    const QList<std::pair<QLineEdit*, QString>> entries{{window->startEntry(), start},
-                                                        {window->endEntry(), end}};
+    const QList<std::pair<QLineEdit*, QString>> entries{
+        {window->startEntry(), start}, {window->endEntry(), end}};
     QCOMPARE(window->startEntry()->objectName(), QStringLiteral("StartEntry"));
     QCOMPARE(window->endEntry()->objectName(), QStringLiteral("EndEntry"));
     for (const auto& [entry, time] : entries) {
@@ -406,21 +426,22 @@ void TestQuestionnaireWindow::breakEntries() {
         const bool known = time != kUnknown;
         QCOMPARE(entry->isEnabled(), !known);
         if (known) {
-            QCOMPARE(entry->palette().color(QPalette::Disabled, QPalette::Base),
-                     x11Color("gray30"));
+            QCOMPARE(
+                entry->palette().color(QPalette::Disabled, QPalette::Base), x11Color("gray30"));
             QCOMPARE(entry->palette().color(QPalette::Active, QPalette::Base), x11Color("gray"));
             QVERIFY(contrast(x11Color("gray30"),
-                             entry->palette().color(QPalette::Disabled,
-                                                    QPalette::PlaceholderText)) >= 4.5);
+                        entry->palette().color(QPalette::Disabled, QPalette::PlaceholderText))
+                >= 4.5);
         }
         QTest::keyClicks(entry, QStringLiteral("10:31"));
         QCOMPARE(entry->text(), known ? QString() : QStringLiteral("10:31"));
     }
-    QCOMPARE(window->formAnswers().startEntry,
-             std::optional<QString>(window->startEntry()->text()));
+    QCOMPARE(
+        window->formAnswers().startEntry, std::optional<QString>(window->startEntry()->text()));
 }
 
-void TestQuestionnaireWindow::breakTimeSetAfterOpeningLeavesEntries() {
+void TestQuestionnaireWindow::breakTimeSetAfterOpeningLeavesEntries()
+{
     QPointer<QuestionnairePopup> window = openWith(&Questionnaires::Open_Break);
     QVERIFY(window);
     m_p1->with([&](state& s) { s.startbreak = kStart; });
@@ -429,7 +450,8 @@ void TestQuestionnaireWindow::breakTimeSetAfterOpeningLeavesEntries() {
     QCOMPARE(window->startEntry()->placeholderText(), kUnknown);
 }
 
-void TestQuestionnaireWindow::openingReplacesTheOpenWindow() {
+void TestQuestionnaireWindow::openingReplacesTheOpenWindow()
+{
     m_p1->with([&](state& s) { s.startbreak = kStart; });
     QPointer<QuestionnairePopup> first = openWith(&Questionnaires::Open_SOD);
     QVERIFY(first);
@@ -447,7 +469,8 @@ void TestQuestionnaireWindow::openingReplacesTheOpenWindow() {
     QCOMPARE(m_p1->with([](state& s) { return s.endbreak; }), kUnknown);
 }
 
-void TestQuestionnaireWindow::reopeningTheSameStartsAfresh() {
+void TestQuestionnaireWindow::reopeningTheSameStartsAfresh()
+{
     QPointer<QuestionnairePopup> first = openWith(&Questionnaires::Open_Break);
     QVERIFY(first);
     QVERIFY(pickOption(first, "Physical       (Walking/Gym/Toilet...)"));
@@ -468,10 +491,10 @@ void TestQuestionnaireWindow::reopeningTheSameStartsAfresh() {
     QCOMPARE(m_p1->with([](state& s) { return s.startbreak; }), kUnknown);
 }
 
-void TestQuestionnaireWindow::closedByCloseControlThenAnyOpening() {
+void TestQuestionnaireWindow::closedByCloseControlThenAnyOpening()
+{
     const QList<Opener> openers{&Questionnaires::Open_SOR, &Questionnaires::Open_SOD,
-                                &Questionnaires::Open_Break, &Questionnaires::Open_EOW,
-                                &Questionnaires::Open_EOR};
+        &Questionnaires::Open_Break, &Questionnaires::Open_EOW, &Questionnaires::Open_EOR};
     m_p1->with([&](state& s) { s.endbreak = kEnd; });
     for (Opener closed : openers) {
         for (Opener next : openers) {
@@ -490,7 +513,8 @@ void TestQuestionnaireWindow::closedByCloseControlThenAnyOpening() {
     QCOMPARE(m_p1->with([](state& s) { return s.startbreak; }), kUnknown);
 }
 
-void TestQuestionnaireWindow::closesWithTheMainWindow() {
+void TestQuestionnaireWindow::closesWithTheMainWindow()
+{
     QPointer<QuestionnairePopup> window = openWith(&Questionnaires::Open_EOR);
     QVERIFY(window);
     m_root.reset();
@@ -498,7 +522,8 @@ void TestQuestionnaireWindow::closesWithTheMainWindow() {
     QVERIFY(!m_q->popup());
 }
 
-void TestQuestionnaireWindow::lowerWindowScrollsToItsEnd() {
+void TestQuestionnaireWindow::lowerWindowScrollsToItsEnd()
+{
     QPointer<QuestionnairePopup> window = openWith(&Questionnaires::Open_Break);
     QVERIFY(window);
     auto* canvas = window->findChild<QScrollArea*>(QStringLiteral("canvas"));

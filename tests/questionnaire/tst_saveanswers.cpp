@@ -16,14 +16,16 @@ const QString kDetectedStart = QStringLiteral("2024-05-14_10:02:11");
 const QString kDetectedEnd = QStringLiteral("2024-05-14_10:30:40");
 const QString kLater = QStringLiteral("2024-05-14_10:33:06");
 
-void setBreakTimes(MonitoringRecord& p1, const QString& start, const QString& end) {
+void setBreakTimes(MonitoringRecord& p1, const QString& start, const QString& end)
+{
     p1.with([&](state& s) {
         s.startbreak = start;
         s.endbreak = end;
     });
 }
 
-FormAnswers breakAnswers(const QString& start, const QString& end) {
+FormAnswers breakAnswers(const QString& start, const QString& end)
+{
     FormAnswers a;
     a.answer = QStringLiteral("Social         (Non-work conversation)");
     a.sliderValues = {1, 2, 0};
@@ -32,7 +34,8 @@ FormAnswers breakAnswers(const QString& start, const QString& end) {
     return a;
 }
 
-QDateTime saveTime() {
+QDateTime saveTime()
+{
     return QDateTime(QDate(2024, 5, 14), QTime(10, 33, 5));
 }
 
@@ -57,7 +60,8 @@ private slots:
     void sliderWithoutValueSavesZero();
 };
 
-void TestSaveAnswers::row_data() {
+void TestSaveAnswers::row_data()
+{
     QTest::addColumn<QString>("qtype");
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("value");
@@ -94,7 +98,8 @@ void TestSaveAnswers::row_data() {
         << QByteArray("\"Break,Q_Energy,0,,10:31 \xc3\xa9,,2024-05-14_10:33:05\"\r\n");
 }
 
-void TestSaveAnswers::row() {
+void TestSaveAnswers::row()
+{
     QFETCH(QString, qtype);
     QFETCH(QString, key);
     QFETCH(int, value);
@@ -103,11 +108,12 @@ void TestSaveAnswers::row() {
     QFETCH(QString, end);
     QFETCH(QByteArray, expected);
     QCOMPARE(questionnaireRow(qtype, key, value, answer, BreakTimes{start, end},
-                              QStringLiteral("2024-05-14_10:33:05")),
-             expected);
+                 QStringLiteral("2024-05-14_10:33:05")),
+        expected);
 }
 
-void TestSaveAnswers::settle_data() {
+void TestSaveAnswers::settle_data()
+{
     QTest::addColumn<bool>("breakQuestionnaire");
     QTest::addColumn<QString>("recordedStart");
     QTest::addColumn<QString>("recordedEnd");
@@ -139,7 +145,8 @@ void TestSaveAnswers::settle_data() {
         << kUnknown;
 }
 
-void TestSaveAnswers::settle() {
+void TestSaveAnswers::settle()
+{
     QFETCH(bool, breakQuestionnaire);
     QFETCH(QString, recordedStart);
     QFETCH(QString, recordedEnd);
@@ -155,8 +162,8 @@ void TestSaveAnswers::settle() {
         answers.startEntry = typedStart;
         answers.endEntry = typedEnd;
     }
-    const QuestionnaireDefinition& def =
-        breakQuestionnaire ? catalogue::afterBreak() : catalogue::startOfWork();
+    const QuestionnaireDefinition& def
+        = breakQuestionnaire ? catalogue::afterBreak() : catalogue::startOfWork();
 
     const BreakTimes settled = settleBreakTimes(p1, def, answers);
     QCOMPARE(settled.start, start);
@@ -165,7 +172,8 @@ void TestSaveAnswers::settle() {
     QCOMPARE(readBreakTimes(p1), settled);
 }
 
-void TestSaveAnswers::settleRetry_data() {
+void TestSaveAnswers::settleRetry_data()
+{
     QTest::addColumn<QString>("recordedBeforeRetry");
     QTest::addColumn<QString>("expected");
 
@@ -176,7 +184,8 @@ void TestSaveAnswers::settleRetry_data() {
 
 // A save that failed left the typed start in the record; the participant
 // corrects the entry and saves again.
-void TestSaveAnswers::settleRetry() {
+void TestSaveAnswers::settleRetry()
+{
     QFETCH(QString, recordedBeforeRetry);
     QFETCH(QString, expected);
 
@@ -194,7 +203,8 @@ void TestSaveAnswers::settleRetry() {
     QCOMPARE(settled.end, QString());
 }
 
-void TestSaveAnswers::reset_data() {
+void TestSaveAnswers::reset_data()
+{
     QTest::addColumn<QString>("startNow");
     QTest::addColumn<QString>("endNow");
     QTest::addColumn<QString>("startAfter");
@@ -208,7 +218,8 @@ void TestSaveAnswers::reset_data() {
     QTest::newRow("both new meanwhile survive") << kLater << kLater << kLater << kLater;
 }
 
-void TestSaveAnswers::reset() {
+void TestSaveAnswers::reset()
+{
     QFETCH(QString, startNow);
     QFETCH(QString, endNow);
     QFETCH(QString, startAfter);
@@ -220,7 +231,8 @@ void TestSaveAnswers::reset() {
     QCOMPARE(readBreakTimes(p1), (BreakTimes{startAfter, endAfter}));
 }
 
-void TestSaveAnswers::breakTimeSetDuringSaveSurvives() {
+void TestSaveAnswers::breakTimeSetDuringSaveSurvives()
+{
     TempWorkDir dir;
     FakeClock clock(saveTime());
     MonitoringRecord p1;
@@ -228,14 +240,14 @@ void TestSaveAnswers::breakTimeSetDuringSaveSurvives() {
 
     // The break check records a new break start while the rows are written.
     int calls = 0;
-    const RowAppender appendWithBreakStart = [&](const QString& path, const QByteArray& row,
-                                                 QString* error) {
-        if (++calls == 2)
-            p1.with([](state& s) { s.startbreak = kLater; });
-        return appendRow(path, row, error);
-    };
+    const RowAppender appendWithBreakStart
+        = [&](const QString& path, const QByteArray& row, QString* error) {
+              if (++calls == 2)
+                  p1.with([](state& s) { s.startbreak = kLater; });
+              return appendRow(path, row, error);
+          };
     const SaveOutcome outcome = saveAnswers(catalogue::afterBreak(), breakAnswers("x", "10:31"), p1,
-                                            clock, {}, kQuestionnaireFile, appendWithBreakStart);
+        clock, {}, kQuestionnaireFile, appendWithBreakStart);
     QVERIFY(outcome.saved);
     QCOMPARE(outcome.rowsWritten, 3);
     // Every row carries the times settled before the first row.
@@ -243,7 +255,8 @@ void TestSaveAnswers::breakTimeSetDuringSaveSurvives() {
     QCOMPARE(readBreakTimes(p1), (BreakTimes{kLater, kUnknown}));
 }
 
-void TestSaveAnswers::failedRowKeepsEarlierRowsAndSettledTimes() {
+void TestSaveAnswers::failedRowKeepsEarlierRowsAndSettledTimes()
+{
     TempWorkDir dir;
     FakeClock clock(saveTime());
     MonitoringRecord p1;
@@ -258,12 +271,12 @@ void TestSaveAnswers::failedRowKeepsEarlierRowsAndSettledTimes() {
         return appendRow(path, row, error);
     };
     const FormAnswers answers = breakAnswers("10:02", QString());
-    SaveOutcome outcome =
-        saveAnswers(catalogue::afterBreak(), answers, p1, clock, {}, kQuestionnaireFile, flaky);
+    SaveOutcome outcome
+        = saveAnswers(catalogue::afterBreak(), answers, p1, clock, {}, kQuestionnaireFile, flaky);
     QVERIFY(!outcome.saved);
     QCOMPARE(outcome.rowsWritten, 1);
-    QCOMPARE(outcome.error,
-             QStringLiteral("DATA/Daily_Questionnaire.csv: No space left on device"));
+    QCOMPARE(
+        outcome.error, QStringLiteral("DATA/Daily_Questionnaire.csv: No space left on device"));
     QCOMPARE(readBreakTimes(p1), (BreakTimes{"10:02", QString()}));
     const QByteArray first = "\"Break,Q_Recovery,1,Social         (Non-work "
                              "conversation),10:02,,2024-05-14_10:33:05\"\r\n";
@@ -271,19 +284,21 @@ void TestSaveAnswers::failedRowKeepsEarlierRowsAndSettledTimes() {
 
     // Saving again writes all rows once more, after the one that stayed.
     failSecond = false;
-    outcome = saveAnswers(catalogue::afterBreak(), answers, p1, clock, outcome.taken,
-                          kQuestionnaireFile, flaky);
+    outcome = saveAnswers(
+        catalogue::afterBreak(), answers, p1, clock, outcome.taken, kQuestionnaireFile, flaky);
     QVERIFY(outcome.saved);
     QCOMPARE(outcome.rowsWritten, 3);
-    QCOMPARE(dir.read(kQuestionnaireFile), first + first +
-                                               "\"Break,Q_Motivation,2,Social         (Non-work "
-                                               "conversation),10:02,,2024-05-14_10:33:05\"\r\n"
-                                               "\"Break,Q_Energy,0,Social         (Non-work "
-                                               "conversation),10:02,,2024-05-14_10:33:05\"\r\n");
+    QCOMPARE(dir.read(kQuestionnaireFile),
+        first + first
+            + "\"Break,Q_Motivation,2,Social         (Non-work "
+              "conversation),10:02,,2024-05-14_10:33:05\"\r\n"
+              "\"Break,Q_Energy,0,Social         (Non-work "
+              "conversation),10:02,,2024-05-14_10:33:05\"\r\n");
     QCOMPARE(readBreakTimes(p1), (BreakTimes{kUnknown, kUnknown}));
 }
 
-void TestSaveAnswers::sliderWithoutValueSavesZero() {
+void TestSaveAnswers::sliderWithoutValueSavesZero()
+{
     TempWorkDir dir;
     FakeClock clock(saveTime());
     MonitoringRecord p1;
@@ -291,10 +306,10 @@ void TestSaveAnswers::sliderWithoutValueSavesZero() {
     answers.sliderValues = {2};
     QVERIFY(saveAnswers(catalogue::endOfWork(), answers, p1, clock).saved);
     QCOMPARE(dir.read(kQuestionnaireFile),
-             QByteArray("\"EOD,Q_NeedEnd,2,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
-                        "\"EOD,Q_NervEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
-                        "\"EOD,Q_ControlEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
-                        "\"EOD,Q_RevTenseEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"));
+        QByteArray("\"EOD,Q_NeedEnd,2,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
+                   "\"EOD,Q_NervEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
+                   "\"EOD,Q_ControlEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
+                   "\"EOD,Q_RevTenseEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestSaveAnswers)

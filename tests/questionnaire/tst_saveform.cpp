@@ -29,29 +29,33 @@ const QString kSocial = QStringLiteral("Social         (Non-work conversation)")
 // The rows of one save; `rest` is what follows the slider value: choice
 // answer, break start, break end and entry time.
 QByteArray rows(const QByteArray& qtype, const QList<QByteArray>& keys, const QList<int>& values,
-                const QByteArray& rest) {
+    const QByteArray& rest)
+{
     QByteArray out;
     for (qsizetype i = 0; i < keys.size(); ++i)
-        out += '"' + qtype + ',' + keys.at(i) + ',' + QByteArray::number(values.at(i)) + ',' +
-               rest + "\"\r\n";
+        out += '"' + qtype + ',' + keys.at(i) + ',' + QByteArray::number(values.at(i)) + ',' + rest
+            + "\"\r\n";
     return out;
 }
 
 // Sends standard error to a temporary file while it lives.
 class StderrCapture {
 public:
-    StderrCapture() {
+    StderrCapture()
+    {
         m_file.open();
         fflush(stderr);
         m_saved = ::dup(2);
         ::dup2(m_file.handle(), 2);
     }
-    ~StderrCapture() {
+    ~StderrCapture()
+    {
         fflush(stderr);
         ::dup2(m_saved, 2);
         ::close(m_saved);
     }
-    QByteArray bytes() {
+    QByteArray bytes()
+    {
         fflush(stderr);
         QFile f(m_file.fileName());
         f.open(QIODevice::ReadOnly);
@@ -95,19 +99,22 @@ private:
     std::unique_ptr<Questionnaires> m_q;
 };
 
-void TestSaveForm::init() {
+void TestSaveForm::init()
+{
     m_dir = std::make_unique<TempWorkDir>();
     m_p1 = std::make_unique<MonitoringRecord>();
     m_clock = std::make_unique<FakeClock>(QDateTime(QDate(2024, 5, 14), QTime(10, 33, 5)));
     m_q = std::make_unique<Questionnaires>(nullptr, *m_p1, *m_clock);
 }
 
-void TestSaveForm::cleanup() {
+void TestSaveForm::cleanup()
+{
     m_q.reset();
     m_dir.reset();
 }
 
-QuestionnairePopup* TestSaveForm::open(Opener opener) {
+QuestionnairePopup* TestSaveForm::open(Opener opener)
+{
     (m_q.get()->*opener)();
     QuestionnairePopup* window = m_q->popup();
     if (window && !QTest::qWaitForWindowExposed(window))
@@ -115,14 +122,16 @@ QuestionnairePopup* TestSaveForm::open(Opener opener) {
     return window;
 }
 
-void TestSaveForm::setBreakTimes(const QString& start, const QString& end) {
+void TestSaveForm::setBreakTimes(const QString& start, const QString& end)
+{
     m_p1->with([&](state& s) {
         s.startbreak = start;
         s.endbreak = end;
     });
 }
 
-void TestSaveForm::startOfWorkUntouched() {
+void TestSaveForm::startOfWorkUntouched()
+{
     setBreakTimes(kStart, kUnknown);
     QPointer<QuestionnairePopup> window = open(&Questionnaires::Open_SOD);
     QVERIFY(window);
@@ -130,10 +139,10 @@ void TestSaveForm::startOfWorkUntouched() {
     pressSave(window);
 
     QCOMPARE(m_dir->read(kFile),
-             rows("SOD",
-                  {"Q_SleepQ", "Q_SleepRecovery", "Q_SleepTense", "Q_MorningNerv",
-                   "Q_MorningControl", "Q_MorningMotiv"},
-                  {0, 0, 0, 0, 0, 0}, ",2024-05-14_10:02:11,unknown,2024-05-14_10:33:05"));
+        rows("SOD",
+            {"Q_SleepQ", "Q_SleepRecovery", "Q_SleepTense", "Q_MorningNerv", "Q_MorningControl",
+                "Q_MorningMotiv"},
+            {0, 0, 0, 0, 0, 0}, ",2024-05-14_10:02:11,unknown,2024-05-14_10:33:05"));
     QCOMPARE(recorded(), (BreakTimes{kUnknown, kUnknown}));
     QVERIFY(!m_q->popup());
     QTRY_VERIFY(window.isNull());
@@ -141,7 +150,8 @@ void TestSaveForm::startOfWorkUntouched() {
     QCOMPARE(m_q->current(), &catalogue::startOfWork());
 }
 
-void TestSaveForm::endOfWorkWritesEod() {
+void TestSaveForm::endOfWorkWritesEod()
+{
     QuestionnairePopup* window = open(&Questionnaires::Open_EOW);
     QVERIFY(window);
     QVERIFY(slideTo(window, "Q_NeedEnd", -2));
@@ -150,11 +160,12 @@ void TestSaveForm::endOfWorkWritesEod() {
     QVERIFY(slideTo(window, "Q_RevTenseEnd", 2));
     pressSave(window);
     QCOMPARE(m_dir->read(kFile),
-             rows("EOD", {"Q_NeedEnd", "Q_NervEnd", "Q_ControlEnd", "Q_RevTenseEnd"},
-                  {-2, -1, 1, 2}, ",unknown,unknown,2024-05-14_10:33:05"));
+        rows("EOD", {"Q_NeedEnd", "Q_NervEnd", "Q_ControlEnd", "Q_RevTenseEnd"}, {-2, -1, 1, 2},
+            ",unknown,unknown,2024-05-14_10:33:05"));
 }
 
-void TestSaveForm::breakExample() {
+void TestSaveForm::breakExample()
+{
     // The break check recorded the start and no end.
     setBreakTimes(kStart, kUnknown);
     QuestionnairePopup* window = open(&Questionnaires::Open_Break);
@@ -167,17 +178,18 @@ void TestSaveForm::breakExample() {
     pressSave(window);
 
     QCOMPARE(m_dir->read(kFile),
-             QByteArray("\"Break,Q_Recovery,1,Social         (Non-work conversation),"
-                        "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n"
-                        "\"Break,Q_Motivation,2,Social         (Non-work conversation),"
-                        "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n"
-                        "\"Break,Q_Energy,0,Social         (Non-work conversation),"
-                        "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n"));
+        QByteArray("\"Break,Q_Recovery,1,Social         (Non-work conversation),"
+                   "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n"
+                   "\"Break,Q_Motivation,2,Social         (Non-work conversation),"
+                   "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n"
+                   "\"Break,Q_Energy,0,Social         (Non-work conversation),"
+                   "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n"));
     QCOMPARE(recorded(), (BreakTimes{kUnknown, kUnknown}));
     QVERIFY(!m_q->popup());
 }
 
-void TestSaveForm::breakTimes_data() {
+void TestSaveForm::breakTimes_data()
+{
     QTest::addColumn<QString>("recordedStart");
     QTest::addColumn<QString>("recordedEnd");
     QTest::addColumn<QString>("option");
@@ -206,7 +218,8 @@ void TestSaveForm::breakTimes_data() {
         << QByteArray(",zehn Uhr f\xc3\xbcnf,?,2024-05-14_10:33:05");
 }
 
-void TestSaveForm::breakTimes() {
+void TestSaveForm::breakTimes()
+{
     QFETCH(QString, recordedStart);
     QFETCH(QString, recordedEnd);
     QFETCH(QString, option);
@@ -225,20 +238,23 @@ void TestSaveForm::breakTimes() {
         QVERIFY(typeInto(window->endEntry(), typedEnd));
     pressSave(window);
     QCOMPARE(m_dir->read(kFile),
-             rows("Break", {"Q_Recovery", "Q_Motivation", "Q_Energy"}, {0, 0, 0}, rest));
+        rows("Break", {"Q_Recovery", "Q_Motivation", "Q_Energy"}, {0, 0, 0}, rest));
 }
 
-void TestSaveForm::typedDoubleQuoteWrittenTwice() {
+void TestSaveForm::typedDoubleQuoteWrittenTwice()
+{
     QuestionnairePopup* window = open(&Questionnaires::Open_Break);
     QVERIFY(window);
     QVERIFY(typeInto(window->startEntry(), "10\"02"));
     QVERIFY(typeInto(window->endEntry(), "\"10:31\""));
     pressSave(window);
-    QCOMPARE(m_dir->read(kFile), rows("Break", {"Q_Recovery", "Q_Motivation", "Q_Energy"},
-                                      {0, 0, 0}, ",10\"\"02,\"\"10:31\"\",2024-05-14_10:33:05"));
+    QCOMPARE(m_dir->read(kFile),
+        rows("Break", {"Q_Recovery", "Q_Motivation", "Q_Energy"}, {0, 0, 0},
+            ",10\"\"02,\"\"10:31\"\",2024-05-14_10:33:05"));
 }
 
-void TestSaveForm::twoSavesInOneSecondShareEntryTime() {
+void TestSaveForm::twoSavesInOneSecondShareEntryTime()
+{
     QuestionnairePopup* window = open(&Questionnaires::Open_EOW);
     QVERIFY(window);
     pressSave(window);
@@ -253,12 +269,13 @@ void TestSaveForm::twoSavesInOneSecondShareEntryTime() {
 
     const QList<QByteArray> keys{"Q_NeedEnd", "Q_NervEnd", "Q_ControlEnd", "Q_RevTenseEnd"};
     QCOMPARE(m_dir->read(kFile),
-             rows("EOD", keys, {0, 0, 0, 0}, ",unknown,unknown,2024-05-14_10:33:05") +
-                 rows("EOD", keys, {1, 0, 0, 0}, ",unknown,unknown,2024-05-14_10:33:05") +
-                 rows("EOD", keys, {0, 0, 0, 0}, ",unknown,unknown,2024-05-14_10:33:06"));
+        rows("EOD", keys, {0, 0, 0, 0}, ",unknown,unknown,2024-05-14_10:33:05")
+            + rows("EOD", keys, {1, 0, 0, 0}, ",unknown,unknown,2024-05-14_10:33:05")
+            + rows("EOD", keys, {0, 0, 0, 0}, ",unknown,unknown,2024-05-14_10:33:06"));
 }
 
-void TestSaveForm::everySaveResetsBreakTimes_data() {
+void TestSaveForm::everySaveResetsBreakTimes_data()
+{
     QTest::addColumn<Opener>("opener");
     QTest::newRow("Start of Research") << &Questionnaires::Open_SOR;
     QTest::newRow("Start of Work") << &Questionnaires::Open_SOD;
@@ -267,7 +284,8 @@ void TestSaveForm::everySaveResetsBreakTimes_data() {
     QTest::newRow("End of Research") << &Questionnaires::Open_EOR;
 }
 
-void TestSaveForm::everySaveResetsBreakTimes() {
+void TestSaveForm::everySaveResetsBreakTimes()
+{
     QFETCH(Opener, opener);
     setBreakTimes(kStart, kEnd);
     QuestionnairePopup* window = open(opener);
@@ -286,7 +304,8 @@ void TestSaveForm::everySaveResetsBreakTimes() {
     }
 }
 
-void TestSaveForm::failedSaveKeepsWindowThenSucceeds() {
+void TestSaveForm::failedSaveKeepsWindowThenSucceeds()
+{
     // A regular file named DATA is in the way.
     {
         QFile blocker("DATA");
@@ -332,13 +351,14 @@ void TestSaveForm::failedSaveKeepsWindowThenSucceeds() {
     QVERIFY(!m_q->popup());
     QVERIFY(!message || message->isHidden());
     QCOMPARE(m_dir->read(kFile),
-             rows("Break", {"Q_Recovery", "Q_Motivation", "Q_Energy"}, {0, 0, -1},
-                  "Social         (Non-work conversation),10:25,,2024-05-14_10:33:05"));
+        rows("Break", {"Q_Recovery", "Q_Motivation", "Q_Energy"}, {0, 0, -1},
+            "Social         (Non-work conversation),10:25,,2024-05-14_10:33:05"));
     QCOMPARE(recorded(), (BreakTimes{kUnknown, kUnknown}));
     QTRY_VERIFY(window.isNull());
 }
 
-void TestSaveForm::cutShortLastRowGetsItsLineEnded() {
+void TestSaveForm::cutShortLastRowGetsItsLineEnded()
+{
     QVERIFY(QDir().mkdir("DATA"));
     const QByteArray cut = "\"SOD,Q_SleepQ,1,,unknown,unknown,2024-05-14_09:1";
     {
@@ -350,12 +370,13 @@ void TestSaveForm::cutShortLastRowGetsItsLineEnded() {
     QVERIFY(window);
     pressSave(window);
     QCOMPARE(m_dir->read(kFile),
-             cut + "\r\n" +
-                 rows("EOD", {"Q_NeedEnd", "Q_NervEnd", "Q_ControlEnd", "Q_RevTenseEnd"},
-                      {0, 0, 0, 0}, ",unknown,unknown,2024-05-14_10:33:05"));
+        cut + "\r\n"
+            + rows("EOD", {"Q_NeedEnd", "Q_NervEnd", "Q_ControlEnd", "Q_RevTenseEnd"}, {0, 0, 0, 0},
+                ",unknown,unknown,2024-05-14_10:33:05"));
 }
 
-void TestSaveForm::laterRunsAppendToTheSameFile() {
+void TestSaveForm::laterRunsAppendToTheSameFile()
+{
     QuestionnairePopup* window = open(&Questionnaires::Open_EOW);
     QVERIFY(window);
     pressSave(window);
@@ -373,10 +394,10 @@ void TestSaveForm::laterRunsAppendToTheSameFile() {
     const QByteArray all = m_dir->read(kFile);
     QVERIFY(all.startsWith(first));
     QCOMPARE(all.mid(first.size()),
-             rows("SOR",
-                  {"Q_NeurRelRev", "Q_NeurTense", "Q_NeurWorry", "Q_NeurStabRev", "Q_NeurMoody",
-                   "Q_NeurDepr", "Q_NeurCalmRev", "Q_NeurNerv"},
-                  {0, 0, 0, 0, 0, 0, 0, 0}, ",unknown,unknown,2024-05-14_11:33:05"));
+        rows("SOR",
+            {"Q_NeurRelRev", "Q_NeurTense", "Q_NeurWorry", "Q_NeurStabRev", "Q_NeurMoody",
+                "Q_NeurDepr", "Q_NeurCalmRev", "Q_NeurNerv"},
+            {0, 0, 0, 0, 0, 0, 0, 0}, ",unknown,unknown,2024-05-14_11:33:05"));
 }
 
 QTEST_MAIN(TestSaveForm)

@@ -18,26 +18,30 @@ using Poll = std::pair<QDateTime, int>;
 using Polls = QList<Poll>;
 
 // A moment `day` days after 2024-03-05 (a Tuesday), local time.
-QDateTime at(int day, const char* hhmmss) {
+QDateTime at(int day, const char* hhmmss)
+{
     return QDateTime(QDate(2024, 3, 5).addDays(day),
-                     QTime::fromString(QLatin1String(hhmmss), QStringLiteral("HH:mm:ss")));
+        QTime::fromString(QLatin1String(hhmmss), QStringLiteral("HH:mm:ss")));
 }
 
 // Standard error, sent to a temporary file while this lives.
 class StderrCapture {
 public:
-    StderrCapture() {
+    StderrCapture()
+    {
         m_file.open();
         fflush(stderr);
         m_saved = dup(STDERR_FILENO);
         dup2(m_file.handle(), STDERR_FILENO);
     }
-    ~StderrCapture() {
+    ~StderrCapture()
+    {
         fflush(stderr);
         dup2(m_saved, STDERR_FILENO);
         close(m_saved);
     }
-    QStringList lines() {
+    QStringList lines()
+    {
         fflush(stderr);
         QFile reader(m_file.fileName());
         reader.open(QIODevice::ReadOnly);
@@ -69,7 +73,8 @@ private slots:
     void emptyJobRefused();
 };
 
-void TestDailyScheduler::runsAtItsTimeOfDay_data() {
+void TestDailyScheduler::runsAtItsTimeOfDay_data()
+{
     QTest::addColumn<QString>("time");
     QTest::addColumn<QDateTime>("registeredAt");
     QTest::addColumn<Polls>("polls");
@@ -77,28 +82,22 @@ void TestDailyScheduler::runsAtItsTimeOfDay_data() {
     QTest::newRow("not before its time, then at it")
         << "10:03:50" << at(0, "09:00:00")
         << Polls{{at(0, "09:00:00"), 0}, {at(0, "10:03:49"), 0}, {at(0, "10:03:50"), 1}};
-    QTest::newRow("ran today, due again tomorrow at its time") << "10:03:50" << at(0, "09:00:00")
-                                                               << Polls{{at(0, "10:03:50"), 1},
-                                                                        {at(0, "23:59:59"), 1},
-                                                                        {at(1, "00:00:00"), 1},
-                                                                        {at(1, "10:03:49"), 1},
-                                                                        {at(1, "10:03:50"), 2}};
+    QTest::newRow("ran today, due again tomorrow at its time")
+        << "10:03:50" << at(0, "09:00:00")
+        << Polls{{at(0, "10:03:50"), 1}, {at(0, "23:59:59"), 1}, {at(1, "00:00:00"), 1},
+               {at(1, "10:03:49"), 1}, {at(1, "10:03:50"), 2}};
     QTest::newRow("registered after its time waits for the next day")
         << "10:03:50" << at(0, "12:00:00")
-        << Polls{{at(0, "12:00:00"), 0},
-                 {at(0, "23:59:59"), 0},
-                 {at(1, "10:03:49"), 0},
-                 {at(1, "10:03:50"), 1}};
+        << Polls{{at(0, "12:00:00"), 0}, {at(0, "23:59:59"), 0}, {at(1, "10:03:49"), 0},
+               {at(1, "10:03:50"), 1}};
     QTest::newRow("registered one second after its time waits for the next day")
         << "10:03:50" << at(0, "10:03:51") << Polls{{at(0, "10:03:51"), 0}, {at(1, "10:03:50"), 1}};
     QTest::newRow("registered at its very second runs at the first poll")
         << "10:03:50" << at(0, "10:03:50") << Polls{{at(0, "10:03:50"), 1}, {at(0, "10:03:51"), 1}};
     QTest::newRow("asleep over its time runs once late the same day")
         << "10:03:50" << at(0, "10:00:00")
-        << Polls{{at(0, "10:00:00"), 0},
-                 {at(0, "12:00:00"), 1},
-                 {at(0, "12:00:01"), 1},
-                 {at(0, "18:00:00"), 1}};
+        << Polls{{at(0, "10:00:00"), 0}, {at(0, "12:00:00"), 1}, {at(0, "12:00:01"), 1},
+               {at(0, "18:00:00"), 1}};
     QTest::newRow("asleep over midnight before its time waits for it")
         << "10:03:50" << at(0, "10:00:00")
         << Polls{{at(0, "10:00:00"), 0}, {at(1, "09:00:00"), 0}, {at(1, "10:03:50"), 1}};
@@ -110,11 +109,8 @@ void TestDailyScheduler::runsAtItsTimeOfDay_data() {
         << Polls{{at(0, "23:59:58"), 0}, {at(1, "00:00:01"), 0}, {at(1, "23:59:59"), 1}};
     QTest::newRow("clock set back after a run does not repeat it")
         << "10:03:50" << at(0, "09:00:00")
-        << Polls{{at(0, "10:03:50"), 1},
-                 {at(0, "09:00:00"), 1},
-                 {at(0, "10:03:50"), 1},
-                 {at(0, "11:00:00"), 1},
-                 {at(1, "10:03:50"), 2}};
+        << Polls{{at(0, "10:03:50"), 1}, {at(0, "09:00:00"), 1}, {at(0, "10:03:50"), 1},
+               {at(0, "11:00:00"), 1}, {at(1, "10:03:50"), 2}};
     QTest::newRow("clock set back a day after a run does not repeat it")
         << "10:03:50" << at(1, "09:00:00")
         << Polls{{at(1, "10:03:50"), 1}, {at(0, "11:00:00"), 1}, {at(2, "10:03:50"), 2}};
@@ -126,7 +122,8 @@ void TestDailyScheduler::runsAtItsTimeOfDay_data() {
         << Polls{{at(0, "23:59:59"), 0}, {at(1, "00:00:00"), 1}, {at(1, "23:59:59"), 1}};
 }
 
-void TestDailyScheduler::runsAtItsTimeOfDay() {
+void TestDailyScheduler::runsAtItsTimeOfDay()
+{
     QFETCH(QString, time);
     QFETCH(QDateTime, registeredAt);
     QFETCH(Polls, polls);
@@ -140,14 +137,15 @@ void TestDailyScheduler::runsAtItsTimeOfDay() {
         clock.set(poll.first);
         scheduler.runDue();
         QVERIFY2(runs == poll.second,
-                 qPrintable(QStringLiteral("after the poll at %1: %2 runs, expected %3")
-                                .arg(poll.first.toString(Qt::ISODate))
-                                .arg(runs)
-                                .arg(poll.second)));
+            qPrintable(QStringLiteral("after the poll at %1: %2 runs, expected %3")
+                           .arg(poll.first.toString(Qt::ISODate))
+                           .arg(runs)
+                           .arg(poll.second)));
     }
 }
 
-void TestDailyScheduler::onceADayWhilePolledEverySecond() {
+void TestDailyScheduler::onceADayWhilePolledEverySecond()
+{
     FakeClock clock(at(0, "08:00:00"));
     DailyScheduler scheduler(clock);
     QList<QDateTime> sod;
@@ -164,7 +162,8 @@ void TestDailyScheduler::onceADayWhilePolledEverySecond() {
     QCOMPARE(eow, (QList<QDateTime>{at(0, "16:30:00"), at(1, "16:30:00"), at(2, "16:30:00")}));
 }
 
-void TestDailyScheduler::waitingJobDelaysTheNext_data() {
+void TestDailyScheduler::waitingJobDelaysTheNext_data()
+{
     QTest::addColumn<QDateTime>("answeredAt");
     QTest::addColumn<Polls>("laterPolls");
 
@@ -181,7 +180,8 @@ void TestDailyScheduler::waitingJobDelaysTheNext_data() {
         << Polls{{at(1, "09:00:00"), 0}, {at(1, "16:29:59"), 0}, {at(1, "16:30:00"), 1}};
 }
 
-void TestDailyScheduler::waitingJobDelaysTheNext() {
+void TestDailyScheduler::waitingJobDelaysTheNext()
+{
     QFETCH(QDateTime, answeredAt);
     QFETCH(Polls, laterPolls);
 
@@ -207,7 +207,8 @@ void TestDailyScheduler::waitingJobDelaysTheNext() {
     }
 }
 
-void TestDailyScheduler::dueJobsRunInRegistrationOrder() {
+void TestDailyScheduler::dueJobsRunInRegistrationOrder()
+{
     FakeClock clock(at(0, "09:00:00"));
     DailyScheduler scheduler(clock);
     QStringList order;
@@ -221,7 +222,8 @@ void TestDailyScheduler::dueJobsRunInRegistrationOrder() {
     QCOMPARE(order, (QStringList{"16:30:00", "10:03:50", "12:00:00"}));
 }
 
-void TestDailyScheduler::throwingJobDoesNotStopTheOthers() {
+void TestDailyScheduler::throwingJobDoesNotStopTheOthers()
+{
     FakeClock clock(at(0, "09:00:00"));
     DailyScheduler scheduler(clock);
     int thrown = 0;
@@ -241,8 +243,9 @@ void TestDailyScheduler::throwingJobDoesNotStopTheOthers() {
     scheduler.runDue();
     QCOMPARE(thrown, 2);
     QCOMPARE(ran, 1);
-    QCOMPARE(errors.lines(), (QStringList{"daily job at 10:00:00 failed: box could not be shown",
-                                          "daily job at 10:00:00 failed"}));
+    QCOMPARE(errors.lines(),
+        (QStringList{"daily job at 10:00:00 failed: box could not be shown",
+            "daily job at 10:00:00 failed"}));
 
     // Not retried every poll; due again on the next day.
     clock.set(at(0, "10:00:01"));
@@ -254,7 +257,8 @@ void TestDailyScheduler::throwingJobDoesNotStopTheOthers() {
     QCOMPARE(ran, 2);
 }
 
-void TestDailyScheduler::daylightSavingRunsAtMostOnce_data() {
+void TestDailyScheduler::daylightSavingRunsAtMostOnce_data()
+{
     QTest::addColumn<QDate>("day");
     QTest::addColumn<QString>("time");
     QTest::addColumn<QTime>("expectedRun");
@@ -273,7 +277,8 @@ void TestDailyScheduler::daylightSavingRunsAtMostOnce_data() {
         << QDate(2024, 10, 27) << "16:30:00" << QTime(16, 30) << 17 * 3600 + 1800;
 }
 
-void TestDailyScheduler::daylightSavingRunsAtMostOnce() {
+void TestDailyScheduler::daylightSavingRunsAtMostOnce()
+{
     QFETCH(QDate, day);
     QFETCH(QString, time);
     QFETCH(QTime, expectedRun);
@@ -298,7 +303,8 @@ void TestDailyScheduler::daylightSavingRunsAtMostOnce() {
     QCOMPARE(runs.first(), midnight.addSecs(secondsAfterMidnight));
 }
 
-void TestDailyScheduler::timeOfDayForm_data() {
+void TestDailyScheduler::timeOfDayForm_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<QTime>("expected");
 
@@ -322,7 +328,8 @@ void TestDailyScheduler::timeOfDayForm_data() {
         << QString::fromUtf8("\u0661\u0660:\u0660\u0663:\u0665\u0660") << QTime();
 }
 
-void TestDailyScheduler::timeOfDayForm() {
+void TestDailyScheduler::timeOfDayForm()
+{
     QFETCH(QString, text);
     QFETCH(QTime, expected);
 
@@ -333,7 +340,8 @@ void TestDailyScheduler::timeOfDayForm() {
     QCOMPARE(scheduler.jobCount(), expected.isValid() ? 1 : 0);
 }
 
-void TestDailyScheduler::emptyJobRefused() {
+void TestDailyScheduler::emptyJobRefused()
+{
     FakeClock clock;
     DailyScheduler scheduler(clock);
     QVERIFY(!scheduler.registerJob(QStringLiteral("10:03:50"), std::function<void()>()));

@@ -24,12 +24,14 @@ const QString startOfWork = QStringLiteral(
 const QString endOfWork = QStringLiteral("Hi! Is your workday almost over and would  \n"
                                          " you like to fill in the 'End of Work' questionnaire?");
 
-template <typename T> bool isReady(const std::future<T>& f) {
+template <typename T> bool isReady(const std::future<T>& f)
+{
     return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 // The visible box showing `text`, if there is exactly one.
-QMessageBox* box(const QString& text) {
+QMessageBox* box(const QString& text)
+{
     QMessageBox* found = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* candidate = qobject_cast<QMessageBox*>(w);
@@ -44,7 +46,8 @@ QMessageBox* box(const QString& text) {
 
 enum class Answer { Yes, No, Close, Escape };
 
-void give(QMessageBox* b, Answer answer) {
+void give(QMessageBox* b, Answer answer)
+{
     switch (answer) {
     case Answer::Yes:
         QTest::mouseClick(b->button(QMessageBox::Yes), Qt::LeftButton);
@@ -85,7 +88,8 @@ private slots:
     void stayOnTopBeforeTheWindowIsShown();
 
 private:
-    std::future<bool> askInBackground(const QString& message) {
+    std::future<bool> askInBackground(const QString& message)
+    {
         return std::async(std::launch::async, [this, message] { return m_prompt->ask(message); });
     }
 
@@ -94,7 +98,8 @@ private:
     std::unique_ptr<MessageBoxPrompt> m_prompt;
 };
 
-void TestMessageBoxPrompt::init() {
+void TestMessageBoxPrompt::init()
+{
     m_root = std::make_unique<QWidget>();
     m_root->setWindowTitle(QStringLiteral("main window"));
     m_root->resize(400, 300);
@@ -104,7 +109,8 @@ void TestMessageBoxPrompt::init() {
     m_prompt = std::make_unique<MessageBoxPrompt>(*m_ui, m_root.get());
 }
 
-void TestMessageBoxPrompt::cleanup() {
+void TestMessageBoxPrompt::cleanup()
+{
     // Releases any thread still waiting, before the boxes and the window go.
     m_ui->shutdown();
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -117,7 +123,8 @@ void TestMessageBoxPrompt::cleanup() {
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-void TestMessageBoxPrompt::answers_data() {
+void TestMessageBoxPrompt::answers_data()
+{
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("expected");
 
@@ -127,7 +134,8 @@ void TestMessageBoxPrompt::answers_data() {
     QTest::newRow("Escape counts as No") << Answer::Escape << false;
 }
 
-void TestMessageBoxPrompt::answers() {
+void TestMessageBoxPrompt::answers()
+{
     QFETCH(Answer, answer);
     QFETCH(bool, expected);
 
@@ -156,14 +164,16 @@ void TestMessageBoxPrompt::answers() {
     QCOMPARE(clicks, 1);
 }
 
-void TestMessageBoxPrompt::twoBoxesAnsweredIndependently_data() {
+void TestMessageBoxPrompt::twoBoxesAnsweredIndependently_data()
+{
     QTest::addColumn<bool>("secondFirst");
 
     QTest::newRow("second answered first") << true;
     QTest::newRow("first answered first") << false;
 }
 
-void TestMessageBoxPrompt::twoBoxesAnsweredIndependently() {
+void TestMessageBoxPrompt::twoBoxesAnsweredIndependently()
+{
     QFETCH(bool, secondFirst);
 
     std::future<bool> first = askInBackground(QStringLiteral("first question"));
@@ -192,7 +202,8 @@ void TestMessageBoxPrompt::twoBoxesAnsweredIndependently() {
     QCOMPARE(second.get(), false);
 }
 
-void TestMessageBoxPrompt::shutdownReleasesTheWaitingThread() {
+void TestMessageBoxPrompt::shutdownReleasesTheWaitingThread()
+{
     std::future<bool> asked = askInBackground(QStringLiteral("question"));
     QTRY_VERIFY(box(QStringLiteral("question")));
 
@@ -207,12 +218,13 @@ void TestMessageBoxPrompt::shutdownReleasesTheWaitingThread() {
     QVERIFY(!box(QStringLiteral("later question")));
 }
 
-void TestMessageBoxPrompt::mainWindowGoneWithStartOfWorkOpenOpensNothing() {
+void TestMessageBoxPrompt::mainWindowGoneWithStartOfWorkOpenOpensNothing()
+{
     WindowStayOnTop stayOnTop(m_root.get());
     Prompter prompter(*m_ui, *m_prompt, stayOnTop);
     int opened = 0;
-    std::future<void> reminder =
-        std::async(std::launch::async, [&] { CheckSOD(prompter, [&] { ++opened; }); });
+    std::future<void> reminder
+        = std::async(std::launch::async, [&] { CheckSOD(prompter, [&] { ++opened; }); });
     QTRY_VERIFY(box(startOfWork));
 
     // The box goes with the main window; that is not a No that opens anything.
@@ -226,7 +238,8 @@ void TestMessageBoxPrompt::mainWindowGoneWithStartOfWorkOpenOpensNothing() {
     QCOMPARE(opened, 0);
 }
 
-void TestMessageBoxPrompt::remindersThroughTheRealBox_data() {
+void TestMessageBoxPrompt::remindersThroughTheRealBox_data()
+{
     QTest::addColumn<bool>("endOfWorkReminder");
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("opens");
@@ -239,7 +252,8 @@ void TestMessageBoxPrompt::remindersThroughTheRealBox_data() {
     QTest::newRow("end of work, closed") << true << Answer::Close << false;
 }
 
-void TestMessageBoxPrompt::remindersThroughTheRealBox() {
+void TestMessageBoxPrompt::remindersThroughTheRealBox()
+{
     QFETCH(bool, endOfWorkReminder);
     QFETCH(Answer, answer);
     QFETCH(bool, opens);
@@ -273,12 +287,13 @@ void TestMessageBoxPrompt::remindersThroughTheRealBox() {
     QCOMPARE(m_root->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), !opens);
 }
 
-void TestMessageBoxPrompt::quittingWithStartOfWorkOpenOpensNothing() {
+void TestMessageBoxPrompt::quittingWithStartOfWorkOpenOpensNothing()
+{
     WindowStayOnTop stayOnTop(m_root.get());
     Prompter prompter(*m_ui, *m_prompt, stayOnTop);
     int opened = 0;
-    std::future<void> reminder =
-        std::async(std::launch::async, [&] { CheckSOD(prompter, [&] { ++opened; }); });
+    std::future<void> reminder
+        = std::async(std::launch::async, [&] { CheckSOD(prompter, [&] { ++opened; }); });
     QTRY_VERIFY(box(startOfWork));
 
     m_ui->shutdown();
@@ -286,7 +301,8 @@ void TestMessageBoxPrompt::quittingWithStartOfWorkOpenOpensNothing() {
     QCOMPARE(opened, 0);
 }
 
-void TestMessageBoxPrompt::stayOnTopSwitchesInPlace() {
+void TestMessageBoxPrompt::stayOnTopSwitchesInPlace()
+{
     const WId id = m_root->winId();
     QWindow* const handle = m_root->windowHandle();
     WindowStayOnTop stayOnTop(m_root.get());
@@ -311,7 +327,8 @@ void TestMessageBoxPrompt::stayOnTopSwitchesInPlace() {
     QCOMPARE(visibility.count(), 0);
 }
 
-void TestMessageBoxPrompt::stayOnTopBeforeTheWindowIsShown() {
+void TestMessageBoxPrompt::stayOnTopBeforeTheWindowIsShown()
+{
     QWidget unshown;
     WindowStayOnTop stayOnTop(&unshown);
     stayOnTop.setStayOnTop(true);

@@ -19,11 +19,13 @@ namespace {
 const QString startOfWork = QStringLiteral(
     "Goodmorning! Have you already completed today's 'Start of Work' questionnaire?");
 
-QDateTime today(const QTime& time) {
+QDateTime today(const QTime& time)
+{
     return QDateTime(QDate(2024, 3, 5), time);
 }
 
-bool isReady(const std::future<void>& f) {
+bool isReady(const std::future<void>& f)
+{
     return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
@@ -32,10 +34,13 @@ bool isReady(const std::future<void>& f) {
 class UnansweredPrompt final : public YesNoPrompt {
 public:
     explicit UnansweredPrompt(UiThread& ui)
-        : m_ui(ui) {}
-    bool ask(const QString&) override {
-        const std::optional<bool> answer =
-            m_ui.request([this](const UiThread::Reply&) { ++shown; });
+        : m_ui(ui)
+    {
+    }
+    bool ask(const QString&) override
+    {
+        const std::optional<bool> answer
+            = m_ui.request([this](const UiThread::Reply&) { ++shown; });
         return answer.value_or(false);
     }
     std::atomic<int> shown{0};
@@ -55,7 +60,8 @@ private slots:
     void stopAfterShutdownReleasesAWaitingReminder();
 };
 
-void TestQuestionnaireTimer::remindsOnceAfterItsTime() {
+void TestQuestionnaireTimer::remindsOnceAfterItsTime()
+{
     FakeClock clock(today(QTime(10, 3, 45)));
     DailyScheduler scheduler(clock);
     UiThread ui;
@@ -87,7 +93,8 @@ void TestQuestionnaireTimer::remindsOnceAfterItsTime() {
     QVERIFY(!timer.isRunning());
 }
 
-void TestQuestionnaireTimer::stopWakesTheSleep() {
+void TestQuestionnaireTimer::stopWakesTheSleep()
+{
     FakeClock clock;
     DailyScheduler scheduler(clock);
     QuestionnaireTimer timer(scheduler, std::chrono::hours(1));
@@ -100,7 +107,8 @@ void TestQuestionnaireTimer::stopWakesTheSleep() {
     QCOMPARE(timer.polls(), std::uint64_t(1));
 }
 
-void TestQuestionnaireTimer::stopAfterShutdownReleasesAWaitingReminder() {
+void TestQuestionnaireTimer::stopAfterShutdownReleasesAWaitingReminder()
+{
     // Both reminders are due at the first poll.
     FakeClock clock(today(QTime(9, 0)));
     DailyScheduler scheduler(clock);

@@ -22,7 +22,8 @@ const QString startOfWork = QStringLiteral(
 const QString endOfWork = QStringLiteral("Hi! Is your workday almost over and would  \n"
                                          " you like to fill in the 'End of Work' questionnaire?");
 
-bool isReady(const std::future<void>& f) {
+bool isReady(const std::future<void>& f)
+{
     return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
@@ -39,7 +40,8 @@ private slots:
     void emptyOpeningOperationRefused();
 };
 
-void TestReminders::reminderBranches_data() {
+void TestReminders::reminderBranches_data()
+{
     QTest::addColumn<bool>("endOfWorkReminder");
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QStringList>("expected");
@@ -48,17 +50,18 @@ void TestReminders::reminderBranches_data() {
         << false << true << QStringList{"stay-on-top on", "ask: " + startOfWork};
     QTest::newRow("start of work, No: stay-on-top off, then it opens")
         << false << false
-        << QStringList{"stay-on-top on", "ask: " + startOfWork, "stay-on-top off",
-                       "open Start of Work"};
+        << QStringList{
+               "stay-on-top on", "ask: " + startOfWork, "stay-on-top off", "open Start of Work"};
     QTest::newRow("end of work, Yes: stay-on-top off, then it opens")
         << true << true
-        << QStringList{"stay-on-top on", "ask: " + endOfWork, "stay-on-top off",
-                       "open End of Work"};
+        << QStringList{
+               "stay-on-top on", "ask: " + endOfWork, "stay-on-top off", "open End of Work"};
     QTest::newRow("end of work, No: stays on top, nothing opens")
         << true << false << QStringList{"stay-on-top on", "ask: " + endOfWork};
 }
 
-void TestReminders::reminderBranches() {
+void TestReminders::reminderBranches()
+{
     QFETCH(bool, endOfWorkReminder);
     QFETCH(bool, answer);
     QFETCH(QStringList, expected);
@@ -96,7 +99,8 @@ void TestReminders::reminderBranches() {
         QCOMPARE(openedOn, QThread::currentThread());
 }
 
-void TestReminders::endOfWorkMessageLines() {
+void TestReminders::endOfWorkMessageLines()
+{
     UiThread ui;
     ScriptedPrompt prompt;
     FakeStayOnTop window;
@@ -111,7 +115,8 @@ void TestReminders::endOfWorkMessageLines() {
     QVERIFY2(lines[1].startsWith(" you") && !lines[1].startsWith("  "), qPrintable(lines[1]));
 }
 
-void TestReminders::registeredAtTheirTimesInOrder() {
+void TestReminders::registeredAtTheirTimesInOrder()
+{
     FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
     DailyScheduler scheduler(clock);
     UiThread ui;
@@ -153,7 +158,8 @@ void TestReminders::registeredAtTheirTimesInOrder() {
     QCOMPARE(eowOpened, 1);
 }
 
-void TestReminders::emptyOpeningOperationRefused() {
+void TestReminders::emptyOpeningOperationRefused()
+{
     FakeClock clock;
     DailyScheduler scheduler(clock);
     UiThread ui;

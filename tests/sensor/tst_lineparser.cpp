@@ -18,7 +18,8 @@ struct Collected {
 };
 
 // Feeds `stream` in chunks of `chunkSize` bytes (the whole stream at once when 0).
-Collected split(LineSplitter& splitter, const QByteArray& stream, int chunkSize) {
+Collected split(LineSplitter& splitter, const QByteArray& stream, int chunkSize)
+{
     Collected c;
     const qsizetype step = chunkSize > 0 ? chunkSize : qMax<qsizetype>(stream.size(), 1);
     for (qsizetype at = 0; at < stream.size(); at += step) {
@@ -48,7 +49,8 @@ private slots:
     void resetForgetsPartialLine();
 };
 
-void TestLineParser::parse_data() {
+void TestLineParser::parse_data()
+{
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<double>("reading");
@@ -66,9 +68,9 @@ void TestLineParser::parse_data() {
     ok("spaces around number", "  42.5  \r\n", 42.5);
     ok("tabs and carriage return around number", "\t42\r\r\n", 42);
     ok("no-break space around number",
-       "\xc2\xa0"
-       "7\xc2\xa0\r\n",
-       7);
+        "\xc2\xa0"
+        "7\xc2\xa0\r\n",
+        7);
     ok("plus sign", "+5\r\n", 5);
     ok("minus sign", "-5.25\r\n", -5.25);
     ok("minus zero", "-0\r\n", -0.0);
@@ -90,17 +92,21 @@ void TestLineParser::parse_data() {
     refused("line feed only after one digit", "5\n");
     refused("CR LF only", "\r\n");
     refused("spaces only", "   \r\n");
-    refused("invalid UTF-8 byte", "\xff"
-                                  "5\r\n");
+    refused("invalid UTF-8 byte",
+        "\xff"
+        "5\r\n");
     refused("UTF-8 sequence cut short", "5\xc3\r\n");
     refused("multi-byte character cut by the dropped bytes", "5\xc3\xa9\n");
-    refused("overlong encoding of a space", "\xc0\xa0"
-                                            "5\r\n");
-    refused("encoded surrogate", "\xed\xa0\x80"
-                                 "5\r\n");
+    refused("overlong encoding of a space",
+        "\xc0\xa0"
+        "5\r\n");
+    refused("encoded surrogate",
+        "\xed\xa0\x80"
+        "5\r\n");
     refused("stray continuation byte", "5\x80\r\n");
-    refused("byte order mark", "\xef\xbb\xbf"
-                               "5\r\n");
+    refused("byte order mark",
+        "\xef\xbb\xbf"
+        "5\r\n");
     refused("full-width digit", "\xef\xbc\x95\r\n");
     refused("NUL after number", QByteArray("5\0\r\n", 4));
     refused("sign alone", "-\r\n");
@@ -128,7 +134,8 @@ void TestLineParser::parse_data() {
     refused("negative overflow to infinity", "-1e400\r\n");
 }
 
-void TestLineParser::parse() {
+void TestLineParser::parse()
+{
     QFETCH(QByteArray, line);
     QFETCH(bool, accepted);
     QFETCH(double, reading);
@@ -139,10 +146,11 @@ void TestLineParser::parse() {
         QCOMPARE(decimalForm(*parsed), decimalForm(reading));
 }
 
-void TestLineParser::parseIgnoresProcessLocale() {
+void TestLineParser::parseIgnoresProcessLocale()
+{
     const QByteArray saved = std::setlocale(LC_ALL, nullptr);
-    const char* const candidates[] = {"de_DE.UTF-8", "de_DE.utf8",  "fr_FR.UTF-8", "fr_FR.utf8",
-                                      "nl_NL.UTF-8", "ru_RU.UTF-8", "de_DE"};
+    const char* const candidates[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
+        "nl_NL.UTF-8", "ru_RU.UTF-8", "de_DE"};
     const char* chosen = nullptr;
     for (const char* name : candidates) {
         if (std::setlocale(LC_ALL, name) && std::strtod("1,5", nullptr) == 1.5) {
@@ -163,7 +171,8 @@ void TestLineParser::parseIgnoresProcessLocale() {
     QVERIFY2(!comma.has_value(), chosen);
 }
 
-void TestLineParser::split_data() {
+void TestLineParser::split_data()
+{
     QTest::addColumn<QByteArray>("stream");
     QTest::addColumn<int>("chunkSize");
     QTest::addColumn<QList<QByteArray>>("lines");
@@ -187,29 +196,23 @@ void TestLineParser::split_data() {
         {"longest unfinished line kept", "5\r\n" + longest, {"5\r\n"}, 0, Max},
         {"line one byte too long dropped", tooLong + "\n5\r\n", {"5\r\n"}, 1, 0},
         {"overlong line dropped up to its line feed",
-         "1\r\n" + QByteArray(3 * Max, 'y') + "\r\n2\r\n",
-         {"1\r\n", "2\r\n"},
-         1,
-         0},
-        {"two overlong lines reported once each",
-         tooLong + "\n" + tooLong + "\n3\r\n",
-         {"3\r\n"},
-         2,
-         0},
+            "1\r\n" + QByteArray(3 * Max, 'y') + "\r\n2\r\n", {"1\r\n", "2\r\n"}, 1, 0},
+        {"two overlong lines reported once each", tooLong + "\n" + tooLong + "\n3\r\n", {"3\r\n"},
+            2, 0},
         {"overlong line without line feed yet", "4\r\n" + tooLong + "zz", {"4\r\n"}, 1, 0},
     };
     for (const Case& c : cases) {
         for (int chunk : {0, 1, 3, 64, 65536}) {
-            const QByteArray name =
-                QByteArray(c.name) + " in chunks of " +
-                (chunk ? QByteArray::number(chunk) : QByteArray("whole stream"));
+            const QByteArray name = QByteArray(c.name) + " in chunks of "
+                + (chunk ? QByteArray::number(chunk) : QByteArray("whole stream"));
             QTest::newRow(name.constData())
                 << c.stream << chunk << c.lines << c.overlong << c.pendingAfter;
         }
     }
 }
 
-void TestLineParser::split() {
+void TestLineParser::split()
+{
     QFETCH(QByteArray, stream);
     QFETCH(int, chunkSize);
     QFETCH(QList<QByteArray>, lines);
@@ -224,7 +227,8 @@ void TestLineParser::split() {
     QVERIFY(c.mostPending <= Max);
 }
 
-void TestLineParser::overlongReportedWhenLineGrowsPastLimit() {
+void TestLineParser::overlongReportedWhenLineGrowsPastLimit()
+{
     LineSplitter splitter;
     int overlong = 0;
     QList<QByteArray> lines;
@@ -245,7 +249,8 @@ void TestLineParser::overlongReportedWhenLineGrowsPastLimit() {
     QCOMPARE(lines, QList<QByteArray>{"7\r\n"});
 }
 
-void TestLineParser::resetForgetsPartialLine() {
+void TestLineParser::resetForgetsPartialLine()
+{
     LineSplitter splitter;
     QList<QByteArray> lines;
     int overlong = 0;

@@ -31,19 +31,22 @@ namespace {
 
 // 88 readings whose mean is `mean` (up to rounding) and whose last, the
 // window-closing reading, is `closing`.
-std::vector<double> window(double mean, double closing) {
+std::vector<double> window(double mean, double closing)
+{
     const double others = (88 * mean - closing) / 87;
     std::vector<double> readings(87, others);
     readings.push_back(closing);
     return readings;
 }
 
-std::vector<double> repeated(double value, int count) {
+std::vector<double> repeated(double value, int count)
+{
     return std::vector<double>(static_cast<size_t>(count), value);
 }
 
 // The reading column of a recording file's rows.
-QStringList readingColumn(const QByteArray& recording) {
+QStringList readingColumn(const QByteArray& recording)
+{
     QStringList readings;
     for (const QByteArray& row : recording.split('\n')) {
         if (row.isEmpty())
@@ -54,7 +57,8 @@ QStringList readingColumn(const QByteArray& recording) {
     return readings;
 }
 
-QStringList labelColumn(const QByteArray& recording) {
+QStringList labelColumn(const QByteArray& recording)
+{
     QStringList labels;
     for (QByteArray row : recording.split('\n')) {
         if (row.isEmpty())
@@ -66,17 +70,20 @@ QStringList labelColumn(const QByteArray& recording) {
     return labels;
 }
 
-int rowCount(const QByteArray& recording) {
+int rowCount(const QByteArray& recording)
+{
     return static_cast<int>(recording.count('\n'));
 }
 
 // The classifier's line at a window end: mean, min, max and standing count.
-bool isWindowLine(const QString& line) {
+bool isWindowLine(const QString& line)
+{
     static const QRegularExpression form(QStringLiteral("^-?\\d+ \\S+ \\S+ \\d+$"));
     return form.match(line).hasMatch();
 }
 
-QStringList windowLines(const QStringList& lines) {
+QStringList windowLines(const QStringList& lines)
+{
     QStringList found;
     for (const QString& line : lines) {
         if (isWindowLine(line))
@@ -85,7 +92,8 @@ QStringList windowLines(const QStringList& lines) {
     return found;
 }
 
-QStringList entryTexts(const QList<QRadioButton*>& entries) {
+QStringList entryTexts(const QList<QRadioButton*>& entries)
+{
     QStringList texts;
     for (const QRadioButton* e : entries)
         texts << e->text();
@@ -93,7 +101,8 @@ QStringList entryTexts(const QList<QRadioButton*>& entries) {
 }
 
 // User and system time of the whole process, all threads.
-double cpuSeconds() {
+double cpuSeconds()
+{
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
@@ -102,7 +111,8 @@ double cpuSeconds() {
 
 // A click where a participant would click: at the widget's centre, delivered
 // to the window, so whatever lies on top at that spot receives it.
-void clickInWindow(AppFixture& fx, QWidget* widget) {
+void clickInWindow(AppFixture& fx, QWidget* widget)
+{
     const QPoint at = widget->mapTo(&fx.root(), widget->rect().center());
     QTest::mouseClick(fx.root().windowHandle(), Qt::LeftButton, {}, at);
 }
@@ -119,13 +129,15 @@ public:
                 m_cv.wait(lock, [this] { return m_released; });
                 return 0;
             });
-        }) {
+        })
+    {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_cv.wait(lock, [this] { return m_holding; });
     }
     ~RecordHold() { release(); }
 
-    void release() {
+    void release()
+    {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_released = true;
@@ -145,7 +157,8 @@ private:
 
 // Offers the cushion at a link in the working directory, which a test can
 // remove and point at a new device, as if it were unplugged and plugged in.
-QString linkCushion(AppFixture& fx) {
+QString linkCushion(AppFixture& fx)
+{
     const QString link = fx.dir().path() + QStringLiteral("/cushion-link");
     if (!QFile::link(fx.cushion().devicePath(), link))
         return {};
@@ -155,7 +168,8 @@ QString linkCushion(AppFixture& fx) {
 
 // Presses Refresh and waits until the new entries are on screen (entries
 // added to a shown panel appear once the event loop has run).
-bool refresh(AppFixture& fx) {
+bool refresh(AppFixture& fx)
+{
     QTest::mouseClick(fx.root().refresh_btn(), Qt::LeftButton);
     for (QRadioButton* entry : fx.app().ports().dictionary()) {
         if (!QTest::qWaitFor([entry] { return entry->isVisible(); }))
@@ -191,14 +205,16 @@ private Q_SLOTS:
     void lossShownAfterTheWindowsBeforeIt();
 };
 
-void TestPortPanel::portList_data() {
+void TestPortPanel::portList_data()
+{
     QTest::addColumn<QStringList>("names");
     QTest::newRow("no port present") << QStringList{};
     QTest::newRow("one port") << QStringList{"cushion"};
     QTest::newRow("ports in the order listed") << QStringList{"ttyUSB0", "cushion", "ttyACM3"};
 }
 
-void TestPortPanel::portList() {
+void TestPortPanel::portList()
+{
     QFETCH(QStringList, names);
     AppFixture fx;
     fx.ports().remove(QStringLiteral("cushion"));
@@ -221,7 +237,8 @@ void TestPortPanel::portList() {
     QCOMPARE(fx.root().connect_btn()->text(), QStringLiteral("Connect"));
 }
 
-void TestPortPanel::refreshKeepsTheChoice() {
+void TestPortPanel::refreshKeepsTheChoice()
+{
     AppFixture fx;
     QTest::mouseClick(fx.entry(QStringLiteral("cushion")), Qt::LeftButton);
     QVERIFY(fx.entry(QStringLiteral("cushion"))->isChecked());
@@ -249,7 +266,8 @@ void TestPortPanel::refreshKeepsTheChoice() {
     QTRY_COMPARE(readingColumn(fx.recording()), (QStringList{"5000.0", "5000.0", "5000.0"}));
 }
 
-void TestPortPanel::entryClick_data() {
+void TestPortPanel::entryClick_data()
+{
     QTest::addColumn<QStringList>("morePorts");
     QTest::addColumn<QStringList>("clickedBefore");
     QTest::addColumn<QString>("clicked");
@@ -273,7 +291,8 @@ void TestPortPanel::entryClick_data() {
         << QStringList{"Port selected", "You toggled number 1", "cushion"} << true;
 }
 
-void TestPortPanel::entryClick() {
+void TestPortPanel::entryClick()
+{
     QFETCH(QStringList, morePorts);
     QFETCH(QStringList, clickedBefore);
     QFETCH(QString, clicked);
@@ -300,7 +319,8 @@ void TestPortPanel::entryClick() {
     QVERIFY(fx.root().refresh_btn()->isEnabled());
 }
 
-void TestPortPanel::manyPortsStayReachable() {
+void TestPortPanel::manyPortsStayReachable()
+{
     AppFixture fx;
     QStringList names{"cushion"};
     for (int i = 0; i < 11; ++i) {
@@ -317,18 +337,17 @@ void TestPortPanel::manyPortsStayReachable() {
     QWidget* darkMode = fx.root().switch_2();
     auto* list = left->findChild<QScrollArea*>();
     QVERIFY(list);
-    const auto inPanel = [left](QWidget* w) {
-        return QRect(w->mapTo(left, QPoint(0, 0)), w->size());
-    };
+    const auto inPanel
+        = [left](QWidget* w) { return QRect(w->mapTo(left, QPoint(0, 0)), w->size()); };
 
     for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i) {
         QRadioButton* entry = entries.at(i);
         // Scrolled into view once the list has laid out the new entries.
         QVERIFY2(QTest::qWaitFor([&] {
-                     list->ensureWidgetVisible(entry, 0, 0);
-                     return inPanel(list->viewport()).contains(inPanel(entry));
-                 }),
-                 qPrintable(entry->text()));
+            list->ensureWidgetVisible(entry, 0, 0);
+            return inPanel(list->viewport()).contains(inPanel(entry));
+        }),
+            qPrintable(entry->text()));
         clickInWindow(fx, entry);
         QVERIFY2(entry->isChecked(), qPrintable(entry->text()));
         QCOMPARE(fx.app().ports().port(), entry->text());
@@ -337,14 +356,15 @@ void TestPortPanel::manyPortsStayReachable() {
     // Entries are drawn only inside the list, so the list must stay clear of the switch.
     QVERIFY(left->rect().contains(inPanel(list->viewport())));
     QVERIFY2(!inPanel(list->viewport()).intersects(inPanel(darkMode)),
-             "the port list covers the Dark Mode switch");
+        "the port list covers the Dark Mode switch");
     // The switch itself still takes a click.
     const bool dark = fx.root().switch_2()->isChecked();
     clickInWindow(fx, darkMode);
     QCOMPARE(fx.root().switch_2()->isChecked(), !dark);
 }
 
-void TestPortPanel::connectShowsLabelsOfTheWindows() {
+void TestPortPanel::connectShowsLabelsOfTheWindows()
+{
     AppFixture fx;
     QCOMPARE(fx.status(), QStringLiteral("Awaiting connection..."));
     fx.connectCushion();
@@ -356,8 +376,8 @@ void TestPortPanel::connectShowsLabelsOfTheWindows() {
         QVERIFY2(!entry->isEnabled(), qPrintable(entry->text()));
     QVERIFY(fx.entry(QStringLiteral("cushion"))->isChecked());
     QVERIFY(fx.app().ports().serialData());
-    QCOMPARE(fx.app().ports().default_filename(),
-             QStringLiteral("DATA/2024-03-05-0914_recording.csv"));
+    QCOMPARE(
+        fx.app().ports().default_filename(), QStringLiteral("DATA/2024-03-05-0914_recording.csv"));
     const int before = static_cast<int>(fx.output().lines().size());
 
     // One reading short of the first window end: no label yet.
@@ -372,8 +392,8 @@ void TestPortPanel::connectShowsLabelsOfTheWindows() {
 
     QVERIFY(fx.send({closing}));
     QTRY_COMPARE(fx.status(), QStringLiteral("Recording..."));
-    QTRY_COMPARE(windowLines(fx.output().lines().mid(before)),
-                 QStringList{"300500 1000000 -200000 0"});
+    QTRY_COMPARE(
+        windowLines(fx.output().lines().mid(before)), QStringList{"300500 1000000 -200000 0"});
 
     struct Step {
         double mean, closing;
@@ -402,7 +422,8 @@ void TestPortPanel::connectShowsLabelsOfTheWindows() {
     QCOMPARE(labels.at(4 * 88 - 1), QStringLiteral("sitting"));
 }
 
-void TestPortPanel::failedLine_data() {
+void TestPortPanel::failedLine_data()
+{
     QTest::addColumn<QByteArray>("bad");
     // What ends the failed line after its failure was shown, if anything.
     QTest::addColumn<QByteArray>("rest");
@@ -419,7 +440,8 @@ void TestPortPanel::failedLine_data() {
         << QByteArray(10 * 1024, ' ') << QByteArray("5\r\n");
 }
 
-void TestPortPanel::failedLine() {
+void TestPortPanel::failedLine()
+{
     QFETCH(QByteArray, bad);
     QFETCH(QByteArray, rest);
 
@@ -448,7 +470,8 @@ void TestPortPanel::failedLine() {
     QCOMPARE(readingColumn(fx.recording()), QStringList(88, QStringLiteral("1000.0")));
 }
 
-void TestPortPanel::disconnectReleasesThePort() {
+void TestPortPanel::disconnectReleasesThePort()
+{
     AppFixture fx;
     fx.connectCushion();
     QVERIFY(fx.send(repeated(2000, 10)));
@@ -495,7 +518,8 @@ void TestPortPanel::disconnectReleasesThePort() {
     QCOMPARE(readingColumn(fx.recording()).mid(88), QStringList(5, QStringLiteral("4000.0")));
 }
 
-void TestPortPanel::disconnectFromSilentDevice() {
+void TestPortPanel::disconnectFromSilentDevice()
+{
     AppFixture fx;
     fx.connectCushion();
     QVERIFY(fx.send(repeated(2000, 3)));
@@ -530,7 +554,8 @@ void TestPortPanel::disconnectFromSilentDevice() {
     QCOMPARE(rowCount(fx.recording()), 3);
 }
 
-void TestPortPanel::reconnectCarriesTheWindowOver() {
+void TestPortPanel::reconnectCarriesTheWindowOver()
+{
     AppFixture fx;
     fx.connectCushion();
     const QString firstFile = fx.app().ports().default_filename();
@@ -555,8 +580,8 @@ void TestPortPanel::reconnectCarriesTheWindowOver() {
     QVERIFY(fx.send({sitting.begin() + 50, sitting.end()}));
     QTRY_COMPARE(fx.status(), QStringLiteral("sitting"));
     QCOMPARE(windowLines(fx.output().lines().mid(before)),
-             (QStringList{"300500 1000000 -200000 0", "800200 301000.0 301000.0 0",
-                          "800100 301000.0 799000.0 0", "300300 301000.0 802000.0 1"}));
+        (QStringList{"300500 1000000 -200000 0", "800200 301000.0 301000.0 0",
+            "800100 301000.0 799000.0 0", "300300 301000.0 802000.0 1"}));
 
     QTRY_COMPARE(rowCount(fx.dir().read(secondFile)), 38);
     QCOMPARE(rowCount(fx.dir().read(firstFile)), 3 * 88 + 50);
@@ -565,13 +590,15 @@ void TestPortPanel::reconnectCarriesTheWindowOver() {
     QCOMPARE(labels.last(), QStringLiteral("sitting"));
 }
 
-void TestPortPanel::unopenablePort_data() {
+void TestPortPanel::unopenablePort_data()
+{
     QTest::addColumn<bool>("missing");
     QTest::newRow("location that does not exist") << true;
     QTest::newRow("port held by another opener") << false;
 }
 
-void TestPortPanel::unopenablePort() {
+void TestPortPanel::unopenablePort()
+{
     QFETCH(bool, missing);
 
     AppFixture fx;
@@ -618,7 +645,8 @@ void TestPortPanel::unopenablePort() {
     QTRY_COMPARE(readingColumn(fx.recording()), QStringList{"6000.0"});
 }
 
-void TestPortPanel::unpluggedDeviceComesBack() {
+void TestPortPanel::unpluggedDeviceComesBack()
+{
     AppFixture fx;
     const QString link = linkCushion(fx);
     QVERIFY(!link.isEmpty());
@@ -638,7 +666,7 @@ void TestPortPanel::unpluggedDeviceComesBack() {
     QTest::qWait(1500);
     const double cpuUsed = cpuSeconds() - cpuBefore;
     QVERIFY2(cpuUsed < 0.3,
-             qPrintable(QStringLiteral("%1 s of CPU time while the device was away").arg(cpuUsed)));
+        qPrintable(QStringLiteral("%1 s of CPU time while the device was away").arg(cpuUsed)));
     QCOMPARE(fx.status(), PortPanel::failureText);
     QCOMPARE(fx.root().connect_btn()->text(), QStringLiteral("Disconnect"));
 
@@ -651,7 +679,7 @@ void TestPortPanel::unpluggedDeviceComesBack() {
     QCOMPARE(fx.app().ports().default_filename(), file);
     QVERIFY(fx.send(repeated(9000, 3)));
     QTRY_COMPARE(readingColumn(fx.recording()).mid(rowCount(fx.recording()) - 3),
-                 QStringList(3, QStringLiteral("9000.0")));
+        QStringList(3, QStringLiteral("9000.0")));
     const QStringList readings = readingColumn(fx.recording());
     QCOMPARE(readings.mid(0, 10), QStringList(10, QStringLiteral("1000.0")));
     for (const QString& r : readings.mid(10, readings.size() - 13))
@@ -661,7 +689,8 @@ void TestPortPanel::unpluggedDeviceComesBack() {
     QCOMPARE(fx.status(), QStringLiteral("Awaiting connection..."));
 }
 
-void TestPortPanel::disconnectWhileDeviceAway() {
+void TestPortPanel::disconnectWhileDeviceAway()
+{
     AppFixture fx;
     const QString link = linkCushion(fx);
     QVERIFY(!link.isEmpty());
@@ -692,7 +721,8 @@ void TestPortPanel::disconnectWhileDeviceAway() {
     QTRY_COMPARE(readingColumn(fx.recording()), QStringList{"4000.0"});
 }
 
-void TestPortPanel::fastFeed() {
+void TestPortPanel::fastFeed()
+{
     AppFixture fx;
     fx.connectCushion();
     const int before = static_cast<int>(fx.output().lines().size());
@@ -710,10 +740,11 @@ void TestPortPanel::fastFeed() {
     QCOMPARE(readingColumn(fx.recording()), expected);
     QTRY_COMPARE(windowLines(fx.output().lines().mid(before)).size(), Lines / 88);
     QCOMPARE(windowLines(fx.output().lines().mid(before)).first(),
-             QStringLiteral("44 1000000 -200000 0"));
+        QStringLiteral("44 1000000 -200000 0"));
 }
 
-void TestPortPanel::lossShownAfterTheWindowsBeforeIt() {
+void TestPortPanel::lossShownAfterTheWindowsBeforeIt()
+{
     AppFixture fx;
     const QString link = linkCushion(fx);
     QVERIFY(!link.isEmpty());

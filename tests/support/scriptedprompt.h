@@ -13,11 +13,13 @@
 // Steps of a prompt flow in the order they happened, from any thread.
 class EventLog {
 public:
-    void add(const QString& entry) {
+    void add(const QString& entry)
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_entries << entry;
     }
-    QStringList entries() const {
+    QStringList entries() const
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_entries;
     }
@@ -33,16 +35,20 @@ private:
 class ScriptedPrompt final : public zelto::YesNoPrompt {
 public:
     explicit ScriptedPrompt(EventLog* log = nullptr)
-        : m_log(log) {}
+        : m_log(log)
+    {
+    }
     ~ScriptedPrompt() override { setBlocking(false); }
 
-    void script(std::initializer_list<bool> answers) {
+    void script(std::initializer_list<bool> answers)
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_answers.insert(m_answers.end(), answers);
     }
 
     // Turning blocking off releases every waiting ask().
-    void setBlocking(bool on) {
+    void setBlocking(bool on)
+    {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_blocking = on;
@@ -50,7 +56,8 @@ public:
         m_changed.notify_all();
     }
     // Lets `count` waiting (or later) asks go on, in the order they came.
-    void release(int count = 1) {
+    void release(int count = 1)
+    {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_releases += count;
@@ -58,16 +65,19 @@ public:
         m_changed.notify_all();
     }
 
-    QStringList asked() const {
+    QStringList asked() const
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_asked;
     }
-    int waiting() const {
+    int waiting() const
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_waiting;
     }
 
-    bool ask(const QString& message) override {
+    bool ask(const QString& message) override
+    {
         if (m_log)
             m_log->add(QStringLiteral("ask: ") + message);
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -99,20 +109,25 @@ private:
 class FakeStayOnTop final : public zelto::StayOnTop {
 public:
     explicit FakeStayOnTop(EventLog* log = nullptr)
-        : m_log(log) {}
+        : m_log(log)
+    {
+    }
 
-    void setStayOnTop(bool on) override {
+    void setStayOnTop(bool on) override
+    {
         if (m_log)
             m_log->add(on ? QStringLiteral("stay-on-top on") : QStringLiteral("stay-on-top off"));
         std::lock_guard<std::mutex> lock(m_mutex);
         m_calls.push_back(on);
         m_on = on;
     }
-    std::vector<bool> calls() const {
+    std::vector<bool> calls() const
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_calls;
     }
-    bool isOn() const {
+    bool isOn() const
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_on;
     }

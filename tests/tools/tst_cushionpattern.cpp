@@ -11,7 +11,8 @@ using namespace zelto::sim;
 
 namespace {
 
-std::vector<double> take(ReadingSource& source, std::size_t count) {
+std::vector<double> take(ReadingSource& source, std::size_t count)
+{
     std::vector<double> out;
     while (out.size() < count) {
         const std::optional<double> reading = source.next();
@@ -23,11 +24,13 @@ std::vector<double> take(ReadingSource& source, std::size_t count) {
 }
 
 // Compares bit for bit, so that -0.0 differs from 0.0.
-bool sameBits(double a, double b) {
+bool sameBits(double a, double b)
+{
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-QByteArray describe(const std::vector<double>& values) {
+QByteArray describe(const std::vector<double>& values)
+{
     QByteArray text;
     for (double v : values)
         text += QByteArray::number(v, 'g', 17) + (std::signbit(v) && v == 0 ? "(neg)" : "") + ' ';
@@ -52,24 +55,26 @@ private slots:
     void unreadableRecordingNamesTheFile();
 };
 
-void TestCushionPattern::sameSeedGivesSameReadings() {
+void TestCushionPattern::sameSeedGivesSameReadings()
+{
     CushionPattern a(42), b(42), c(43);
     const std::vector<double> first = take(a, 1000);
     QVERIFY(first == take(b, 1000));
     QVERIFY(first != take(c, 1000));
 }
 
-void TestCushionPattern::readingsFollowTheSchedule() {
+void TestCushionPattern::readingsFollowTheSchedule()
+{
     CushionPattern pattern(7);
     const std::int64_t count = 2 * CushionPattern::cycleLength();
     double lowest[2] = {1e9, 1e9}, highest[2] = {-1e9, -1e9};
     for (std::int64_t i = 0; i < count; ++i) {
         const double reading = *pattern.next();
         const int p = CushionPattern::postureAt(i) == Posture::Sitting ? 0 : 1;
-        const double level =
-            p == 0 ? CushionPattern::kSittingLevel : CushionPattern::kStandingLevel;
+        const double level
+            = p == 0 ? CushionPattern::kSittingLevel : CushionPattern::kStandingLevel;
         QVERIFY2(std::abs(reading - level) <= CushionPattern::kNoise,
-                 qPrintable(QStringLiteral("reading %1 is %2").arg(i).arg(reading, 0, 'f', 2)));
+            qPrintable(QStringLiteral("reading %1 is %2").arg(i).arg(reading, 0, 'f', 2)));
         // The cushion sends hundredths.
         QCOMPARE(std::round(reading * 100) / 100, reading);
         lowest[p] = std::min(lowest[p], reading - level);
@@ -82,20 +87,19 @@ void TestCushionPattern::readingsFollowTheSchedule() {
     }
 }
 
-void TestCushionPattern::parseRecording_data() {
+void TestCushionPattern::parseRecording_data()
+{
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<std::vector<double>>("readings");
 
-    QTest::newRow("rows as the recording writes them")
-        << QByteArray("1709629200.125,301234.56,Recording...\r\n"
-                      "1709629200.13,800000.0,sitting\r\n")
-        << std::vector<double>{301234.56, 800000.0};
+    QTest::newRow("rows as the recording writes them") << QByteArray(
+        "1709629200.125,301234.56,Recording...\r\n"
+        "1709629200.13,800000.0,sitting\r\n") << std::vector<double>{301234.56, 800000.0};
     QTest::newRow("exponent and negative zero read as they parse")
         << QByteArray("1.0,1e-05,standing\r\n2.0,-0.0,break\r\n3.0,1.5e+16,sitting\r\n")
         << std::vector<double>{1e-05, -0.0, 1.5e+16};
-    QTest::newRow("infinities as the recording writes them")
-        << QByteArray("1.0,inf,sitting\r\n2.0,-inf,sitting\r\n")
-        << std::vector<double>{HUGE_VAL, -HUGE_VAL};
+    QTest::newRow("infinities as the recording writes them") << QByteArray(
+        "1.0,inf,sitting\r\n2.0,-inf,sitting\r\n") << std::vector<double>{HUGE_VAL, -HUGE_VAL};
     QTest::newRow("bare line feeds")
         << QByteArray("1.0,5.5,sitting\n2.0,6.5,sitting\n") << std::vector<double>{5.5, 6.5};
     QTest::newRow("last row without line end but with its label")
@@ -108,7 +112,8 @@ void TestCushionPattern::parseRecording_data() {
     QTest::newRow("empty file") << QByteArray() << std::vector<double>{};
 }
 
-void TestCushionPattern::parseRecording() {
+void TestCushionPattern::parseRecording()
+{
     QFETCH(QByteArray, bytes);
     QFETCH(std::vector<double>, readings);
 
@@ -120,7 +125,8 @@ void TestCushionPattern::parseRecording() {
         QVERIFY2(sameBits((*parsed)[i], readings[i]), describe(*parsed).constData());
 }
 
-void TestCushionPattern::malformedRecordingIsRefused_data() {
+void TestCushionPattern::malformedRecordingIsRefused_data()
+{
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
 
@@ -134,7 +140,8 @@ void TestCushionPattern::malformedRecordingIsRefused_data() {
         << QByteArray("1.0,5.5x,sitting\r\n") << QStringLiteral("row 1: the reading \"5.5x\"");
 }
 
-void TestCushionPattern::malformedRecordingIsRefused() {
+void TestCushionPattern::malformedRecordingIsRefused()
+{
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
 
@@ -143,7 +150,8 @@ void TestCushionPattern::malformedRecordingIsRefused() {
     QVERIFY2(error.contains(message), qPrintable(error));
 }
 
-void TestCushionPattern::replayEndsOrLoops() {
+void TestCushionPattern::replayEndsOrLoops()
+{
     ReplaySource once({1.5, 2.5}, false);
     QCOMPARE(take(once, 5), (std::vector<double>{1.5, 2.5}));
     QVERIFY(!once.next());
@@ -155,7 +163,8 @@ void TestCushionPattern::replayEndsOrLoops() {
     QVERIFY(!nothing.next());
 }
 
-void TestCushionPattern::readRecordingFromFile() {
+void TestCushionPattern::readRecordingFromFile()
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("2024-03-05-0900_recording.csv"));
     QFile file(path);
@@ -174,7 +183,8 @@ void TestCushionPattern::readRecordingFromFile() {
     QVERIFY(sameBits((*readings)[2], -0.0));
 }
 
-void TestCushionPattern::unreadableRecordingNamesTheFile() {
+void TestCushionPattern::unreadableRecordingNamesTheFile()
+{
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("missing.csv"));
     QString error;

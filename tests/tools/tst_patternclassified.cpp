@@ -16,8 +16,8 @@ namespace {
 constexpr std::int64_t kBudget = static_cast<std::int64_t>(120 * kDefaultLinesPerSecond);
 
 // The labels that the pattern must bring, in this order, after "Recording...".
-constexpr Behaviour kJourney[] = {Behaviour::Sitting, Behaviour::Standing, Behaviour::Break,
-                                  Behaviour::Sitting};
+constexpr Behaviour kJourney[]
+    = {Behaviour::Sitting, Behaviour::Standing, Behaviour::Break, Behaviour::Sitting};
 
 struct Outcome {
     std::int64_t readings = -1; // readings until the journey was complete; -1 if never
@@ -26,7 +26,8 @@ struct Outcome {
 
 // Feeds readings from `offset` on to a fresh record, as the tool would after
 // connecting mid-pattern, until the labels have gone through the journey.
-template <typename Reading> Outcome classify(std::int64_t offset, Reading&& readingAt) {
+template <typename Reading> Outcome classify(std::int64_t offset, Reading&& readingAt)
+{
     state record;
     Outcome outcome;
     std::size_t reached = 0;
@@ -55,7 +56,8 @@ template <typename Reading> Outcome classify(std::int64_t offset, Reading&& read
     return outcome;
 }
 
-std::vector<double> patternReadings(std::uint64_t seed, std::int64_t count) {
+std::vector<double> patternReadings(std::uint64_t seed, std::int64_t count)
+{
     CushionPattern pattern(seed);
     std::vector<double> readings;
     readings.reserve(static_cast<std::size_t>(count));
@@ -64,7 +66,8 @@ std::vector<double> patternReadings(std::uint64_t seed, std::int64_t count) {
     return readings;
 }
 
-std::int64_t phaseStart(std::size_t phase) {
+std::int64_t phaseStart(std::size_t phase)
+{
     std::int64_t start = 0;
     for (std::size_t i = 0; i < phase; ++i)
         start += std::int64_t{CushionPattern::kSchedule[i].windows} * CushionPattern::kWindow;
@@ -82,7 +85,8 @@ private slots:
     void reachesBreakAndSitsAgainFromEveryOffset();
 };
 
-void TestPatternClassified::reachesBreakAndSitsAgain_data() {
+void TestPatternClassified::reachesBreakAndSitsAgain_data()
+{
     QTest::addColumn<qint64>("offset");
 
     const std::int64_t w = CushionPattern::kWindow;
@@ -99,20 +103,22 @@ void TestPatternClassified::reachesBreakAndSitsAgain_data() {
 
 // The lines go the whole way: the text the cushion sends, parsed as the
 // tool parses device lines, into the classifier.
-void TestPatternClassified::reachesBreakAndSitsAgain() {
+void TestPatternClassified::reachesBreakAndSitsAgain()
+{
     QFETCH(qint64, offset);
 
     const std::vector<double> readings = patternReadings(kDefaultSeed, offset + kBudget);
     const Outcome outcome = classify(offset, [&](std::int64_t i) {
-        const std::optional<double> parsed =
-            parseDeviceLine(SimulatedCushion::deviceLine(readings[static_cast<std::size_t>(i)]));
+        const std::optional<double> parsed
+            = parseDeviceLine(SimulatedCushion::deviceLine(readings[static_cast<std::size_t>(i)]));
         return parsed ? *parsed : -1e9;
     });
     QVERIFY2(outcome.readings > 0, qPrintable(outcome.labels));
     QVERIFY2(outcome.labels.startsWith(QLatin1String("Recording... ")), qPrintable(outcome.labels));
 }
 
-void TestPatternClassified::reachesBreakAndSitsAgainFromEveryOffset() {
+void TestPatternClassified::reachesBreakAndSitsAgainFromEveryOffset()
+{
     const std::int64_t cycle = CushionPattern::cycleLength();
     for (const std::uint64_t seed : {kDefaultSeed, std::uint64_t{20240305}}) {
         const std::vector<double> readings = patternReadings(seed, cycle + kBudget);
@@ -120,10 +126,11 @@ void TestPatternClassified::reachesBreakAndSitsAgainFromEveryOffset() {
         for (std::int64_t offset = 0; offset < cycle; offset += 5) {
             const Outcome outcome = classify(
                 offset, [&](std::int64_t i) { return readings[static_cast<std::size_t>(i)]; });
-            QVERIFY2(outcome.readings > 0, qPrintable(QStringLiteral("seed %1, offset %2: %3")
-                                                          .arg(seed)
-                                                          .arg(offset)
-                                                          .arg(outcome.labels)));
+            QVERIFY2(outcome.readings > 0,
+                qPrintable(QStringLiteral("seed %1, offset %2: %3")
+                               .arg(seed)
+                               .arg(offset)
+                               .arg(outcome.labels)));
         }
     }
 }

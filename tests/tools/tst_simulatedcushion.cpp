@@ -17,7 +17,8 @@ namespace {
 const QRegularExpression kDeviceLine(QStringLiteral("^-?[0-9]+\\.[0-9]+\\r\\n$"));
 
 // Opens the cushion's device as the tool opens the cushion: 115200 8N1, no flow control.
-bool openLikeTheTool(QSerialPort& port, const QString& path) {
+bool openLikeTheTool(QSerialPort& port, const QString& path)
+{
     port.setPortName(path);
     port.setBaudRate(QSerialPort::Baud115200);
     port.setDataBits(QSerialPort::Data8);
@@ -28,7 +29,8 @@ bool openLikeTheTool(QSerialPort& port, const QString& path) {
 }
 
 // Reads `count` lines, each with its line end; fewer if the device falls silent.
-QList<QByteArray> readLines(QSerialPort& port, int count) {
+QList<QByteArray> readLines(QSerialPort& port, int count)
+{
     QList<QByteArray> lines;
     while (lines.size() < count) {
         if (!port.canReadLine() && !port.waitForReadyRead(5000))
@@ -41,7 +43,8 @@ QList<QByteArray> readLines(QSerialPort& port, int count) {
 
 // stop() must not wait for the next line's time. The cushion is released
 // rather than destroyed when stop() hangs, so that the failure is reported.
-bool stopsWithoutHanging(std::unique_ptr<SimulatedCushion>& cushion) {
+bool stopsWithoutHanging(std::unique_ptr<SimulatedCushion>& cushion)
+{
     auto finished = std::make_shared<std::promise<void>>();
     std::future<void> done = finished->get_future();
     SimulatedCushion* raw = cushion.get();
@@ -70,7 +73,8 @@ private slots:
     void refusesARateThatIsNoRate();
 };
 
-void TestSimulatedCushion::linesArriveInTheDeviceFormat() {
+void TestSimulatedCushion::linesArriveInTheDeviceFormat()
+{
     auto cushion = std::make_unique<SimulatedCushion>(std::make_unique<CushionPattern>(7), 2000);
     QVERIFY2(cushion->isOpen(), qPrintable(cushion->error()));
     QSerialPort port;
@@ -88,15 +92,16 @@ void TestSimulatedCushion::linesArriveInTheDeviceFormat() {
     QVERIFY(stopsWithoutHanging(cushion));
 }
 
-void TestSimulatedCushion::replaySendsTheReadingsAsTheyParse() {
+void TestSimulatedCushion::replaySendsTheReadingsAsTheyParse()
+{
     QString error;
     const auto readings = ReplaySource::parseRecording(
         "1.0,301234.56,Recording...\r\n2.0,1e-05,sitting\r\n3.0,-0.0,sitting\r\n"
         "4.0,inf,sitting\r\n5.0,800000.0,standing\r\n",
         &error);
     QVERIFY2(readings, qPrintable(error));
-    auto cushion =
-        std::make_unique<SimulatedCushion>(std::make_unique<ReplaySource>(*readings, false), 1000);
+    auto cushion = std::make_unique<SimulatedCushion>(
+        std::make_unique<ReplaySource>(*readings, false), 1000);
     std::atomic<int> exhausted{0};
     cushion->setExhaustedHandler([&exhausted] { ++exhausted; });
     QSerialPort port;
@@ -112,7 +117,8 @@ void TestSimulatedCushion::replaySendsTheReadingsAsTheyParse() {
     QVERIFY(stopsWithoutHanging(cushion));
 }
 
-void TestSimulatedCushion::keepsSendingWithoutAReader() {
+void TestSimulatedCushion::keepsSendingWithoutAReader()
+{
     // At this rate one wake-up's lines are more than the terminal's buffer
     // takes, so lines are cut by a full buffer again and again.
     auto cushion = std::make_unique<SimulatedCushion>(std::make_unique<CushionPattern>(3), 1000000);
@@ -138,10 +144,11 @@ void TestSimulatedCushion::keepsSendingWithoutAReader() {
     QVERIFY(stopsWithoutHanging(cushion));
 }
 
-void TestSimulatedCushion::stopDoesNotWaitForTheNextLine() {
+void TestSimulatedCushion::stopDoesNotWaitForTheNextLine()
+{
     // One line an hour: the first goes out at once, the second not for an hour.
-    auto cushion =
-        std::make_unique<SimulatedCushion>(std::make_unique<CushionPattern>(1), 1.0 / 3600);
+    auto cushion
+        = std::make_unique<SimulatedCushion>(std::make_unique<CushionPattern>(1), 1.0 / 3600);
     QSerialPort port;
     QVERIFY2(openLikeTheTool(port, cushion->devicePath()), qPrintable(port.errorString()));
     QVERIFY(cushion->start());
@@ -166,7 +173,8 @@ void TestSimulatedCushion::stopDoesNotWaitForTheNextLine() {
     QVERIFY(done.wait_for(std::chrono::seconds(30)) == std::future_status::ready);
 }
 
-void TestSimulatedCushion::refusesARateThatIsNoRate_data() {
+void TestSimulatedCushion::refusesARateThatIsNoRate_data()
+{
     QTest::addColumn<double>("rate");
     QTest::newRow("zero") << 0.0;
     QTest::newRow("negative") << -5.0;
@@ -174,7 +182,8 @@ void TestSimulatedCushion::refusesARateThatIsNoRate_data() {
     QTest::newRow("infinite") << HUGE_VAL;
 }
 
-void TestSimulatedCushion::refusesARateThatIsNoRate() {
+void TestSimulatedCushion::refusesARateThatIsNoRate()
+{
     QFETCH(double, rate);
     SimulatedCushion cushion(std::make_unique<CushionPattern>(), rate);
     QVERIFY(!cushion.start());

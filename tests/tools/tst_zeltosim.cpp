@@ -16,7 +16,8 @@ namespace {
 
 const QRegularExpression kDeviceLine(QStringLiteral("^-?[0-9]+\\.[0-9]+\\r\\n$"));
 
-bool openLikeTheTool(QSerialPort& port, const QString& path) {
+bool openLikeTheTool(QSerialPort& port, const QString& path)
+{
     port.setPortName(path);
     port.setBaudRate(QSerialPort::Baud115200);
     port.setDataBits(QSerialPort::Data8);
@@ -26,7 +27,8 @@ bool openLikeTheTool(QSerialPort& port, const QString& path) {
     return port.open(QIODevice::ReadOnly);
 }
 
-QList<QByteArray> readLines(QSerialPort& port, int count) {
+QList<QByteArray> readLines(QSerialPort& port, int count)
+{
     QList<QByteArray> lines;
     while (lines.size() < count) {
         if (!port.canReadLine() && !port.waitForReadyRead(5000))
@@ -38,7 +40,8 @@ QList<QByteArray> readLines(QSerialPort& port, int count) {
 }
 
 // Starts zelto-sim and returns the device path from its first line.
-QString startSim(QProcess& sim, const QStringList& arguments) {
+QString startSim(QProcess& sim, const QStringList& arguments)
+{
     sim.start(QStringLiteral(ZELTO_SIM_PATH), arguments);
     if (!sim.waitForStarted())
         return {};
@@ -49,7 +52,8 @@ QString startSim(QProcess& sim, const QStringList& arguments) {
     return QString::fromLocal8Bit(sim.readLine()).trimmed();
 }
 
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
     const QString path = dir.filePath(name);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
@@ -71,18 +75,21 @@ private slots:
     void helpDescribesTheOptions();
 };
 
-void TestZeltoSim::sendsReadingsUntilSignalled_data() {
+void TestZeltoSim::sendsReadingsUntilSignalled_data()
+{
     QTest::addColumn<int>("signal");
     QTest::newRow("interrupt") << SIGINT;
     QTest::newRow("terminate") << SIGTERM;
 }
 
-void TestZeltoSim::sendsReadingsUntilSignalled() {
+void TestZeltoSim::sendsReadingsUntilSignalled()
+{
     QFETCH(int, signal);
 
     QProcess sim;
-    const QString path = startSim(sim, {QStringLiteral("--rate"), QStringLiteral("2000"),
-                                        QStringLiteral("--seed"), QStringLiteral("9")});
+    const QString path = startSim(sim,
+        {QStringLiteral("--rate"), QStringLiteral("2000"), QStringLiteral("--seed"),
+            QStringLiteral("9")});
     QVERIFY2(path.startsWith(QLatin1String("/dev/")), qPrintable(path));
     QVERIFY(QFile::exists(path));
 
@@ -108,11 +115,12 @@ void TestZeltoSim::sendsReadingsUntilSignalled() {
     QCOMPARE(sim.exitCode(), 0);
 }
 
-void TestZeltoSim::replaysARecording() {
+void TestZeltoSim::replaysARecording()
+{
     QTemporaryDir dir;
     const QString recording = writeFile(dir, QStringLiteral("recording.csv"),
-                                        "1.0,301234.56,Recording...\r\n2.0,1e-05,sitting\r\n"
-                                        "3.0,-0.0,sitting\r\n");
+        "1.0,301234.56,Recording...\r\n2.0,1e-05,sitting\r\n"
+        "3.0,-0.0,sitting\r\n");
     QProcess sim;
     const QString path = startSim(sim, {QStringLiteral("--replay"), recording});
     QVERIFY2(!path.isEmpty(), sim.readAllStandardError().constData());
@@ -129,7 +137,8 @@ void TestZeltoSim::replaysARecording() {
     QCOMPARE(sim.exitCode(), 0);
 }
 
-void TestZeltoSim::badOptionsAreRefused_data() {
+void TestZeltoSim::badOptionsAreRefused_data()
+{
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
 
@@ -147,7 +156,8 @@ void TestZeltoSim::badOptionsAreRefused_data() {
     QTest::newRow("replay row without a number") << QStringList{"--replay", "@words"} << "row 2";
 }
 
-void TestZeltoSim::badOptionsAreRefused() {
+void TestZeltoSim::badOptionsAreRefused()
+{
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
 
@@ -156,8 +166,8 @@ void TestZeltoSim::badOptionsAreRefused() {
         if (argument == QLatin1String("@empty"))
             argument = writeFile(dir, QStringLiteral("empty.csv"), {});
         else if (argument == QLatin1String("@words"))
-            argument = writeFile(dir, QStringLiteral("words.csv"),
-                                 "1.0,301234.56,sitting\r\n2.0,lots,sitting\r\n");
+            argument = writeFile(
+                dir, QStringLiteral("words.csv"), "1.0,301234.56,sitting\r\n2.0,lots,sitting\r\n");
     }
 
     QProcess sim;
@@ -168,10 +178,11 @@ void TestZeltoSim::badOptionsAreRefused() {
     QCOMPARE(sim.readAllStandardOutput(), QByteArray()); // no device path
     const QString error = QString::fromLocal8Bit(sim.readAllStandardError());
     QVERIFY2(error.startsWith(QLatin1String("zelto-sim: ")) && error.contains(message),
-             qPrintable(error));
+        qPrintable(error));
 }
 
-void TestZeltoSim::helpDescribesTheOptions() {
+void TestZeltoSim::helpDescribesTheOptions()
+{
     QProcess sim;
     sim.start(QStringLiteral(ZELTO_SIM_PATH), {QStringLiteral("--help")});
     QVERIFY(sim.waitForFinished(10000));

@@ -57,8 +57,8 @@ int main(int argc, char** argv)
     }
 
     zelto::AppOptions options;
-    options.ports = std::make_shared<DemoPorts>(cushion.isOpen() ? cushion.devicePath() : QString(),
-                                                app.arguments().mid(1));
+    options.ports = std::make_shared<DemoPorts>(
+        cushion.isOpen() ? cushion.devicePath() : QString(), app.arguments().mid(1));
     zelto::Application application(app, std::move(options));
     const int status = application.exec();
     cushion.stop();

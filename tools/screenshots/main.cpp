@@ -53,7 +53,8 @@ int main(int argc, char** argv)
             return 1;
         questionnaires.Open_Break();
         app.processEvents();
-        if (!save(*questionnaires.popup(), out, QStringLiteral("questionnaire-break-%1.png").arg(suffix)))
+        if (!save(*questionnaires.popup(), out,
+                QStringLiteral("questionnaire-break-%1.png").arg(suffix)))
             return 1;
     }
     return 0;

@@ -7,7 +7,8 @@
 
 namespace zelto::sim {
 
-Posture CushionPattern::postureAt(std::int64_t index) {
+Posture CushionPattern::postureAt(std::int64_t index)
+{
     std::int64_t position = index % cycleLength();
     if (position < 0)
         position += cycleLength();
@@ -21,9 +22,12 @@ Posture CushionPattern::postureAt(std::int64_t index) {
 }
 
 CushionPattern::CushionPattern(std::uint64_t seed)
-    : m_random(seed) {}
+    : m_random(seed)
+{
+}
 
-std::optional<double> CushionPattern::next() {
+std::optional<double> CushionPattern::next()
+{
     const double level = postureAt(m_index++) == Posture::Sitting ? kSittingLevel : kStandingLevel;
     // Built from the raw bits rather than std::uniform_real_distribution, whose
     // results differ between standard libraries: a seed means the same readings
@@ -35,9 +39,12 @@ std::optional<double> CushionPattern::next() {
 
 ReplaySource::ReplaySource(std::vector<double> readings, bool loop)
     : m_readings(std::move(readings))
-    , m_loop(loop) {}
+    , m_loop(loop)
+{
+}
 
-std::optional<double> ReplaySource::next() {
+std::optional<double> ReplaySource::next()
+{
     if (m_next == m_readings.size()) {
         if (!m_loop || m_readings.empty())
             return std::nullopt;
@@ -46,8 +53,8 @@ std::optional<double> ReplaySource::next() {
     return m_readings[m_next++];
 }
 
-std::optional<std::vector<double>> ReplaySource::readRecording(const QString& path,
-                                                               QString* error) {
+std::optional<std::vector<double>> ReplaySource::readRecording(const QString& path, QString* error)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
@@ -67,8 +74,9 @@ std::optional<std::vector<double>> ReplaySource::readRecording(const QString& pa
     return readings;
 }
 
-std::optional<std::vector<double>> ReplaySource::parseRecording(const QByteArray& bytes,
-                                                                QString* error) {
+std::optional<std::vector<double>> ReplaySource::parseRecording(
+    const QByteArray& bytes, QString* error)
+{
     std::vector<double> readings;
     qsizetype start = 0;
     int row = 0;
@@ -94,13 +102,13 @@ std::optional<std::vector<double>> ReplaySource::parseRecording(const QByteArray
         }
         if (firstComma < 0) {
             if (error)
-                *error =
-                    QStringLiteral("row %1 has no reading (expected time,reading,label)").arg(row);
+                *error = QStringLiteral("row %1 has no reading (expected time,reading,label)")
+                             .arg(row);
             return std::nullopt;
         }
         const qsizetype fieldEnd = secondComma < 0 ? line.size() : secondComma;
-        const QByteArrayView field =
-            line.sliced(firstComma + 1, fieldEnd - firstComma - 1).trimmed();
+        const QByteArrayView field
+            = line.sliced(firstComma + 1, fieldEnd - firstComma - 1).trimmed();
 
         // The reading column holds what the recording wrote: the decimal form
         // of a double, including nan, inf and -inf.

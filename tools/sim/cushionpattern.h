@@ -57,7 +57,8 @@ public:
     }};
 
     // Readings in one pass of the schedule.
-    static constexpr std::int64_t cycleLength() {
+    static constexpr std::int64_t cycleLength()
+    {
         std::int64_t windows = 0;
         for (const PatternPhase& phase : kSchedule)
             windows += phase.windows;
@@ -88,8 +89,8 @@ public:
     // cannot be read or a row holds no number there.
     static std::optional<std::vector<double>> readRecording(const QString& path, QString* error);
     // The same for the file's bytes.
-    static std::optional<std::vector<double>> parseRecording(const QByteArray& bytes,
-                                                             QString* error);
+    static std::optional<std::vector<double>> parseRecording(
+        const QByteArray& bytes, QString* error);
 
     std::optional<double> next() override;
 

@@ -27,7 +27,8 @@ constexpr double kHighestRate = 1000000;
 
 int g_signalPipe[2] = {-1, -1};
 
-void onSignal(int) {
+void onSignal(int)
+{
     const int saved = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
@@ -36,23 +37,26 @@ void onSignal(int) {
 
 // SIGINT and SIGTERM end the event loop from the signal handler through a
 // pipe, so that main() can stop the sending thread and return 0.
-bool installSignalHandlers() {
+bool installSignalHandlers()
+{
     if (::pipe2(g_signalPipe, O_NONBLOCK | O_CLOEXEC) != 0)
         return false;
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    return ::sigaction(SIGINT, &action, nullptr) == 0 &&
-           ::sigaction(SIGTERM, &action, nullptr) == 0;
+    return ::sigaction(SIGINT, &action, nullptr) == 0
+        && ::sigaction(SIGTERM, &action, nullptr) == 0;
 }
 
-int fail(const QString& message) {
+int fail(const QString& message)
+{
     errorLine(QStringLiteral("zelto-sim: %1").arg(message));
     return 2;
 }
 
-int failOption(const QString& message) {
+int failOption(const QString& message)
+{
     fail(message);
     errorLine(QByteArrayLiteral("Try 'zelto-sim --help' for more information."));
     return 2;
@@ -60,7 +64,8 @@ int failOption(const QString& message) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zelto-sim"));
 
@@ -72,19 +77,15 @@ int main(int argc, char* argv[]) {
                        "built-in pattern: sitting, a short stand, sitting, and a stand long enough "
                        "to count as a break, over and over."));
     const QCommandLineOption helpOption = parser.addHelpOption();
-    const QCommandLineOption rateOption(
-        QStringLiteral("rate"),
+    const QCommandLineOption rateOption(QStringLiteral("rate"),
         QStringLiteral("Lines per second (default %1).").arg(kDefaultLinesPerSecond),
         QStringLiteral("lines per second"));
-    const QCommandLineOption replayOption(
-        QStringLiteral("replay"),
+    const QCommandLineOption replayOption(QStringLiteral("replay"),
         QStringLiteral("Send the reading column of a recording file instead of the pattern."),
         QStringLiteral("recording file"));
-    const QCommandLineOption loopOption(
-        QStringLiteral("loop"),
+    const QCommandLineOption loopOption(QStringLiteral("loop"),
         QStringLiteral("With --replay: start again at the end of the file."));
-    const QCommandLineOption seedOption(
-        QStringLiteral("seed"),
+    const QCommandLineOption seedOption(QStringLiteral("seed"),
         QStringLiteral("Seed of the pattern's noise (default %1).").arg(kDefaultSeed),
         QStringLiteral("n"));
     parser.addOptions({rateOption, replayOption, loopOption, seedOption});
@@ -147,8 +148,7 @@ int main(int argc, char* argv[]) {
     QSocketNotifier signalNotifier(g_signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, [] {
         char bytes[16];
-        while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
-        }
+        while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) { }
         QCoreApplication::quit();
     });
 

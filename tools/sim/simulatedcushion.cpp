@@ -25,13 +25,17 @@ constexpr Seconds kLongestSleep{60.0};
 
 SimulatedCushion::SimulatedCushion(std::unique_ptr<ReadingSource> source, double linesPerSecond)
     : m_source(std::move(source))
-    , m_rate(linesPerSecond) {}
+    , m_rate(linesPerSecond)
+{
+}
 
-SimulatedCushion::~SimulatedCushion() {
+SimulatedCushion::~SimulatedCushion()
+{
     stop();
 }
 
-bool SimulatedCushion::start() {
+bool SimulatedCushion::start()
+{
     if (!m_terminal.isOpen() || !m_source || !std::isfinite(m_rate) || !(m_rate > 0))
         return false;
     std::lock_guard<std::mutex> control(m_control);
@@ -43,7 +47,8 @@ bool SimulatedCushion::start() {
     return true;
 }
 
-void SimulatedCushion::stop() {
+void SimulatedCushion::stop()
+{
     std::lock_guard<std::mutex> control(m_control);
     std::thread sender;
     {
@@ -57,16 +62,19 @@ void SimulatedCushion::stop() {
     sender.join();
 }
 
-bool SimulatedCushion::isRunning() const {
+bool SimulatedCushion::isRunning() const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_thread.joinable();
 }
 
-void SimulatedCushion::setExhaustedHandler(std::function<void()> handler) {
+void SimulatedCushion::setExhaustedHandler(std::function<void()> handler)
+{
     m_onExhausted = std::move(handler);
 }
 
-QByteArray SimulatedCushion::deviceLine(double reading) {
+QByteArray SimulatedCushion::deviceLine(double reading)
+{
     QByteArray line;
     if (std::isinf(reading))
         line = reading < 0 ? QByteArrayLiteral("-1e999") : QByteArrayLiteral("1e999");
@@ -76,7 +84,8 @@ QByteArray SimulatedCushion::deviceLine(double reading) {
     return line;
 }
 
-void SimulatedCushion::run() {
+void SimulatedCushion::run()
+{
     // Line k of this run is due at origin + k / rate; deadlines are absolute,
     // so time spent writing does not slow the rate down.
     Clock::time_point origin = Clock::now();
@@ -121,8 +130,8 @@ void SimulatedCushion::run() {
         if (!lineEnds.empty()) {
             const qsizetype n = m_pending.isEmpty() ? m_terminal.writeSome(batch) : 0;
             const qsizetype accepted = std::max<qsizetype>(n, 0);
-            std::size_t whole =
-                std::upper_bound(lineEnds.begin(), lineEnds.end(), accepted) - lineEnds.begin();
+            std::size_t whole
+                = std::upper_bound(lineEnds.begin(), lineEnds.end(), accepted) - lineEnds.begin();
             const qsizetype cut = whole == 0 ? 0 : lineEnds[whole - 1];
             if (whole < lineEnds.size() && cut < accepted) {
                 m_pending = batch.mid(accepted, lineEnds[whole] - accepted);
@@ -143,10 +152,10 @@ void SimulatedCushion::run() {
             wait = kShortestSleep;
         else if (!m_exhausted)
             wait = std::clamp(Seconds(sent / m_rate - Seconds(Clock::now() - origin).count()),
-                              kShortestSleep, kLongestSleep);
+                kShortestSleep, kLongestSleep);
         lock.lock();
-        m_wake.wait_for(lock, std::chrono::duration_cast<Clock::duration>(wait),
-                        [this] { return m_stopping; });
+        m_wake.wait_for(
+            lock, std::chrono::duration_cast<Clock::duration>(wait), [this] { return m_stopping; });
     }
 }
 
