@@ -1,5 +1,7 @@
 #include "tools/sim/simulatedcushion.h"
 
+#include "deviceport.h"
+
 #include <QRegularExpression>
 #include <QSerialPort>
 #include <QTest>
@@ -12,34 +14,6 @@
 using namespace zelto::sim;
 
 namespace {
-
-// A device line: decimal text with CR LF, nothing else.
-const QRegularExpression kDeviceLine(QStringLiteral("^-?[0-9]+\\.[0-9]+\\r\\n$"));
-
-// Opens the cushion's device as the tool opens the cushion: 115200 8N1, no flow control.
-bool openLikeTheTool(QSerialPort& port, const QString& path)
-{
-    port.setPortName(path);
-    port.setBaudRate(QSerialPort::Baud115200);
-    port.setDataBits(QSerialPort::Data8);
-    port.setParity(QSerialPort::NoParity);
-    port.setStopBits(QSerialPort::OneStop);
-    port.setFlowControl(QSerialPort::NoFlowControl);
-    return port.open(QIODevice::ReadOnly);
-}
-
-// Reads `count` lines, each with its line end; fewer if the device falls silent.
-QList<QByteArray> readLines(QSerialPort& port, int count)
-{
-    QList<QByteArray> lines;
-    while (lines.size() < count) {
-        if (!port.canReadLine() && !port.waitForReadyRead(5000))
-            break;
-        while (lines.size() < count && port.canReadLine())
-            lines.append(port.readLine());
-    }
-    return lines;
-}
 
 // stop() must not wait for the next line's time. The cushion is released
 // rather than destroyed when stop() hangs, so that the failure is reported.
@@ -85,7 +59,7 @@ void TestSimulatedCushion::linesArriveInTheDeviceFormat()
     QCOMPARE(lines.size(), 500);
     CushionPattern expected(7);
     for (const QByteArray& line : lines) {
-        QVERIFY2(kDeviceLine.match(QString::fromLatin1(line)).hasMatch(), line.constData());
+        QVERIFY2(deviceLinePattern().match(QString::fromLatin1(line)).hasMatch(), line.constData());
         QCOMPARE(line, SimulatedCushion::deviceLine(*expected.next()));
     }
     QCOMPARE(cushion->linesDropped(), std::uint64_t{0});
@@ -136,7 +110,7 @@ void TestSimulatedCushion::keepsSendingWithoutAReader()
     const double lowest = CushionPattern::kSittingLevel - CushionPattern::kNoise;
     const double highest = CushionPattern::kStandingLevel + CushionPattern::kNoise;
     for (const QByteArray& line : lines) {
-        QVERIFY2(kDeviceLine.match(QString::fromLatin1(line)).hasMatch(), line.constData());
+        QVERIFY2(deviceLinePattern().match(QString::fromLatin1(line)).hasMatch(), line.constData());
         const double reading = line.trimmed().toDouble();
         QVERIFY2(reading >= lowest && reading <= highest, line.constData());
     }

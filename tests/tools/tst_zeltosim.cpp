@@ -1,6 +1,8 @@
 #include "tools/sim/cushionpattern.h"
 #include "tools/sim/simulatedcushion.h"
 
+#include "deviceport.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -13,31 +15,6 @@
 using namespace zelto::sim;
 
 namespace {
-
-const QRegularExpression kDeviceLine(QStringLiteral("^-?[0-9]+\\.[0-9]+\\r\\n$"));
-
-bool openLikeTheTool(QSerialPort& port, const QString& path)
-{
-    port.setPortName(path);
-    port.setBaudRate(QSerialPort::Baud115200);
-    port.setDataBits(QSerialPort::Data8);
-    port.setParity(QSerialPort::NoParity);
-    port.setStopBits(QSerialPort::OneStop);
-    port.setFlowControl(QSerialPort::NoFlowControl);
-    return port.open(QIODevice::ReadOnly);
-}
-
-QList<QByteArray> readLines(QSerialPort& port, int count)
-{
-    QList<QByteArray> lines;
-    while (lines.size() < count) {
-        if (!port.canReadLine() && !port.waitForReadyRead(5000))
-            break;
-        while (lines.size() < count && port.canReadLine())
-            lines.append(port.readLine());
-    }
-    return lines;
-}
 
 // Starts zelto-sim and returns the device path from its first line.
 QString startSim(QProcess& sim, const QStringList& arguments)
@@ -98,7 +75,7 @@ void TestZeltoSim::sendsReadingsUntilSignalled()
     const QList<QByteArray> lines = readLines(port, 200);
     QCOMPARE(lines.size(), 200);
     for (const QByteArray& line : lines)
-        QVERIFY2(kDeviceLine.match(QString::fromLatin1(line)).hasMatch(), line.constData());
+        QVERIFY2(deviceLinePattern().match(QString::fromLatin1(line)).hasMatch(), line.constData());
     // The lines are the pattern of the given seed, from wherever the port
     // began to listen.
     CushionPattern pattern(9);
