@@ -26,7 +26,6 @@ public:
     void setMode(Mode mode);
     Mode mode() const { return m_mode; }
     bool isDark() const;
-    bool systemIsDark() const { return m_systemIsDark; }
 
     static QPalette palette(bool dark);
     static QString styleSheet(bool dark);

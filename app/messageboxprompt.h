@@ -16,8 +16,6 @@ public:
     explicit MainWindowInputBlock(QWidget* mainWindow);
     // Blocks until `holder` is destroyed.
     void hold(QObject* holder);
-    // Whether input to the main window is blocked now.
-    bool isBlocking() const { return m_holders > 0; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -83,7 +83,7 @@ void Recorder::takeIncoming(std::vector<std::vector<RecordingRow>>& batches)
     }
 }
 
-bool Recorder::writeBacklog()
+void Recorder::writeBacklog()
 {
     QString error;
     while (!m_backlog.empty()) {
@@ -97,7 +97,7 @@ bool Recorder::writeBacklog()
                 if (m_onTrouble)
                     m_onTrouble(error);
             }
-            return false;
+            return;
         }
         m_backlog.pop_front();
         --m_backlogSize;
@@ -109,7 +109,6 @@ bool Recorder::writeBacklog()
                 m_onTrouble(QString());
         }
     }
-    return true;
 }
 
 void Recorder::reportDrops(bool force)

@@ -68,7 +68,7 @@ public:
 private:
     void run();
     void takeIncoming(std::vector<std::vector<RecordingRow>>& batches);
-    bool writeBacklog();
+    void writeBacklog();
     void reportDrops(bool force);
 
     std::function<void(const QString&)> m_onTrouble;

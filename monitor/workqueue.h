@@ -58,11 +58,6 @@ public:
         m_ready.notify_all();
     }
 
-    bool isClosed() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_closed;
-    }
 
 private:
     mutable std::mutex m_mutex;
