@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/uithread.h"
-#include "monitor/state.h"
+#include "base/uithread.h"
+#include "monitor/monitoringrecord.h"
 
 #include <QApplication>
 

@@ -3,7 +3,7 @@
 // record guard. The real link carries about 1,500 lines per second.
 
 #include "monitor/classifier.h"
-#include "monitor/state.h"
+#include "monitor/monitoringrecord.h"
 #include "sensor/lineparser.h"
 
 #include <QByteArray>

@@ -5,7 +5,7 @@
 //    process's peak memory after feeds of growing size (flat means bounded);
 //  - the processor time the program spends at the device's full line rate
 //    (115200 baud carries about 1,400 short lines per second).
-#include "app/clock.h"
+#include "base/clock.h"
 #include "monitor/pipeline.h"
 #include "monitor/recorder.h"
 #include "sensor/sensorlink.h"

@@ -1,7 +1,7 @@
 #include "monitor/breakcheck.h"
 
-#include "app/clock.h"
-#include "app/diagnostics.h"
+#include "base/clock.h"
+#include "base/diagnostics.h"
 
 namespace zelto {
 

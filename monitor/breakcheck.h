@@ -1,6 +1,6 @@
 #pragma once
 
-#include "monitor/state.h"
+#include "monitor/monitoringrecord.h"
 
 #include <QString>
 #include <QThreadPool>

@@ -1,6 +1,6 @@
 #include "monitor/classifier.h"
 
-#include "monitor/decimalform.h"
+#include "base/decimalform.h"
 
 #include <cmath>
 #include <cstdint>

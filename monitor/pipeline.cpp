@@ -1,7 +1,7 @@
 #include "monitor/pipeline.h"
 
-#include "app/clock.h"
-#include "app/diagnostics.h"
+#include "base/clock.h"
+#include "base/diagnostics.h"
 #include "monitor/classifier.h"
 
 namespace zelto {

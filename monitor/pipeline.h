@@ -1,8 +1,9 @@
 #pragma once
 
 #include "monitor/recorder.h"
-#include "monitor/state.h"
-#include "monitor/workqueue.h"
+#include "monitor/monitoringrecord.h"
+#include "base/workqueue.h"
+#include "sensor/readingsink.h"
 
 #include <QString>
 
@@ -14,19 +15,6 @@
 namespace zelto {
 
 class Clock;
-
-// Where the reading thread hands its readings: in the order their lines
-// came, each batch with the recording file of the connection it came from.
-class ReadingSink {
-public:
-    virtual ~ReadingSink() = default;
-    virtual void readings(const QString& recordingFile, std::vector<double>&& values) = 0;
-    // A line between the readings handed before and after could not be used.
-    virtual void lineFailed() = 0;
-    // Whether more readings can be taken now; when not, the reader waits and
-    // leaves the bytes with the device.
-    virtual bool readyForMore() const { return true; }
-};
 
 // The road of every reading after it was parsed: one long-lived classifier
 // thread runs the classifier step on each reading in arrival order, then hands

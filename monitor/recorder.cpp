@@ -1,9 +1,9 @@
 #include "monitor/recorder.h"
 
-#include "app/diagnostics.h"
-#include "monitor/csvrow.h"
-#include "monitor/decimalform.h"
-#include "monitor/rowfile.h"
+#include "base/diagnostics.h"
+#include "base/csvrow.h"
+#include "base/decimalform.h"
+#include "base/rowfile.h"
 
 namespace zelto {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "monitor/state.h"
-#include "monitor/workqueue.h"
+#include "monitor/monitoringrecord.h"
+#include "base/workqueue.h"
 
 #include <QByteArray>
 #include <QString>

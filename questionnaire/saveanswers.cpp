@@ -1,10 +1,10 @@
 #include "questionnaire/saveanswers.h"
 
-#include "app/clock.h"
-#include "app/diagnostics.h"
-#include "monitor/csvrow.h"
-#include "monitor/rowfile.h"
-#include "monitor/state.h"
+#include "base/clock.h"
+#include "base/diagnostics.h"
+#include "base/csvrow.h"
+#include "base/rowfile.h"
+#include "monitor/monitoringrecord.h"
 
 namespace zelto {
 

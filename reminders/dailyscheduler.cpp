@@ -1,7 +1,7 @@
 #include "reminders/dailyscheduler.h"
 
-#include "app/clock.h"
-#include "app/diagnostics.h"
+#include "base/clock.h"
+#include "base/diagnostics.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "reminders/reminders.h"
 
-#include "app/prompt.h"
+#include "base/prompt.h"
 #include "reminders/dailyscheduler.h"
 
 #include <QString>

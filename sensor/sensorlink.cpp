@@ -1,6 +1,6 @@
 #include "sensor/sensorlink.h"
 
-#include "monitor/pipeline.h"
+#include "sensor/readingsink.h"
 
 #include <QTimer>
 

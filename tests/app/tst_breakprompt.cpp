@@ -1,12 +1,12 @@
-#include "app/clock.h"
-#include "app/mainwindow.h"
-#include "app/messageboxprompt.h"
+#include "base/clock.h"
+#include "gui/mainwindow.h"
+#include "gui/yesnobox.h"
 #include "monitor/breakcheck.h"
-#include "questionnaire/questionnairewindow.h"
+#include "gui/questionnairewindow.h"
 #include "tools/sim/cushionpattern.h"
 
 #include "appfixture.h"
-#include "tests/questionnaire/popupdriver.h"
+#include "tests/gui/popupdriver.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -5,12 +5,12 @@
 // Each case runs a child process: the real program, or this test binary in
 // its child role, which starts the whole application in that busy state.
 #include "app/application.h"
-#include "app/diagnostics.h"
+#include "base/diagnostics.h"
 #include "app/interrupt.h"
-#include "app/mainwindow.h"
-#include "app/prompt.h"
-#include "questionnaire/questionnairewindow.h"
-#include "sensor/portpanel.h"
+#include "gui/mainwindow.h"
+#include "base/prompt.h"
+#include "gui/questionnairewindow.h"
+#include "gui/portpanel.h"
 #include "sensor/serialports.h"
 #include "tools/sim/pseudoterminal.h"
 

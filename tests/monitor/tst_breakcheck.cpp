@@ -1,8 +1,8 @@
 #include "monitor/breakcheck.h"
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "monitor/classifier.h"
-#include "monitor/state.h"
+#include "monitor/monitoringrecord.h"
 
 #include "fakeclock.h"
 #include "stdoutcapture.h"

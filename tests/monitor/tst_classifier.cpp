@@ -1,6 +1,6 @@
 #include "monitor/classifier.h"
-#include "monitor/decimalform.h"
-#include "monitor/state.h"
+#include "base/decimalform.h"
+#include "monitor/monitoringrecord.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "monitor/csvrow.h"
+#include "base/csvrow.h"
 #include "monitor/recorder.h"
-#include "monitor/rowfile.h"
+#include "base/rowfile.h"
 
 #include "workdir.h"
 

@@ -1,8 +1,8 @@
 #include "questionnaire/saveanswers.h"
 
 #include "fakeclock.h"
-#include "monitor/rowfile.h"
-#include "monitor/state.h"
+#include "base/rowfile.h"
+#include "monitor/monitoringrecord.h"
 #include "workdir.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "reminders/questionnairetimer.h"
 
-#include "app/prompt.h"
-#include "app/uithread.h"
+#include "base/prompt.h"
+#include "base/uithread.h"
 #include "reminders/dailyscheduler.h"
 #include "reminders/reminders.h"
 

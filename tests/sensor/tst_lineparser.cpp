@@ -1,4 +1,4 @@
-#include "monitor/decimalform.h"
+#include "base/decimalform.h"
 #include "sensor/lineparser.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "appfixture.h"
 
-#include "app/mainwindow.h"
-#include "monitor/decimalform.h"
-#include "sensor/portpanel.h"
+#include "gui/mainwindow.h"
+#include "base/decimalform.h"
+#include "gui/portpanel.h"
 
 #include <QLabel>
 #include <QPushButton>

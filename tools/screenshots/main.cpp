@@ -2,10 +2,10 @@
 // the documentation: zelto-screenshots <output folder>
 #include "app/application.h"
 #include "app/interrupt.h"
-#include "app/mainwindow.h"
-#include "app/toggleswitch.h"
-#include "monitor/state.h"
-#include "questionnaire/questionnairewindow.h"
+#include "gui/mainwindow.h"
+#include "gui/toggleswitch.h"
+#include "monitor/monitoringrecord.h"
+#include "gui/questionnairewindow.h"
 
 #include <QApplication>
 #include <QDir>

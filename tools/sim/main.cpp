@@ -1,7 +1,7 @@
 // zelto-sim: a simulated cushion on a pseudo-terminal. Prints the device path
 // as its first line on standard output and sends readings until interrupted.
 
-#include "app/diagnostics.h"
+#include "base/diagnostics.h"
 #include "tools/sim/cushionpattern.h"
 #include "tools/sim/simulatedcushion.h"
 

@@ -1,6 +1,6 @@
 #include "tools/sim/simulatedcushion.h"
 
-#include "monitor/decimalform.h"
+#include "base/decimalform.h"
 
 #include <algorithm>
 #include <chrono>

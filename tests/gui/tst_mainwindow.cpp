@@ -1,9 +1,9 @@
-#include "app/appearance.h"
+#include "gui/appearance.h"
 #include "app/application.h"
-#include "app/mainwindow.h"
-#include "app/toggleswitch.h"
-#include "app/x11colors.h"
-#include "sensor/portpanel.h"
+#include "gui/mainwindow.h"
+#include "gui/toggleswitch.h"
+#include "gui/x11colors.h"
+#include "gui/portpanel.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "questionnaire/questionnairewindow.h"
+#include "gui/questionnairewindow.h"
 
-#include "app/x11colors.h"
-#include "monitor/state.h"
+#include "gui/x11colors.h"
+#include "monitor/monitoringrecord.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>

@@ -4,9 +4,9 @@
 
 #include "appfixture.h"
 
-#include "app/mainwindow.h"
-#include "app/toggleswitch.h"
-#include "sensor/portpanel.h"
+#include "gui/mainwindow.h"
+#include "gui/toggleswitch.h"
+#include "gui/portpanel.h"
 #include "sensor/sensorlink.h"
 
 #include <QFile>

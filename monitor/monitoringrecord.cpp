@@ -1,4 +1,4 @@
-#include "monitor/state.h"
+#include "monitor/monitoringrecord.h"
 
 namespace zelto {
 

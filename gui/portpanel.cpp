@@ -1,8 +1,8 @@
-#include "sensor/portpanel.h"
+#include "gui/portpanel.h"
 
-#include "app/clock.h"
-#include "app/diagnostics.h"
-#include "app/mainwindow.h"
+#include "base/clock.h"
+#include "base/diagnostics.h"
+#include "gui/mainwindow.h"
 #include "sensor/sensorlink.h"
 #include "sensor/serialports.h"
 

@@ -1,7 +1,7 @@
-#include "app/messageboxprompt.h"
+#include "gui/yesnobox.h"
 
-#include "app/prompt.h"
-#include "app/uithread.h"
+#include "base/prompt.h"
+#include "base/uithread.h"
 #include "reminders/reminders.h"
 
 #include <QApplication>
@@ -342,4 +342,4 @@ void TestMessageBoxPrompt::stayOnTopBeforeTheWindowIsShown()
 }
 
 QTEST_MAIN(TestMessageBoxPrompt)
-#include "tst_messageboxprompt.moc"
+#include "tst_yesnobox.moc"

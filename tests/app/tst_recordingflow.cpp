@@ -1,9 +1,9 @@
 // Every reading that arrives from the cushion becomes one row of the
 // connection's recording file, through the real window and a pseudo-terminal.
-#include "app/mainwindow.h"
-#include "monitor/decimalform.h"
+#include "gui/mainwindow.h"
+#include "base/decimalform.h"
 #include "monitor/recorder.h"
-#include "sensor/portpanel.h"
+#include "gui/portpanel.h"
 
 #include "appfixture.h"
 

@@ -1,4 +1,4 @@
-#include "monitor/csvrow.h"
+#include "base/csvrow.h"
 
 namespace zelto {
 

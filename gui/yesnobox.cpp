@@ -1,6 +1,6 @@
-#include "app/messageboxprompt.h"
+#include "gui/yesnobox.h"
 
-#include "app/uithread.h"
+#include "base/uithread.h"
 
 #include <QAbstractButton>
 #include <QApplication>

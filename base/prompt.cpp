@@ -1,6 +1,6 @@
-#include "app/prompt.h"
+#include "base/prompt.h"
 
-#include "app/uithread.h"
+#include "base/uithread.h"
 
 namespace zelto {
 

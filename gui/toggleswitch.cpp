@@ -1,4 +1,4 @@
-#include "app/toggleswitch.h"
+#include "gui/toggleswitch.h"
 
 #include <QPainter>
 #include <QPainterPath>

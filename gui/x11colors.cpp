@@ -1,4 +1,4 @@
-#include "app/x11colors.h"
+#include "gui/x11colors.h"
 
 #include <QByteArray>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "questionnaire/questionnairewindow.h"
+#include "gui/questionnairewindow.h"
 
-#include "app/appearance.h"
-#include "app/x11colors.h"
+#include "gui/appearance.h"
+#include "gui/x11colors.h"
 #include "fakeclock.h"
-#include "monitor/state.h"
+#include "monitor/monitoringrecord.h"
 #include "popupdriver.h"
 #include "workdir.h"
 

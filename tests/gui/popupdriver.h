@@ -3,7 +3,7 @@
 // Finding and driving the widgets of a questionnaire window the way a
 // participant does.
 
-#include "questionnaire/questionnairewindow.h"
+#include "gui/questionnairewindow.h"
 
 #include <QLineEdit>
 #include <QPushButton>

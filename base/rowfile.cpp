@@ -1,4 +1,4 @@
-#include "monitor/rowfile.h"
+#include "base/rowfile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/uithread.h"
+#include "base/uithread.h"
 
 #include <QThread>
 

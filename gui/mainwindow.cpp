@@ -1,7 +1,7 @@
-#include "app/mainwindow.h"
+#include "gui/mainwindow.h"
 
-#include "app/appearance.h"
-#include "app/toggleswitch.h"
+#include "gui/appearance.h"
+#include "gui/toggleswitch.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -1,6 +1,6 @@
-#include "app/appearance.h"
+#include "gui/appearance.h"
 
-#include "app/x11colors.h"
+#include "gui/x11colors.h"
 
 #include <QApplication>
 #include <QStyleFactory>

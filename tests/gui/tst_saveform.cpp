@@ -1,7 +1,7 @@
-#include "questionnaire/questionnairewindow.h"
+#include "gui/questionnairewindow.h"
 
 #include "fakeclock.h"
-#include "monitor/state.h"
+#include "monitor/monitoringrecord.h"
 #include "popupdriver.h"
 #include "workdir.h"
 
