@@ -1,19 +1,21 @@
 #include "app/application.h"
 
-#include "gui/appearance.h"
-#include "base/clock.h"
 #include "app/interrupt.h"
-#include "gui/mainwindow.h"
-#include "gui/yesnobox.h"
+#include "base/clock.h"
 #include "base/prompt.h"
+#include "gui/appearance.h"
+#include "gui/mainwindow.h"
+#include "gui/portpanel.h"
+#include "gui/questionnairewindow.h"
+#include "gui/toggleswitch.h"
+#include "gui/yesnobox.h"
 #include "monitor/breakcheck.h"
 #include "monitor/pipeline.h"
 #include "monitor/recorder.h"
-#include "gui/questionnairewindow.h"
 #include "reminders/dailyscheduler.h"
 #include "reminders/questionnairetimer.h"
 #include "reminders/reminders.h"
-#include "gui/portpanel.h"
+#include "sensor/portconnection.h"
 #include "sensor/sensorlink.h"
 #include "sensor/serialports.h"
 
@@ -42,40 +44,66 @@ Application::Application(QApplication& app, AppOptions options)
     if (!m_options.clock)
         m_options.clock = std::make_shared<SystemClock>();
     app.setQuitOnLastWindowClosed(false);
-    m_interrupt = std::make_unique<InterruptWatch>([this] { on_closing(); });
+    m_interrupt = std::make_unique<InterruptWatch>([this] { close(); });
 
     // Appearance "System", with the blue colour theme.
     m_appearance = std::make_unique<Appearance>(app);
-    connect_menu_init();
+    createMainWindow();
+    registerReminders();
+    m_root->layOut();
+    // The switch starts on, so the dark look applies before the first frame.
+    m_appearance->follow(m_root->darkModeSwitch());
+    connectQuestionnaireButtons();
+    buildReadingsPath();
+    m_record.with([](MonitoringState& s) {
+        s.breakStart = QStringLiteral("unknown");
+        s.breakEnd = QStringLiteral("unknown");
+    });
+    m_timer = std::make_unique<QuestionnaireTimer>(*m_scheduler);
+    m_timer->start();
 }
 
-void Application::connect_menu_init()
+// The main window with its close hook, and what shows itself over it: the
+// yes/no boxes, stay-on-top and the questionnaire windows.
+void Application::createMainWindow()
 {
-    const Clock& clock = *m_options.clock;
-
-    m_root = std::make_unique<MainWindow>(*m_appearance);
-    QObject::connect(m_root.get(), &MainWindow::closing, [this] { on_closing(); });
-
+    m_root = std::make_unique<MainWindow>();
+    QObject::connect(m_root.get(), &MainWindow::closing, [this] { close(); });
     m_stayOnTop = std::make_unique<WindowStayOnTop>(m_root.get());
     if (!m_options.prompt)
-        m_options.prompt = std::make_shared<MessageBoxPrompt>(*m_ui, m_root.get());
+        m_options.prompt = std::make_shared<MessageBoxPrompt>(m_root.get());
     m_prompter = std::make_unique<Prompter>(*m_ui, *m_options.prompt, *m_stayOnTop);
-    m_questionnaires = std::make_unique<Questionnaires>(m_root.get(), m_p1, clock);
+    m_questionnaires = std::make_unique<Questionnaires>(m_root.get(), m_record, *m_options.clock);
+}
+
+// Start of Work at 10:03:50 and End of Work at 16:30:00, polled by the
+// scheduler thread once it starts.
+void Application::registerReminders()
+{
+    m_scheduler = std::make_unique<DailyScheduler>(*m_options.clock);
     Questionnaires* q = m_questionnaires.get();
+    zelto::registerReminders(
+        *m_scheduler, *m_prompter, [q] { q->openStartOfWork(); }, [q] { q->openEndOfWork(); });
+}
 
-    m_scheduler = std::make_unique<DailyScheduler>(clock);
-    registerReminders(
-        *m_scheduler, *m_prompter, [q] { q->Open_SOD(); }, [q] { q->Open_EOW(); });
+void Application::connectQuestionnaireButtons()
+{
+    Questionnaires* q = m_questionnaires.get();
+    MainWindow* root = m_root.get();
+    QObject::connect(
+        root->startOfResearchButton(), &QPushButton::clicked, q, &Questionnaires::openStartOfResearch);
+    QObject::connect(root->startOfWorkButton(), &QPushButton::clicked, q, &Questionnaires::openStartOfWork);
+    QObject::connect(root->breakButton(), &QPushButton::clicked, q, &Questionnaires::openBreak);
+    QObject::connect(root->endOfWorkButton(), &QPushButton::clicked, q, &Questionnaires::openEndOfWork);
+    QObject::connect(
+        root->endOfResearchButton(), &QPushButton::clicked, q, &Questionnaires::openEndOfResearch);
+}
 
-    m_root->layOut();
-    QObject::connect(m_root->SORButton(), &QPushButton::clicked, q, &Questionnaires::Open_SOR);
-    QObject::connect(m_root->SODButton(), &QPushButton::clicked, q, &Questionnaires::Open_SOD);
-    QObject::connect(m_root->BreakButton(), &QPushButton::clicked, q, &Questionnaires::Open_Break);
-    QObject::connect(m_root->EODButton(), &QPushButton::clicked, q, &Questionnaires::Open_EOW);
-    QObject::connect(m_root->EORButton(), &QPushButton::clicked, q, &Questionnaires::Open_EOR);
-
-    // The road of the readings: sensor link, classifier, recorder; the break
-    // check at every window end.
+// The road of a reading: sensor link (reading thread), pipeline (classifier
+// thread), recorder (recorder thread); at every window end the status label
+// and the break check, which puts the break prompt after a break.
+void Application::buildReadingsPath()
+{
     MainWindow* root = m_root.get();
     UiThread* ui = m_ui.get();
     m_recorder = std::make_unique<Recorder>([ui, root](const QString& reason) {
@@ -83,31 +111,29 @@ void Application::connect_menu_init()
             root->setWarning(reason.isEmpty() ? QString() : recordingTrouble(reason));
         });
     });
+
     Prompter* prompter = m_prompter.get();
-    m_breakCheck = std::make_unique<BreakCheck>(m_p1, clock,
-        [prompter, q] { prompter->put(breakQuestion, true, [q] { q->Open_Break(); }); });
+    Questionnaires* q = m_questionnaires.get();
+    m_breakCheck = std::make_unique<BreakCheck>(m_record, *m_options.clock,
+        [prompter, q] { prompter->put(BreakQuestion, true, [q] { q->openBreak(); }); });
+
     BreakCheck* breakCheck = m_breakCheck.get();
     MonitorPipeline::Hooks hooks;
     hooks.showLabel = [ui, root](Behaviour label) {
         ui->post([root, label] { root->setStatus(QString::fromLatin1(behaviourText(label))); });
     };
     hooks.breakCheck = [breakCheck](Behaviour previous, Behaviour next) {
-        breakCheck->promptform(previous, next);
+        breakCheck->onWindowEnd(previous, next);
     };
-    hooks.showLineFailure
-        = [ui, root] { ui->post([root] { root->setStatus(PortPanel::failureText); }); };
-    m_pipeline = std::make_unique<MonitorPipeline>(m_p1, clock, *m_recorder, std::move(hooks));
+    hooks.showLineFailure = [ui, root] { ui->post([root] { root->setStatus(LineFailureText); }); };
+    m_pipeline = std::make_unique<MonitorPipeline>(
+        m_record, *m_options.clock, *m_recorder, std::move(hooks));
+
     m_link = std::make_unique<SensorLink>(*m_pipeline);
-    m_portPanel = new PortPanel(*m_root, *m_options.ports, *m_link, clock);
-    m_portPanel->update_coms();
-
-    m_timer = std::make_unique<QuestionnaireTimer>(*m_scheduler);
-    m_timer->start();
-
-    m_p1.with([](state& s) {
-        s.startbreak = QStringLiteral("unknown");
-        s.endbreak = QStringLiteral("unknown");
-    });
+    m_connection
+        = std::make_unique<PortConnection>(*m_options.ports, *m_link, *m_options.clock);
+    m_portPanel = new PortPanel(*m_root, *m_options.ports, *m_connection, *m_link->reader());
+    m_portPanel->refreshPorts();
 }
 
 Application::~Application()
@@ -125,26 +151,31 @@ int Application::exec()
     return 0;
 }
 
-void Application::on_closing()
+void Application::close()
 {
+    // Quitting starts here: hiding the main window hides its boxes, and a
+    // box hidden that way reports a No, which must open nothing.
+    m_ui->shutdown();
     m_root->hide();
     m_app.quit();
 }
 
+// The one place that ends the background threads, in this order.
 void Application::shutdown()
 {
     if (m_shutDown)
         return;
     m_shutDown = true;
-    // Release every thread that waits for the UI thread or the participant;
-    // an unanswered question counts as No from here on.
+    // Nothing posted to the UI thread runs from here on: no label, no box,
+    // no questionnaire opens while the program ends.
     m_ui->shutdown();
-    // No new readings; lines that have fully arrived are still handled.
+    // Reading thread: no new readings; lines that have fully arrived are still handled.
     m_link->stop();
+    // Scheduler thread.
     m_timer->stop();
-    // Classify what is queued, then write its rows.
+    // Classifier thread: classifies what is queued and hands its rows on.
     m_pipeline->stop();
-    m_breakCheck->waitForPrompts();
+    // Recorder thread: writes the rows.
     m_recorder->stop();
     m_questionnaires.reset();
     m_root.reset();

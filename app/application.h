@@ -17,6 +17,7 @@ class DailyScheduler;
 class InterruptWatch;
 class MainWindow;
 class MonitorPipeline;
+class PortConnection;
 class PortPanel;
 class Prompter;
 class QuestionnaireTimer;
@@ -40,9 +41,9 @@ struct AppOptions {
     std::function<void(class Application&)> started;
 };
 
-// The running program: starts the subsystems in their fixed order, runs the
-// event loop, and on closing or interrupt stops every background thread so the
-// process ends with status 0.
+// The running program: wires the parts together in their fixed start-up
+// order, runs the event loop, and on closing or interrupt stops every
+// background thread in one fixed order, so the process ends with status 0.
 class Application {
 public:
     // Runs the start-up sequence; `app` must exist and the interrupt handler
@@ -58,9 +59,10 @@ public:
 
     MainWindow& root() { return *m_root; }
     Appearance& appearance() { return *m_appearance; }
-    MonitoringRecord& p1() { return m_p1; }
+    MonitoringRecord& record() { return m_record; }
     UiThread& ui() { return *m_ui; }
-    PortPanel& ports() { return *m_portPanel; }
+    PortPanel& portPanel() { return *m_portPanel; }
+    PortConnection& connection() { return *m_connection; }
     Questionnaires& questionnaires() { return *m_questionnaires; }
     WindowStayOnTop& stayOnTop() { return *m_stayOnTop; }
     Prompter& prompter() { return *m_prompter; }
@@ -69,10 +71,14 @@ public:
 
     // The close request of the main window, and the interrupt signal: the
     // event loop ends, and with it the program.
-    void on_closing();
+    void close();
 
 private:
-    void connect_menu_init();
+    // The start-up steps, in the order the constructor runs them.
+    void createMainWindow();
+    void registerReminders();
+    void connectQuestionnaireButtons();
+    void buildReadingsPath();
     void shutdown();
 
     QApplication& m_app;
@@ -81,7 +87,7 @@ private:
     std::unique_ptr<InterruptWatch> m_interrupt;
     std::unique_ptr<Appearance> m_appearance;
     std::unique_ptr<MainWindow> m_root;
-    MonitoringRecord m_p1;
+    MonitoringRecord m_record;
     std::unique_ptr<WindowStayOnTop> m_stayOnTop;
     std::unique_ptr<Prompter> m_prompter;
     std::unique_ptr<Questionnaires> m_questionnaires;
@@ -91,6 +97,7 @@ private:
     std::unique_ptr<BreakCheck> m_breakCheck;
     std::unique_ptr<MonitorPipeline> m_pipeline;
     std::unique_ptr<SensorLink> m_link;
+    std::unique_ptr<PortConnection> m_connection;
     PortPanel* m_portPanel = nullptr; // owned by the main window
     bool m_shutDown = false;
 };

@@ -11,17 +11,17 @@ Prompter::Prompter(UiThread& ui, YesNoPrompt& prompt, StayOnTop& window)
 {
 }
 
-bool Prompter::put(const QString& message, bool opensOn, const std::function<void()>& open)
+void Prompter::put(const QString& message, bool opensOn, std::function<void()> open)
 {
-    m_ui.call([this] { m_window.setStayOnTop(true); });
-    const bool yes = m_prompt.ask(message);
-    if (yes == opensOn && !m_ui.isShuttingDown()) {
-        m_ui.call([this, open] {
+    m_ui.post([this, message, opensOn, open = std::move(open)] {
+        m_window.setStayOnTop(true);
+        m_prompt.ask(message, [this, opensOn, open](bool yes) {
+            if (yes != opensOn || m_ui.isShuttingDown())
+                return;
             m_window.setStayOnTop(false);
             open();
         });
-    }
-    return yes;
+    });
 }
 
 } // namespace zelto

@@ -8,13 +8,15 @@ namespace zelto {
 
 class UiThread;
 
-// A yes/no question to the participant, asked from a background thread, which
-// waits for the answer. Anything other than Yes (the box closed, the program
-// quitting) counts as No.
+// A yes/no question to the participant. UI thread only: ask() shows the
+// question and returns at once; `answered` runs later, on the UI thread,
+// with true for Yes and false for No or a closed box. When the program quits
+// first, `answered` never runs.
 class YesNoPrompt {
 public:
+    using Answered = std::function<void(bool yes)>;
     virtual ~YesNoPrompt() = default;
-    virtual bool ask(const QString& message) = 0;
+    virtual void ask(const QString& message, Answered answered) = 0;
 };
 
 // The stay-on-top attribute of the main window.
@@ -28,13 +30,16 @@ public:
 // kept on top, the question is put, and when the answer is the one that opens
 // a questionnaire, stay-on-top is switched off and then the questionnaire
 // opens. After the other answer the main window stays on top.
+//
+// Asking holds no thread: put() posts the question to the UI thread and
+// returns, so any number of questions can wait for their answers at once.
 class Prompter {
 public:
     Prompter(UiThread& ui, YesNoPrompt& prompt, StayOnTop& window);
 
-    // Call from a background thread. `open` runs on the UI thread; this
-    // returns once it has run. Returns the answer (No when quitting).
-    bool put(const QString& message, bool opensOn, const std::function<void()>& open);
+    // Any thread. `open` runs on the UI thread after the answer `opensOn`;
+    // nothing opens once the program is quitting.
+    void put(const QString& message, bool opensOn, std::function<void()> open);
 
 private:
     UiThread& m_ui;
@@ -43,6 +48,6 @@ private:
 };
 
 // The title of every yes/no box.
-inline const QString promptTitle = QStringLiteral("ZELTO Research Tool");
+inline const QString PromptTitle = QStringLiteral("ZELTO Research Tool");
 
 } // namespace zelto

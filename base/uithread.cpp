@@ -6,7 +6,6 @@ namespace zelto {
 
 struct UiThread::Shared {
     std::mutex mutex;
-    std::condition_variable answered;
     bool quitting = false;
 };
 
@@ -42,58 +41,10 @@ void UiThread::post(std::function<void()> fn)
         Qt::QueuedConnection);
 }
 
-bool UiThread::call(std::function<void()> fn)
-{
-    if (onUiThread()) {
-        if (isShuttingDown())
-            return false;
-        fn();
-        return true;
-    }
-    return request([fn = std::move(fn)](const Reply& reply) {
-        fn();
-        reply(true);
-    }).has_value();
-}
-
-std::optional<bool> UiThread::request(std::function<void(Reply)> start)
-{
-    Q_ASSERT_X(!onUiThread(), "UiThread::request", "would wait for itself");
-    struct Answer {
-        bool given = false;
-        bool value = false;
-    };
-    auto answer = std::make_shared<Answer>();
-    std::weak_ptr<Shared> shared = m_shared;
-    Reply reply = [answer, shared](bool value) {
-        const auto s = shared.lock();
-        if (!s)
-            return;
-        {
-            std::lock_guard<std::mutex> lock(s->mutex);
-            if (answer->given)
-                return;
-            answer->given = true;
-            answer->value = value;
-        }
-        s->answered.notify_all();
-    };
-    post([start = std::move(start), reply = std::move(reply)] { start(reply); });
-
-    std::unique_lock<std::mutex> lock(m_shared->mutex);
-    m_shared->answered.wait(lock, [&] { return answer->given || m_shared->quitting; });
-    if (!answer->given)
-        return std::nullopt;
-    return answer->value;
-}
-
 void UiThread::shutdown()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_shared->mutex);
-        m_shared->quitting = true;
-    }
-    m_shared->answered.notify_all();
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    m_shared->quitting = true;
 }
 
 bool UiThread::isShuttingDown() const

@@ -86,7 +86,7 @@ void classifierSteps()
     for (int i = 0; i < Lines; ++i) {
         // Alternating sitting and standing stretches so that every branch runs.
         const double x = (i / 8800) % 2 ? 800000.0 + i % 1000 : 300000.0 + i % 1000;
-        const auto end = record.with([x](state& s) { return info_control(s, x); });
+        const auto end = record.with([x](MonitoringState& s) { return classifyReading(s, x); });
         if (end) {
             ++windowEnds;
             lineBytes += end->diagnostic.size();

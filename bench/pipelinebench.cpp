@@ -56,10 +56,10 @@ QByteArray lines(int from, int count)
 }
 
 struct Road {
-    MonitoringRecord p1;
+    MonitoringRecord record;
     SystemClock clock;
     Recorder recorder;
-    MonitorPipeline pipeline{p1, clock, recorder, {}};
+    MonitorPipeline pipeline{record, clock, recorder, {}};
     SensorLink link{pipeline};
 };
 

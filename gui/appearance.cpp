@@ -2,6 +2,7 @@
 
 #include "gui/x11colors.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QStyleFactory>
 
@@ -76,6 +77,13 @@ void Appearance::setMode(Mode mode)
         apply();
 }
 
+void Appearance::follow(QAbstractButton* darkModeSwitch)
+{
+    const auto apply = [this](bool on) { setMode(on ? Mode::Dark : Mode::Light); };
+    apply(darkModeSwitch->isChecked());
+    connect(darkModeSwitch, &QAbstractButton::toggled, this, apply);
+}
+
 bool Appearance::isDark() const
 {
     switch (m_mode) {
@@ -95,6 +103,21 @@ void Appearance::apply()
     m_app.setPalette(palette(dark));
     m_app.setStyleSheet(styleSheet(dark));
     Q_EMIT changed(dark);
+}
+
+QColor Appearance::questionnaireCanvas()
+{
+    return x11Color("gray18");
+}
+
+QPalette Appearance::knownBreakTimePalette(QPalette p)
+{
+    p.setColor(QPalette::Active, QPalette::Base, x11Color("gray"));
+    p.setColor(QPalette::Inactive, QPalette::Base, x11Color("gray"));
+    p.setColor(QPalette::Disabled, QPalette::Base, x11Color("gray30"));
+    p.setColor(QPalette::Disabled, QPalette::PlaceholderText, x11Color("gray85"));
+    p.setColor(QPalette::Disabled, QPalette::Text, x11Color("gray85"));
+    return p;
 }
 
 QPalette Appearance::palette(bool dark)

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPalette>
 
+class QAbstractButton;
 class QApplication;
 
 namespace zelto {
@@ -24,10 +25,18 @@ public:
     Appearance(QApplication& app, bool systemIsDark);
 
     void setMode(Mode mode);
+    // Applies the switch's state now (on is dark, off is light) and follows
+    // every later toggle.
+    void follow(QAbstractButton* darkModeSwitch);
     Mode mode() const { return m_mode; }
     bool isDark() const;
 
     static QPalette palette(bool dark);
+    // The questionnaire window's canvas behind its sections, in both appearances.
+    static QColor questionnaireCanvas();
+    // `base` with the colours of a break-time entry that shows a known time
+    // and cannot be edited.
+    static QPalette knownBreakTimePalette(QPalette base);
     static QString styleSheet(bool dark);
 
 Q_SIGNALS:

@@ -1,6 +1,5 @@
 #include "gui/mainwindow.h"
 
-#include "gui/appearance.h"
 #include "gui/toggleswitch.h"
 
 #include <QCloseEvent>
@@ -55,12 +54,11 @@ QLabel* label(const QString& text, QWidget* parent, const char* objectName)
 
 } // namespace
 
-MainWindow::MainWindow(Appearance& appearance)
-    : m_appearance(appearance)
+MainWindow::MainWindow()
 {
     setObjectName(QStringLiteral("root"));
     setWindowTitle(QStringLiteral("ZELTO - Research Tool"));
-    resize(WIDTH, HEIGHT);
+    resize(Width, Height);
 }
 
 void MainWindow::layOut()
@@ -136,10 +134,6 @@ void MainWindow::layOut()
     m_switch->setObjectName(QStringLiteral("switch_2"));
     left->addLayout(padded(m_switch, 20, 10, Qt::AlignLeft), 14, 0);
     m_switch->setChecked(true);
-    // Setting the switch on here already applies the dark appearance, so the
-    // switch and the look agree from the first frame.
-    change_mode();
-    connect(m_switch, &ToggleSwitch::toggled, this, &MainWindow::change_mode);
 
     // Right panel: the info panel over two shared columns, the questionnaire
     // buttons in a third column that keeps its width.
@@ -194,11 +188,6 @@ void MainWindow::layOut()
     m_progress->setRange(0, 1);
     m_progress->setValue(1);
     info->addLayout(padded(m_progress, 15, 15), 1, 0);
-}
-
-void MainWindow::change_mode()
-{
-    m_appearance.setMode(m_switch->isChecked() ? Appearance::Mode::Dark : Appearance::Mode::Light);
 }
 
 void MainWindow::setStatus(const QString& text)

@@ -10,7 +10,6 @@ class QVBoxLayout;
 
 namespace zelto {
 
-class Appearance;
 class ToggleSwitch;
 
 // The main window `root`: a left control panel (`frame_left`) with the
@@ -20,18 +19,19 @@ class ToggleSwitch;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int WIDTH = 780;
-    static constexpr int HEIGHT = 400;
+    static constexpr int Width = 780;
+    static constexpr int Height = 400;
 
     // Creates the window; layOut() then places its widgets.
-    explicit MainWindow(Appearance& appearance);
+    MainWindow();
     void layOut();
 
-    QFrame* frame_left() const { return m_frameLeft; }
-    QPushButton* connect_btn() const { return m_connectBtn; }
-    QPushButton* refresh_btn() const { return m_refreshBtn; }
-    ToggleSwitch* switch_2() const { return m_switch; }
-    QLabel* label_info_1() const { return m_status; }
+    QFrame* leftPanel() const { return m_frameLeft; }
+    QPushButton* connectButton() const { return m_connectBtn; }
+    QPushButton* refreshButton() const { return m_refreshBtn; }
+    // The Dark Mode switch, on at first; the appearance follows it.
+    ToggleSwitch* darkModeSwitch() const { return m_switch; }
+    QLabel* statusLabel() const { return m_status; }
     // The column of port entries in the left panel; it scrolls when the
     // entries do not fit, so they never cover the switch.
     QVBoxLayout* portEntries() const { return m_portEntries; }
@@ -43,11 +43,11 @@ public:
     QLabel* warningLine() const { return m_warning; }
 
     // The five questionnaire buttons, top to bottom.
-    QPushButton* SORButton() const { return m_questionnaireButtons[0]; }
-    QPushButton* SODButton() const { return m_questionnaireButtons[1]; }
-    QPushButton* BreakButton() const { return m_questionnaireButtons[2]; }
-    QPushButton* EODButton() const { return m_questionnaireButtons[3]; }
-    QPushButton* EORButton() const { return m_questionnaireButtons[4]; }
+    QPushButton* startOfResearchButton() const { return m_questionnaireButtons[0]; }
+    QPushButton* startOfWorkButton() const { return m_questionnaireButtons[1]; }
+    QPushButton* breakButton() const { return m_questionnaireButtons[2]; }
+    QPushButton* endOfWorkButton() const { return m_questionnaireButtons[3]; }
+    QPushButton* endOfResearchButton() const { return m_questionnaireButtons[4]; }
 
     // Shows the Connect button as the Disconnect button (or back).
     void showConnected(bool connected);
@@ -60,9 +60,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void change_mode();
-
-    Appearance& m_appearance;
     QFrame* m_frameLeft = nullptr;
     QPushButton* m_connectBtn = nullptr;
     QPushButton* m_refreshBtn = nullptr;

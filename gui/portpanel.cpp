@@ -1,8 +1,8 @@
 #include "gui/portpanel.h"
 
-#include "base/clock.h"
 #include "base/diagnostics.h"
 #include "gui/mainwindow.h"
+#include "sensor/portconnection.h"
 #include "sensor/sensorlink.h"
 #include "sensor/serialports.h"
 
@@ -14,59 +14,57 @@
 
 namespace zelto {
 
-const QString PortPanel::failureText = QStringLiteral("No output, try a different port..");
-
-PortPanel::PortPanel(MainWindow& root, SerialPorts& ports, SensorLink& link, const Clock& clock)
+PortPanel::PortPanel(
+    MainWindow& root, SerialPorts& ports, PortConnection& connection, SerialReader& reader)
     : QObject(&root)
     , m_root(root)
     , m_ports(ports)
-    , m_link(link)
-    , m_clock(clock)
+    , m_connection(connection)
 {
-    connect(m_root.refresh_btn(), &QPushButton::clicked, this, &PortPanel::update_coms);
-    connect(m_root.connect_btn(), &QPushButton::clicked, this, &PortPanel::connection);
+    connect(m_root.refreshButton(), &QPushButton::clicked, this, &PortPanel::refreshPorts);
+    connect(m_root.connectButton(), &QPushButton::clicked, this, &PortPanel::toggleConnection);
 
-    SerialReader* reader = m_link.reader();
-    connect(reader, &SerialReader::deviceLost, this, [this](const QString& reason) {
+    connect(&reader, &SerialReader::deviceLost, this, [this](const QString& reason) {
         // The status label learns of it in order with the readings (SerialReader).
         errorLine(QStringLiteral("sensor: %1 went away (%2); looking for it again every second")
-                      .arg(m_port, reason));
+                      .arg(m_connection.chosenPort(), reason));
     });
-    connect(reader, &SerialReader::deviceBack, this,
-        [this] { errorLine(QStringLiteral("sensor: %1 is back").arg(m_port)); });
+    connect(&reader, &SerialReader::deviceBack, this, [this] {
+        errorLine(QStringLiteral("sensor: %1 is back").arg(m_connection.chosenPort()));
+    });
 }
 
-void PortPanel::update_coms()
+void PortPanel::refreshPorts()
 {
     diagnosticLine(QByteArrayLiteral("refreshed"));
 
-    QVBoxLayout* entries = m_root.portEntries();
-    for (QRadioButton* entry : std::as_const(m_dictionary))
+    QVBoxLayout* column = m_root.portEntries();
+    for (QRadioButton* entry : std::as_const(m_entries))
         delete entry; // the layout forgets its own item with it
-    m_dictionary.clear();
-    delete m_radioVar;
+    m_entries.clear();
+    delete m_entryGroup;
 
-    m_serialport = QStringList{QStringLiteral("None")} + m_ports.names();
-    m_radioVar = new QButtonGroup(this);
-    m_radioVar->setExclusive(true);
-    for (int i = 0; i < m_serialport.size(); ++i) {
-        auto* entry = new QRadioButton(m_serialport.at(i));
+    m_portNames = QStringList{QStringLiteral("None")} + m_ports.names();
+    m_entryGroup = new QButtonGroup(this);
+    m_entryGroup->setExclusive(true);
+    for (int i = 0; i < m_portNames.size(); ++i) {
+        auto* entry = new QRadioButton(m_portNames.at(i));
         entry->setObjectName(QStringLiteral("port_%1").arg(i));
-        entry->setAccessibleName(m_serialport.at(i));
-        entry->setEnabled(!m_serialData);
-        m_radioVar->addButton(entry, i);
-        entries->addWidget(entry);
-        m_dictionary.append(entry);
+        entry->setAccessibleName(m_portNames.at(i));
+        entry->setEnabled(!m_connection.isConnected());
+        m_entryGroup->addButton(entry, i);
+        column->addWidget(entry);
+        m_entries.append(entry);
     }
-    m_dictionary.first()->setChecked(true);
-    connect(m_radioVar, &QButtonGroup::idClicked, this, &PortPanel::connect_check);
+    m_entries.first()->setChecked(true);
+    connect(m_entryGroup, &QButtonGroup::idClicked, this, &PortPanel::choosePort);
 }
 
-void PortPanel::connect_check(int index)
+void PortPanel::choosePort(int index)
 {
-    if (index < 0 || index >= m_serialport.size())
+    if (index < 0 || index >= m_portNames.size())
         return;
-    QPushButton* connectBtn = m_root.connect_btn();
+    QPushButton* connectBtn = m_root.connectButton();
     if (index == 0) {
         connectBtn->setEnabled(false);
         diagnosticLine(QByteArrayLiteral("No port selected"));
@@ -76,13 +74,13 @@ void PortPanel::connect_check(int index)
         diagnosticLine(QByteArrayLiteral("Port selected"));
     }
     diagnosticLine(QStringLiteral("You toggled number %1").arg(index));
-    m_port = m_serialport.at(index);
-    diagnosticLine(m_port);
+    m_connection.choosePort(m_portNames.at(index));
+    diagnosticLine(m_connection.chosenPort());
 }
 
-void PortPanel::connection()
+void PortPanel::toggleConnection()
 {
-    if (m_root.connect_btn()->text() == QLatin1String("Disconnect"))
+    if (m_connection.isConnected())
         disconnectPort();
     else
         connectPort();
@@ -90,46 +88,41 @@ void PortPanel::connection()
 
 void PortPanel::connectPort()
 {
-    m_defaultFilename = QStringLiteral("DATA/%1_recording.csv")
-                            .arg(m_clock.now().toString(QStringLiteral("yyyy-MM-dd-HHmm")));
-    m_location = m_ports.location(m_port);
     QString error;
-    if (!m_link.connectPort(m_location, m_defaultFilename, &error)) {
+    if (!m_connection.connect(&error)) {
         // A link that does not exist is never shown as a connection.
-        errorLine(QStringLiteral("sensor: cannot open %1: %2").arg(m_port, error));
-        m_connectError = QStringLiteral("Could not connect to %1: %2").arg(m_port, error);
+        const QString port = m_connection.chosenPort();
+        errorLine(QStringLiteral("sensor: cannot open %1: %2").arg(port, error));
+        m_connectError = QStringLiteral("Could not connect to %1: %2").arg(port, error);
         m_root.setStatus(m_connectError);
         showPortChosen();
         return;
     }
     // The reason of an earlier failed attempt must not stand beside a connection.
-    if (!m_connectError.isEmpty() && m_root.label_info_1()->text() == m_connectError)
+    if (!m_connectError.isEmpty() && m_root.statusLabel()->text() == m_connectError)
         m_root.setStatus(QStringLiteral("Awaiting connection..."));
     m_connectError.clear();
-    m_serialData = true;
     m_root.showConnected(true);
-    m_root.connect_btn()->setEnabled(true);
-    m_root.refresh_btn()->setEnabled(false);
-    for (QRadioButton* entry : std::as_const(m_dictionary))
+    m_root.connectButton()->setEnabled(true);
+    m_root.refreshButton()->setEnabled(false);
+    for (QRadioButton* entry : std::as_const(m_entries))
         entry->setEnabled(false);
 }
 
 void PortPanel::disconnectPort()
 {
-    m_serialData = false;
-    m_link.disconnectPort();
+    m_connection.disconnect();
     showPortChosen();
     m_root.setStatus(QStringLiteral("Awaiting connection..."));
-    update_coms();
+    refreshPorts();
 }
 
 void PortPanel::showPortChosen()
 {
-    m_serialData = false;
     m_root.showConnected(false);
-    m_root.connect_btn()->setEnabled(true);
-    m_root.refresh_btn()->setEnabled(true);
-    for (QRadioButton* entry : std::as_const(m_dictionary))
+    m_root.connectButton()->setEnabled(true);
+    m_root.refreshButton()->setEnabled(true);
+    for (QRadioButton* entry : std::as_const(m_entries))
         entry->setEnabled(true);
 }
 

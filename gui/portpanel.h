@@ -9,38 +9,32 @@ class QRadioButton;
 
 namespace zelto {
 
-class Clock;
 class MainWindow;
-class SensorLink;
+class PortConnection;
 class SerialPorts;
+class SerialReader;
 
 // The port list in the main window's left panel and the Connect/Disconnect
-// toggle. UI thread only.
+// toggle: shows the state of the PortConnection and passes the
+// participant's clicks to it. UI thread only.
 class PortPanel : public QObject {
     Q_OBJECT
 public:
-    PortPanel(MainWindow& root, SerialPorts& ports, SensorLink& link, const Clock& clock);
+    PortPanel(MainWindow& root, SerialPorts& ports, PortConnection& connection,
+        SerialReader& reader);
 
     // Rebuilds the port list: "None", then one entry per port.
-    void update_coms();
+    void refreshPorts();
     // A click on the entry at `index` (0 for "None").
-    void connect_check(int index);
+    void choosePort(int index);
     // A press of the Connect/Disconnect button.
-    void connection();
+    void toggleConnection();
 
     // What the entries show, by index.
-    const QStringList& serialport() const { return m_serialport; }
+    const QStringList& portNames() const { return m_portNames; }
     // The entries of the current list, by index.
-    const QList<QRadioButton*>& dictionary() const { return m_dictionary; }
-    // The entry clicked last: a device name or "None"; empty before any click.
-    const QString& port() const { return m_port; }
-    // Whether a connection is on.
-    bool serialData() const { return m_serialData; }
-    // The recording file of the current (or last) connection.
-    const QString& default_filename() const { return m_defaultFilename; }
-
-    // The status label's text when a line cannot be used.
-    static const QString failureText;
+    const QList<QRadioButton*>& entries() const { return m_entries; }
+    PortConnection& connection() const { return m_connection; }
 
 private:
     void connectPort();
@@ -49,16 +43,11 @@ private:
 
     MainWindow& m_root;
     SerialPorts& m_ports;
-    SensorLink& m_link;
-    const Clock& m_clock;
-    QStringList m_serialport;
-    QList<QRadioButton*> m_dictionary;
-    QButtonGroup* m_radioVar = nullptr;
-    QString m_port;
-    QString m_location;     // what the current connection opened
+    PortConnection& m_connection;
+    QStringList m_portNames;
+    QList<QRadioButton*> m_entries;
+    QButtonGroup* m_entryGroup = nullptr;
     QString m_connectError; // the status text of the last failed Connect
-    QString m_defaultFilename;
-    bool m_serialData = false;
 };
 
 } // namespace zelto

@@ -1,6 +1,6 @@
 #include "gui/questionnairewindow.h"
 
-#include "gui/x11colors.h"
+#include "gui/appearance.h"
 #include "monitor/monitoringrecord.h"
 
 #include <QButtonGroup>
@@ -21,8 +21,7 @@ namespace zelto {
 
 namespace {
 
-const char* const kCanvasColor = "gray18";
-const int kSectionWidth = 450;
+const int SectionWidth = 450;
 
 // The scroll area whose viewport is painted gray18. Painting instead of a
 // palette keeps the colour off the content: a palette role set on the
@@ -38,7 +37,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(viewport());
-        painter.fillRect(viewport()->rect(), x11Color(kCanvasColor));
+        painter.fillRect(viewport()->rect(), Appearance::questionnaireCanvas());
     }
 };
 
@@ -86,27 +85,27 @@ QuestionnairePopup::QuestionnairePopup(
     setAttribute(Qt::WA_DeleteOnClose);
     resize(definition.width, definition.height);
 
-    startrow = 1;
-    Scroller();
+    m_nextRow = 1;
+    buildScrollArea();
 
     QWidget* intro = section(0, 20, 20, "intro_section");
-    place(m_sectionGrid, textLabel(definition.IntroMessage, intro), startrow, 20, 20);
-    startrow += 2;
+    place(m_sectionGrid, textLabel(definition.intro, intro), m_nextRow, 20, 20);
+    m_nextRow += 2;
 
-    CreateRadio(definition.RadioAsk, definition.Choose);
-    CreateSlider(definition.SlideAsk);
-    if (definition.RegisterTime)
-        CreateTimeEntry(shown);
+    addChoiceQuestion(definition.choiceQuestion, definition.choices);
+    addSliderQuestions(definition.sliderQuestions);
+    if (definition.asksBreakTimes)
+        addBreakTimeEntries(shown);
 
-    Save_btn = new QPushButton(QStringLiteral("Save"), win);
-    Save_btn->setObjectName(QStringLiteral("Save_btn"));
-    Save_btn->setAccessibleName(QStringLiteral("Save"));
-    Save_btn->setMinimumWidth(140);
-    connect(Save_btn, &QPushButton::clicked, this, &QuestionnairePopup::saveRequested);
+    m_saveButton = new QPushButton(QStringLiteral("Save"), m_content);
+    m_saveButton->setObjectName(QStringLiteral("Save_btn"));
+    m_saveButton->setAccessibleName(QStringLiteral("Save"));
+    m_saveButton->setMinimumWidth(140);
+    connect(m_saveButton, &QPushButton::clicked, this, &QuestionnairePopup::saveRequested);
 
     // The message of a failed save shares the button's cell, just below it;
     // while hidden it takes no space.
-    m_saveMessage = textLabel(QString(), win);
+    m_saveMessage = textLabel(QString(), m_content);
     m_saveMessage->setObjectName(QStringLiteral("save_message"));
     m_saveMessage->setWordWrap(true);
     m_saveMessage->setAutoFillBackground(true);
@@ -117,7 +116,7 @@ QuestionnairePopup::QuestionnairePopup(
     // content wider than the window and cut off its right edge.
     auto* button = new QHBoxLayout;
     button->setContentsMargins(195, 0, 0, 0);
-    button->addWidget(Save_btn);
+    button->addWidget(m_saveButton);
     button->addStretch(1);
     auto* message = new QHBoxLayout;
     message->setContentsMargins(20, 0, 20, 0);
@@ -127,40 +126,40 @@ QuestionnairePopup::QuestionnairePopup(
     cell->setSpacing(20);
     cell->addLayout(button);
     cell->addLayout(message);
-    m_winGrid->addLayout(cell, startrow, 0);
-    m_saveRow = startrow;
-    m_winGrid->setRowStretch(startrow + 1, 1);
+    m_winGrid->addLayout(cell, m_nextRow, 0);
+    m_saveRow = m_nextRow;
+    m_winGrid->setRowStretch(m_nextRow + 1, 1);
 }
 
-void QuestionnairePopup::Scroller()
+void QuestionnairePopup::buildScrollArea()
 {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 
-    canvas = new Canvas(this);
-    canvas->setObjectName(QStringLiteral("canvas"));
-    canvas->setFrameShape(QFrame::NoFrame);
-    canvas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    canvas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_canvas = new Canvas(this);
+    m_canvas->setObjectName(QStringLiteral("canvas"));
+    m_canvas->setFrameShape(QFrame::NoFrame);
+    m_canvas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_canvas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The content follows the viewport's width and grows below it, so the
     // scroll range follows every resize of the window.
-    canvas->setWidgetResizable(true);
-    canvas->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette barPalette = canvas->verticalScrollBar()->palette();
-    barPalette.setColor(QPalette::Window, x11Color(kCanvasColor));
-    canvas->verticalScrollBar()->setPalette(barPalette);
-    outer->addWidget(canvas);
+    m_canvas->setWidgetResizable(true);
+    m_canvas->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette barPalette = m_canvas->verticalScrollBar()->palette();
+    barPalette.setColor(QPalette::Window, Appearance::questionnaireCanvas());
+    m_canvas->verticalScrollBar()->setPalette(barPalette);
+    outer->addWidget(m_canvas);
 
-    win = new QWidget;
-    win->setObjectName(QStringLiteral("win"));
-    m_winGrid = new QGridLayout(win);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("win"));
+    m_winGrid = new QGridLayout(m_content);
     m_winGrid->setContentsMargins(0, 0, 0, 0);
     m_winGrid->setSpacing(0);
     // The content column keeps its natural width at the left edge.
     m_winGrid->setColumnStretch(1, 1);
-    canvas->setWidget(win);
-    // The scroll area fills its widget by default; the canvas shows through instead.
-    win->setAutoFillBackground(false);
+    m_canvas->setWidget(m_content);
+    // The scroll area fills its widget by default; the m_canvas shows through instead.
+    m_content->setAutoFillBackground(false);
 }
 
 // A section of the content frame: a panel in the appearance's window colour,
@@ -168,10 +167,10 @@ void QuestionnairePopup::Scroller()
 // around the panels.
 QWidget* QuestionnairePopup::section(int row, int hPad, int vPad, const char* name)
 {
-    auto* frame = new QWidget(win);
+    auto* frame = new QWidget(m_content);
     frame->setObjectName(QString::fromLatin1(name));
     frame->setAutoFillBackground(true);
-    frame->setMinimumWidth(kSectionWidth);
+    frame->setMinimumWidth(SectionWidth);
     m_sectionGrid = new QGridLayout(frame);
     // Keeps texts that have no padding of their own off the panel's edge.
     m_sectionGrid->setContentsMargins(10, 5, 10, 5);
@@ -180,22 +179,22 @@ QWidget* QuestionnairePopup::section(int row, int hPad, int vPad, const char* na
     return frame;
 }
 
-void QuestionnairePopup::CreateRadio(const QString& RadioAsk, const QStringList& Choose)
+void QuestionnairePopup::addChoiceQuestion(const QString& choiceQuestion, const QStringList& choices)
 {
     m_answer.clear();
     // The rows are counted even without a choice question, so later rows
     // keep their numbers.
-    if (Choose.isEmpty()) {
-        startrow += 4 + 1;
+    if (choices.isEmpty()) {
+        m_nextRow += 4 + 1;
         return;
     }
     QWidget* frame = section(1, 20, 40, "choice_section");
-    place(m_sectionGrid, textLabel(RadioAsk, frame), startrow, 20, 0);
-    startrow += 4;
+    place(m_sectionGrid, textLabel(choiceQuestion, frame), m_nextRow, 20, 0);
+    m_nextRow += 4;
 
     auto* group = new QButtonGroup(frame);
     group->setExclusive(true);
-    for (const QString& option : Choose) {
+    for (const QString& option : choices) {
         auto* button = new QRadioButton(option, frame);
         button->setAccessibleName(option);
         group->addButton(button);
@@ -203,23 +202,23 @@ void QuestionnairePopup::CreateRadio(const QString& RadioAsk, const QStringList&
             if (checked)
                 m_answer = option;
         });
-        place(m_sectionGrid, button, startrow, 10, 5);
-        ++startrow;
+        place(m_sectionGrid, button, m_nextRow, 10, 5);
+        ++m_nextRow;
     }
-    ++startrow;
+    ++m_nextRow;
 }
 
-void QuestionnairePopup::CreateSlider(const QList<SlideQuestion>& SlideAsk)
+void QuestionnairePopup::addSliderQuestions(const QList<SlideQuestion>& sliderQuestions)
 {
-    sliders_list.clear();
-    if (SlideAsk.isEmpty()) {
-        ++startrow;
+    m_sliders.clear();
+    if (sliderQuestions.isEmpty()) {
+        ++m_nextRow;
         return;
     }
     QWidget* frame = section(2, 20, 20, "slider_section");
-    for (const SlideQuestion& q : SlideAsk) {
-        place(m_sectionGrid, textLabel(q.question, frame), startrow, 0, 10);
-        ++startrow;
+    for (const SlideQuestion& q : sliderQuestions) {
+        place(m_sectionGrid, textLabel(q.question, frame), m_nextRow, 0, 10);
+        ++m_nextRow;
 
         auto* slider = new QSlider(Qt::Horizontal, frame);
         slider->setObjectName(QStringLiteral("slider_") + q.key);
@@ -230,7 +229,7 @@ void QuestionnairePopup::CreateSlider(const QList<SlideQuestion>& SlideAsk)
         slider->setTickPosition(QSlider::TicksBelow);
         slider->setTickInterval(1);
         slider->setValue(0);
-        sliders_list.append(slider);
+        m_sliders.append(slider);
 
         auto* scale = new QHBoxLayout;
         scale->setContentsMargins(30, 10, 30, 10);
@@ -238,20 +237,20 @@ void QuestionnairePopup::CreateSlider(const QList<SlideQuestion>& SlideAsk)
         scale->addWidget(textLabel(QStringLiteral("Strongly Disagree"), frame));
         scale->addWidget(slider, 1);
         scale->addWidget(textLabel(QStringLiteral("Strongly Agree"), frame));
-        m_sectionGrid->addLayout(scale, startrow, 0);
-        ++startrow;
+        m_sectionGrid->addLayout(scale, m_nextRow, 0);
+        ++m_nextRow;
     }
-    ++startrow;
+    ++m_nextRow;
 }
 
-void QuestionnairePopup::CreateTimeEntry(const BreakTimes& shown)
+void QuestionnairePopup::addBreakTimeEntries(const BreakTimes& shown)
 {
     section(3, 20, 20, "time_section");
-    StartEntry = timeEntry(shown.start,
+    m_startEntry = timeEntry(shown.start,
         QStringLiteral("If the time is unknown, please enter the start\n"
                        " time of your break below, in the format hh : mm"),
         "StartEntry");
-    EndEntry = timeEntry(shown.end,
+    m_endEntry = timeEntry(shown.end,
         QStringLiteral("If the time is unknown, please enter the end\n"
                        " time of your break below, in the format hh : mm"),
         "EndEntry");
@@ -262,8 +261,8 @@ QLineEdit* QuestionnairePopup::timeEntry(
 {
     QWidget* frame = m_sectionGrid->parentWidget();
     QLabel* label = textLabel(labelText, frame);
-    place(m_sectionGrid, label, startrow, 20, 10);
-    ++startrow;
+    place(m_sectionGrid, label, m_nextRow, 20, 10);
+    ++m_nextRow;
 
     auto* entry = new QLineEdit(frame);
     entry->setObjectName(QString::fromLatin1(name));
@@ -273,17 +272,11 @@ QLineEdit* QuestionnairePopup::timeEntry(
     label->setBuddy(entry);
     // A known time cannot be changed here; it stays readable as the placeholder.
     if (shown != QLatin1String("unknown")) {
-        QPalette p = entry->palette();
-        p.setColor(QPalette::Active, QPalette::Base, x11Color("gray"));
-        p.setColor(QPalette::Inactive, QPalette::Base, x11Color("gray"));
-        p.setColor(QPalette::Disabled, QPalette::Base, x11Color("gray30"));
-        p.setColor(QPalette::Disabled, QPalette::PlaceholderText, x11Color("gray85"));
-        p.setColor(QPalette::Disabled, QPalette::Text, x11Color("gray85"));
-        entry->setPalette(p);
+        entry->setPalette(Appearance::knownBreakTimePalette(entry->palette()));
         entry->setEnabled(false);
     }
-    place(m_sectionGrid, entry, startrow, 20, 10);
-    ++startrow;
+    place(m_sectionGrid, entry, m_nextRow, 20, 10);
+    ++m_nextRow;
     return entry;
 }
 
@@ -291,12 +284,12 @@ FormAnswers QuestionnairePopup::formAnswers() const
 {
     FormAnswers answers;
     answers.answer = m_answer;
-    for (const QSlider* slider : sliders_list)
+    for (const QSlider* slider : m_sliders)
         answers.sliderValues.append(slider->value());
-    if (StartEntry)
-        answers.startEntry = StartEntry->text();
-    if (EndEntry)
-        answers.endEntry = EndEntry->text();
+    if (m_startEntry)
+        answers.startEntry = m_startEntry->text();
+    if (m_endEntry)
+        answers.endEntry = m_endEntry->text();
     return answers;
 }
 
@@ -307,7 +300,7 @@ void QuestionnairePopup::showSaveFailure(const QString& message)
     m_saveMessage->show();
     // Lay the grown content out now, so the message can be scrolled into view.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    canvas->ensureWidgetVisible(m_saveMessage);
+    m_canvas->ensureWidgetVisible(m_saveMessage);
 }
 
 void QuestionnairePopup::clearSaveFailure()
@@ -322,10 +315,10 @@ QString QuestionnairePopup::saveFailureText() const
 }
 
 Questionnaires::Questionnaires(
-    QWidget* root, MonitoringRecord& p1, const Clock& clock, QObject* parent)
+    QWidget* root, MonitoringRecord& record, const Clock& clock, QObject* parent)
     : QObject(parent)
     , m_root(root)
-    , m_p1(p1)
+    , m_record(record)
     , m_clock(clock)
 {
 }
@@ -335,23 +328,23 @@ QuestionnairePopup* Questionnaires::popup() const
     return m_popup && m_popup->isVisible() ? m_popup.data() : nullptr;
 }
 
-void Questionnaires::Open_SOR()
+void Questionnaires::openStartOfResearch()
 {
     open(catalogue::startOfResearch());
 }
-void Questionnaires::Open_SOD()
+void Questionnaires::openStartOfWork()
 {
     open(catalogue::startOfWork());
 }
-void Questionnaires::Open_Break()
+void Questionnaires::openBreak()
 {
     open(catalogue::afterBreak());
 }
-void Questionnaires::Open_EOW()
+void Questionnaires::openEndOfWork()
 {
     open(catalogue::endOfWork());
 }
-void Questionnaires::Open_EOR()
+void Questionnaires::openEndOfResearch()
 {
     open(catalogue::endOfResearch());
 }
@@ -359,10 +352,10 @@ void Questionnaires::Open_EOR()
 void Questionnaires::open(const QuestionnaireDefinition& definition)
 {
     m_current = &definition;
-    QuestionnaireWindow();
+    reopenCurrent();
 }
 
-void Questionnaires::QuestionnaireWindow()
+void Questionnaires::reopenCurrent()
 {
     // A window the participant closed already is gone or hidden; closing it
     // again does nothing.
@@ -374,23 +367,23 @@ void Questionnaires::QuestionnaireWindow()
 
     // Both times in one access, so they belong together; the guard is not
     // held while the window is built.
-    const BreakTimes shown = m_current->RegisterTime ? readBreakTimes(m_p1) : BreakTimes{};
+    const BreakTimes shown = m_current->asksBreakTimes ? readBreakTimes(m_record) : BreakTimes{};
     auto* window = new QuestionnairePopup(*m_current, shown, m_root);
-    connect(window, &QuestionnairePopup::saveRequested, this, &Questionnaires::SaveForm);
+    connect(window, &QuestionnairePopup::saveRequested, this, &Questionnaires::saveOpenWindow);
     m_popup = window;
     window->show();
 }
 
-void Questionnaires::SaveForm()
+void Questionnaires::saveOpenWindow()
 {
     QuestionnairePopup* window = popup();
     if (!window || !m_current)
         return;
     const SaveOutcome outcome
-        = saveAnswers(*m_current, window->formAnswers(), m_p1, m_clock, window->takenFromEntries());
+        = saveAnswers(*m_current, window->formAnswers(), m_record, m_clock, window->takenFromEntries());
     if (!outcome.saved) {
         window->setTakenFromEntries(outcome.taken);
-        window->showSaveFailure(notSavedMessage(outcome, m_current->SlideAsk.size()));
+        window->showSaveFailure(notSavedMessage(outcome, m_current->sliderQuestions.size()));
         return;
     }
     window->clearSaveFailure();

@@ -26,7 +26,7 @@ class MonitoringRecord;
 class QuestionnairePopup : public QWidget {
     Q_OBJECT
 public:
-    // `shown` are the break times the entries show; used only with RegisterTime.
+    // `shown` are the break times the entries show; used only with asksBreakTimes.
     QuestionnairePopup(
         const QuestionnaireDefinition& definition, const BreakTimes& shown, QWidget* root);
 
@@ -35,11 +35,11 @@ public:
 
     // The choice answer: the picked option's text, or empty.
     QString answer() const { return m_answer; }
-    const QList<QSlider*>& sliders() const { return sliders_list; }
+    const QList<QSlider*>& sliders() const { return m_sliders; }
     // Null in a window without break-time entries.
-    QLineEdit* startEntry() const { return StartEntry; }
-    QLineEdit* endEntry() const { return EndEntry; }
-    QPushButton* saveButton() const { return Save_btn; }
+    QLineEdit* startEntry() const { return m_startEntry; }
+    QLineEdit* endEntry() const { return m_endEntry; }
+    QPushButton* saveButton() const { return m_saveButton; }
     // The row of the Save button in the content frame (the final row counter).
     int saveRow() const { return m_saveRow; }
 
@@ -53,28 +53,28 @@ public:
     TakenFromEntries takenFromEntries() const { return m_taken; }
     void setTakenFromEntries(const TakenFromEntries& taken) { m_taken = taken; }
 
-signals:
+Q_SIGNALS:
     void saveRequested();
 
 private:
-    void Scroller();
+    void buildScrollArea();
     QWidget* section(int row, int hPad, int vPad, const char* name);
-    void CreateRadio(const QString& RadioAsk, const QStringList& Choose);
-    void CreateSlider(const QList<SlideQuestion>& SlideAsk);
-    void CreateTimeEntry(const BreakTimes& shown);
+    void addChoiceQuestion(const QString& choiceQuestion, const QStringList& choices);
+    void addSliderQuestions(const QList<SlideQuestion>& sliderQuestions);
+    void addBreakTimeEntries(const BreakTimes& shown);
     QLineEdit* timeEntry(const QString& shown, const QString& labelText, const char* name);
 
-    QScrollArea* canvas = nullptr;
-    QWidget* win = nullptr;
+    QScrollArea* m_canvas = nullptr;
+    QWidget* m_content = nullptr;
     QGridLayout* m_winGrid = nullptr;
     QGridLayout* m_sectionGrid = nullptr;
-    int startrow = 1;
+    int m_nextRow = 1;
     int m_saveRow = 0;
     QString m_answer;
-    QList<QSlider*> sliders_list;
-    QLineEdit* StartEntry = nullptr;
-    QLineEdit* EndEntry = nullptr;
-    QPushButton* Save_btn = nullptr;
+    QList<QSlider*> m_sliders;
+    QLineEdit* m_startEntry = nullptr;
+    QLineEdit* m_endEntry = nullptr;
+    QPushButton* m_saveButton = nullptr;
     QLabel* m_saveMessage = nullptr;
     TakenFromEntries m_taken;
 };
@@ -87,7 +87,7 @@ class Questionnaires : public QObject {
 public:
     // Windows belong to `root` (they close with it); `root` may be null in tests.
     Questionnaires(
-        QWidget* root, MonitoringRecord& p1, const Clock& clock, QObject* parent = nullptr);
+        QWidget* root, MonitoringRecord& record, const Clock& clock, QObject* parent = nullptr);
 
     // The open window, or null when none is open (none opened yet, saved,
     // closed by the participant or replaced).
@@ -95,26 +95,26 @@ public:
     // The current definition, or null before the first opening.
     const QuestionnaireDefinition* current() const { return m_current; }
 
-public slots:
+public Q_SLOTS:
     // Each makes its definition current and replaces the open window with a new one.
-    void Open_SOR();
-    void Open_SOD();
-    void Open_Break();
-    void Open_EOW();
-    void Open_EOR();
+    void openStartOfResearch();
+    void openStartOfWork();
+    void openBreak();
+    void openEndOfWork();
+    void openEndOfResearch();
 
     // Closes the open window (answers lost, nothing written) and shows a new
     // one for the current definition.
-    void QuestionnaireWindow();
+    void reopenCurrent();
     // Writes the open window's answers; closes it when every row was written,
     // otherwise keeps it open with a message.
-    void SaveForm();
+    void saveOpenWindow();
 
 private:
     void open(const QuestionnaireDefinition& definition);
 
     QWidget* m_root;
-    MonitoringRecord& m_p1;
+    MonitoringRecord& m_record;
     const Clock& m_clock;
     const QuestionnaireDefinition* m_current = nullptr;
     QPointer<QuestionnairePopup> m_popup;

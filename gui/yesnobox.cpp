@@ -1,6 +1,5 @@
 #include "gui/yesnobox.h"
 
-#include "base/uithread.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -46,42 +45,33 @@ bool MainWindowInputBlock::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-MessageBoxPrompt::MessageBoxPrompt(UiThread& ui, QWidget* mainWindow)
-    : m_ui(ui)
-    , m_window(mainWindow)
+MessageBoxPrompt::MessageBoxPrompt(QWidget* mainWindow)
+    : m_window(mainWindow)
     , m_block(mainWindow)
 {
 }
 
-bool MessageBoxPrompt::ask(const QString& message)
+void MessageBoxPrompt::ask(const QString& message, Answered answered)
 {
-    const std::optional<bool> answer = m_ui.request([this, message](const UiThread::Reply& reply) {
-        if (m_ui.isShuttingDown()) {
-            reply(false); // queued before the program began to quit
-            return;
-        }
-        auto* box = new QMessageBox(QMessageBox::Question, promptTitle, message,
-            QMessageBox::Yes | QMessageBox::No, m_window.data());
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        // Only an answer replies. A box destroyed unanswered goes with the main
-        // window at the program's end; UiThread::shutdown() then releases its
-        // thread as quitting, where a No would open Start of Work while ending.
-        QObject::connect(box, &QDialog::finished, box,
-            [box, reply] { reply(box->clickedButton() == box->button(QMessageBox::Yes)); });
-        // Modal to the main window alone. Qt's window modality would also
-        // block every window that belongs to the main window: the open
-        // questionnaire and each older box, which could then only be answered
-        // newest first. So the box is shown without modality, and the block
-        // keeps input away from the main window itself while it is open.
-        // Shown, not exec()'d: exec() would nest the boxes' event loops, and
-        // the first box's thread would wait for the second box's answer.
-        m_block.hold(box);
-        box->setWindowModality(Qt::NonModal);
-        box->show();
-        box->raise();
-        box->activateWindow();
+    auto* box = new QMessageBox(QMessageBox::Question, PromptTitle, message,
+        QMessageBox::Yes | QMessageBox::No, m_window.data());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // Only an answer replies: a box destroyed unanswered goes with the main
+    // window at the program's end, where a No would open Start of Work.
+    QObject::connect(box, &QDialog::finished, box, [box, answered = std::move(answered)] {
+        answered(box->clickedButton() == box->button(QMessageBox::Yes));
     });
-    return answer.value_or(false);
+    // Modal to the main window alone. Qt's window modality would also block
+    // every window that belongs to the main window: the open questionnaire
+    // and each older box, which could then only be answered newest first.
+    // So the box is shown without modality, and the block keeps input away
+    // from the main window itself while it is open. Shown, not exec()'d:
+    // exec() would nest the boxes' event loops.
+    m_block.hold(box);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    box->raise();
+    box->activateWindow();
 }
 
 WindowStayOnTop::WindowStayOnTop(QWidget* mainWindow)

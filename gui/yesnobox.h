@@ -7,8 +7,6 @@
 
 namespace zelto {
 
-class UiThread;
-
 // Keeps input away from the main window (but not from the windows that
 // belong to it) while anything holds the block. UI thread only.
 class MainWindowInputBlock : public QObject {
@@ -26,20 +24,19 @@ private:
 };
 
 // The yes/no box over the main window. Each box is shown without a nested
-// event loop, so two boxes open at the same time are answered independently
-// and each releases only its own asking thread.
+// event loop, so boxes open at the same time are answered independently, in
+// any order. UI thread only.
 class MessageBoxPrompt final : public YesNoPrompt {
 public:
-    // Create on the UI thread; it must outlive every ask().
-    MessageBoxPrompt(UiThread& ui, QWidget* mainWindow);
+    explicit MessageBoxPrompt(QWidget* mainWindow);
 
-    // Background threads only. True only for Yes; closing the box or the
-    // program quitting give false.
-    bool ask(const QString& message) override;
+    // `answered` gets true only for Yes; No, Escape and closing the box give
+    // false. A box that goes with the main window at the program's end
+    // answers nothing.
+    void ask(const QString& message, Answered answered) override;
 
 private:
-    UiThread& m_ui;
-    QPointer<QWidget> m_window; // read on the UI thread only
+    QPointer<QWidget> m_window;
     MainWindowInputBlock m_block;
 };
 

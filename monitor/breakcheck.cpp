@@ -5,22 +5,14 @@
 
 namespace zelto {
 
-BreakCheck::BreakCheck(MonitoringRecord& p1, const Clock& clock, std::function<void()> putPrompt)
-    : m_p1(p1)
+BreakCheck::BreakCheck(MonitoringRecord& record, const Clock& clock, std::function<void()> putPrompt)
+    : m_record(record)
     , m_clock(clock)
     , m_putPrompt(std::move(putPrompt))
 {
-    // Prompts wait for the participant, so they must never queue behind each
-    // other for a free thread.
-    m_prompts.setMaxThreadCount(256);
 }
 
-BreakCheck::~BreakCheck()
-{
-    waitForPrompts();
-}
-
-void BreakCheck::promptform(Behaviour previous, Behaviour next)
+void BreakCheck::onWindowEnd(Behaviour previous, Behaviour next)
 {
     const bool breakStart = previous == Behaviour::Sitting && next == Behaviour::Standing;
     const bool breakEnd = previous == Behaviour::Break && next == Behaviour::Sitting;
@@ -28,15 +20,10 @@ void BreakCheck::promptform(Behaviour previous, Behaviour next)
         return;
 
     const QString now = timeStamp(m_clock.now());
-    m_p1.with([&](state& s) { (breakStart ? s.startbreak : s.endbreak) = now; });
+    m_record.with([&](MonitoringState& s) { (breakStart ? s.breakStart : s.breakEnd) = now; });
     diagnosticLine(now);
     if (breakEnd && m_putPrompt)
-        m_prompts.start(m_putPrompt);
-}
-
-void BreakCheck::waitForPrompts()
-{
-    m_prompts.waitForDone();
+        m_putPrompt();
 }
 
 } // namespace zelto

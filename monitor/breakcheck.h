@@ -3,7 +3,6 @@
 #include "monitor/monitoringrecord.h"
 
 #include <QString>
-#include <QThreadPool>
 
 #include <functional>
 
@@ -15,29 +14,22 @@ class Clock;
 // asks the participant about a break once it has ended.
 class BreakCheck {
 public:
-    // `putPrompt` puts the break prompt and waits for the answer. Each prompt
-    // runs on a task of its own, so an unanswered prompt holds up neither the
-    // readings nor a later prompt.
-    BreakCheck(MonitoringRecord& p1, const Clock& clock, std::function<void()> putPrompt);
-    ~BreakCheck();
+    // `putPrompt` puts the break prompt. It must not wait for the answer:
+    // it runs on the classifier thread, which must go on with the readings.
+    BreakCheck(MonitoringRecord& record, const Clock& clock, std::function<void()> putPrompt);
 
     // The check for one window end, with the window's previous and new label:
     // "sitting" then "standing" records the start of a possible break,
     // "break" then "sitting" records its end and puts the prompt. Any thread.
-    void promptform(Behaviour previous, Behaviour next);
-
-    // Waits until every prompt task has ended; they end at once when the
-    // program quits, since unanswered prompts then count as No.
-    void waitForPrompts();
+    void onWindowEnd(Behaviour previous, Behaviour next);
 
 private:
-    MonitoringRecord& m_p1;
+    MonitoringRecord& m_record;
     const Clock& m_clock;
     std::function<void()> m_putPrompt;
-    QThreadPool m_prompts;
 };
 
 // The break prompt's question.
-inline const QString breakQuestion = QStringLiteral("Hi, did you just take a break?");
+inline const QString BreakQuestion = QStringLiteral("Hi, did you just take a break?");
 
 } // namespace zelto

@@ -11,8 +11,9 @@ namespace zelto {
 // What a window end hands on: the labels for the status label and the break
 // check, and the diagnostic line for standard output.
 struct WindowEnd {
-    Behaviour old;      // `old` as it stands at the end of the step
-    Behaviour behavior; // `behavior` as it stands at the end of the step
+    // The record's previous and current label as they stand after the step.
+    Behaviour previousLabel;
+    Behaviour label;
     QByteArray
         diagnostic; // the diagnostic line without its line feed, e.g. "300500 1000000 -200000 0"
 };
@@ -22,6 +23,6 @@ struct WindowEnd {
 // updates the extremes and classifies the window's mean. The caller holds the
 // record guard (MonitoringRecord::with). Returns the window end when `x`
 // closed a window.
-std::optional<WindowEnd> info_control(state& s, double x);
+std::optional<WindowEnd> classifyReading(MonitoringState& s, double x);
 
 } // namespace zelto

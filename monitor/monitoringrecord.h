@@ -7,7 +7,7 @@
 
 namespace zelto {
 
-// Behaviour label of a classified window. `None` is the empty text that `old`
+// Behaviour label of a classified window. `None` is the empty text that `previousLabel`
 // holds before the first window end that passes the spread test.
 enum class Behaviour : std::uint8_t { None, Recording, Sitting, Standing, Break };
 
@@ -26,19 +26,26 @@ struct Extreme {
 // The monitoring record: what the system knows about the participant's current
 // behaviour. One instance lives for the whole run and is never reset.
 // Every field is read and written under the guard of MonitoringRecord.
-struct state {
-    Behaviour old = Behaviour::None;
-    Behaviour behavior = Behaviour::Recording;
-    int breaklength = 120;
-    std::int64_t maverage = 0;
-    double average = 0;
-    int sampling = 88;
-    int sample = 0;
-    Extreme max{-200000, false};
-    Extreme min{1000000, false};
-    int teller = 0;
-    QString endbreak = QStringLiteral("unknown");
-    QString startbreak = QStringLiteral("unknown");
+struct MonitoringState {
+    // The label before the last classified window end, and the current one.
+    Behaviour previousLabel = Behaviour::None;
+    Behaviour label = Behaviour::Recording;
+    // Standing windows in a row past which the participant is on a break.
+    int standingWindowsForBreak = 120;
+    // The whole part of the last window's mean.
+    std::int64_t windowMean = 0;
+    // The open window: the sum of its readings and how many it has of windowSize.
+    double windowSum = 0;
+    int windowSize = 88;
+    int windowReadings = 0;
+    // The extremes of the window-closing readings.
+    Extreme highest{-200000, false};
+    Extreme lowest{1000000, false};
+    // Standing windows in a row.
+    int standingWindows = 0;
+    // "unknown", a time stamp from the break check, or text typed into an entry.
+    QString breakEnd = QStringLiteral("unknown");
+    QString breakStart = QStringLiteral("unknown");
 };
 
 // The record together with its guard. Never hold the guard while writing a
@@ -53,7 +60,7 @@ public:
 
 private:
     std::mutex m_guard;
-    state m_state;
+    MonitoringState m_state;
 };
 
 } // namespace zelto

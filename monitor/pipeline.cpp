@@ -7,13 +7,13 @@
 namespace zelto {
 
 MonitorPipeline::MonitorPipeline(
-    MonitoringRecord& p1, const Clock& clock, Recorder& recorder, Hooks hooks)
-    : m_p1(p1)
+    MonitoringRecord& record, const Clock& clock, Recorder& recorder, Hooks hooks)
+    : m_record(record)
     , m_clock(clock)
     , m_recorder(recorder)
     , m_hooks(std::move(hooks))
 {
-    m_thread = std::thread([this] { run(); });
+    m_thread.start([this] { run(); });
 }
 
 MonitorPipeline::~MonitorPipeline()
@@ -42,8 +42,7 @@ void MonitorPipeline::lineFailed()
 void MonitorPipeline::stop()
 {
     m_queue.close();
-    if (m_thread.joinable())
-        m_thread.join();
+    m_thread.join();
 }
 
 void MonitorPipeline::run()
@@ -58,18 +57,18 @@ void MonitorPipeline::run()
             rows.reserve(batch.values.size());
             for (const double x : batch.values) {
                 Behaviour label = Behaviour::Recording;
-                const auto end = m_p1.with([&](state& s) {
-                    auto result = info_control(s, x);
-                    label = s.behavior;
+                const auto end = m_record.with([&](MonitoringState& s) {
+                    auto result = classifyReading(s, x);
+                    label = s.label;
                     return result;
                 });
                 rows.push_back(RecordingRow{batch.file, m_clock.epochSeconds(), x, label});
                 if (end) {
                     diagnosticLine(end->diagnostic);
                     if (m_hooks.showLabel)
-                        m_hooks.showLabel(end->behavior);
+                        m_hooks.showLabel(end->label);
                     if (m_hooks.breakCheck)
-                        m_hooks.breakCheck(end->old, end->behavior);
+                        m_hooks.breakCheck(end->previousLabel, end->label);
                 }
             }
             m_recorder.submit(std::move(rows));

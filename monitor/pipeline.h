@@ -2,6 +2,7 @@
 
 #include "monitor/recorder.h"
 #include "monitor/monitoringrecord.h"
+#include "base/workerthread.h"
 #include "base/workqueue.h"
 #include "sensor/readingsink.h"
 
@@ -9,7 +10,6 @@
 
 #include <atomic>
 #include <functional>
-#include <thread>
 #include <vector>
 
 namespace zelto {
@@ -33,7 +33,7 @@ public:
         std::function<void()> showLineFailure;
     };
 
-    MonitorPipeline(MonitoringRecord& p1, const Clock& clock, Recorder& recorder, Hooks hooks);
+    MonitorPipeline(MonitoringRecord& record, const Clock& clock, Recorder& recorder, Hooks hooks);
     ~MonitorPipeline() override;
 
     void readings(const QString& recordingFile, std::vector<double>&& values) override;
@@ -54,13 +54,13 @@ private:
     };
     void run();
 
-    MonitoringRecord& m_p1;
+    MonitoringRecord& m_record;
     const Clock& m_clock;
     Recorder& m_recorder;
     Hooks m_hooks;
     WorkQueue<Batch> m_queue;
     std::atomic<std::size_t> m_queued{0}; // readings not classified yet
-    std::thread m_thread;
+    WorkerThread m_thread{"classifier"};
 };
 
 } // namespace zelto

@@ -17,7 +17,7 @@ Recorder::Recorder(std::function<void(const QString&)> onTrouble, std::size_t ba
     : m_onTrouble(std::move(onTrouble))
     , m_limit(backlogLimit)
 {
-    m_thread = std::thread([this] { run(); });
+    m_thread.start([this] { run(); });
 }
 
 Recorder::~Recorder()
@@ -36,8 +36,7 @@ void Recorder::submit(std::vector<RecordingRow>&& rows)
 void Recorder::stop()
 {
     m_incoming.close();
-    if (m_thread.joinable())
-        m_thread.join();
+    m_thread.join();
 }
 
 void Recorder::run()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "monitor/monitoringrecord.h"
+#include "base/workerthread.h"
 #include "base/workqueue.h"
 
 #include <QByteArray>
@@ -10,7 +11,6 @@
 #include <chrono>
 #include <deque>
 #include <functional>
-#include <thread>
 #include <vector>
 
 namespace zelto {
@@ -80,7 +80,7 @@ private:
     std::uint64_t m_droppedReported = 0;
     std::chrono::steady_clock::time_point m_lastDropReport;
     std::atomic<bool> m_failing{false};
-    std::thread m_thread;
+    WorkerThread m_thread{"recorder"};
 };
 
 } // namespace zelto

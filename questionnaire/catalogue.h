@@ -18,19 +18,19 @@ struct SlideQuestion {
 // The settings of one questionnaire.
 struct QuestionnaireDefinition {
     // First value of every row a save writes.
-    QString QType;
+    QString type;
     int width = 0;
     int height = 0;
     // Lines joined by LF, no LF after the last.
-    QString IntroMessage;
-    // Empty exactly when Choose is empty.
-    QString RadioAsk;
+    QString intro;
+    // Empty exactly when choices is empty.
+    QString choiceQuestion;
     // Options in display order; the chosen text is the saved answer, spaces included.
-    QStringList Choose;
+    QStringList choices;
     // Display order, which is also the order of the saved rows.
-    QList<SlideQuestion> SlideAsk;
+    QList<SlideQuestion> sliderQuestions;
     // Whether the window asks for the break's start and end time.
-    bool RegisterTime = false;
+    bool asksBreakTimes = false;
 };
 
 // The five questionnaires. Each lives for the whole run; callers may keep the reference.

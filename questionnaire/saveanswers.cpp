@@ -10,50 +10,50 @@ namespace zelto {
 
 namespace {
 
-const QString kUnknown = QStringLiteral("unknown");
+const QString Unknown = QStringLiteral("unknown");
 
 // Whether a recorded break time is still open to the window's entry.
 bool openToEntry(const QString& recorded, const std::optional<QString>& earlierTaken)
 {
-    return recorded == kUnknown || (earlierTaken && recorded == *earlierTaken);
+    return recorded == Unknown || (earlierTaken && recorded == *earlierTaken);
 }
 
 } // namespace
 
-BreakTimes readBreakTimes(MonitoringRecord& p1)
+BreakTimes readBreakTimes(MonitoringRecord& record)
 {
-    return p1.with([](state& s) { return BreakTimes{s.startbreak, s.endbreak}; });
+    return record.with([](MonitoringState& s) { return BreakTimes{s.breakStart, s.breakEnd}; });
 }
 
-BreakTimes settleBreakTimes(MonitoringRecord& p1, const QuestionnaireDefinition& definition,
+BreakTimes settleBreakTimes(MonitoringRecord& record, const QuestionnaireDefinition& definition,
     const FormAnswers& answers, const TakenFromEntries& earlier, TakenFromEntries* taken)
 {
     TakenFromEntries took;
-    const BreakTimes settled = p1.with([&](state& s) {
-        if (definition.RegisterTime) {
-            if (openToEntry(s.startbreak, earlier.start)) {
-                s.startbreak = answers.startEntry.value_or(QString());
-                took.start = s.startbreak;
+    const BreakTimes settled = record.with([&](MonitoringState& s) {
+        if (definition.asksBreakTimes) {
+            if (openToEntry(s.breakStart, earlier.start)) {
+                s.breakStart = answers.startEntry.value_or(QString());
+                took.start = s.breakStart;
             }
-            if (openToEntry(s.endbreak, earlier.end)) {
-                s.endbreak = answers.endEntry.value_or(QString());
-                took.end = s.endbreak;
+            if (openToEntry(s.breakEnd, earlier.end)) {
+                s.breakEnd = answers.endEntry.value_or(QString());
+                took.end = s.breakEnd;
             }
         }
-        return BreakTimes{s.startbreak, s.endbreak};
+        return BreakTimes{s.breakStart, s.breakEnd};
     });
     if (taken)
         *taken = took;
     return settled;
 }
 
-void resetBreakTimes(MonitoringRecord& p1, const BreakTimes& used)
+void resetBreakTimes(MonitoringRecord& record, const BreakTimes& used)
 {
-    p1.with([&](state& s) {
-        if (s.startbreak == used.start)
-            s.startbreak = kUnknown;
-        if (s.endbreak == used.end)
-            s.endbreak = kUnknown;
+    record.with([&](MonitoringState& s) {
+        if (s.breakStart == used.start)
+            s.breakStart = Unknown;
+        if (s.breakEnd == used.end)
+            s.breakEnd = Unknown;
     });
 }
 
@@ -66,17 +66,17 @@ QByteArray questionnaireRow(const QString& qtype, const QString& key, int slider
 }
 
 SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAnswers& answers,
-    MonitoringRecord& p1, const Clock& clock, const TakenFromEntries& earlier, const QString& path,
+    MonitoringRecord& record, const Clock& clock, const TakenFromEntries& earlier, const QString& path,
     const RowAppender& append)
 {
     SaveOutcome outcome;
-    outcome.breakTimes = settleBreakTimes(p1, definition, answers, earlier, &outcome.taken);
+    outcome.breakTimes = settleBreakTimes(record, definition, answers, earlier, &outcome.taken);
 
     // Every row of one save carries the same entry time.
     const QString entryTime = timeStamp(clock.now());
 
-    for (qsizetype i = 0; i < definition.SlideAsk.size(); ++i) {
-        const QByteArray row = questionnaireRow(definition.QType, definition.SlideAsk.at(i).key,
+    for (qsizetype i = 0; i < definition.sliderQuestions.size(); ++i) {
+        const QByteArray row = questionnaireRow(definition.type, definition.sliderQuestions.at(i).key,
             answers.sliderValues.value(i, 0), answers.answer, outcome.breakTimes, entryTime);
         QString error;
         const bool written = append ? append(path, row, &error) : appendRow(path, row, &error);
@@ -84,14 +84,14 @@ SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAns
             outcome.error = error;
             errorLine(QStringLiteral("Questionnaire answers not saved (%1 of %2 rows written): %3")
                           .arg(outcome.rowsWritten)
-                          .arg(definition.SlideAsk.size())
+                          .arg(definition.sliderQuestions.size())
                           .arg(error));
             return outcome;
         }
         ++outcome.rowsWritten;
     }
 
-    resetBreakTimes(p1, outcome.breakTimes);
+    resetBreakTimes(record, outcome.breakTimes);
     outcome.saved = true;
     return outcome;
 }

@@ -15,13 +15,13 @@ class Clock;
 class MonitoringRecord;
 
 // The questionnaire file, relative to the working directory.
-inline const QString kQuestionnaireFile = QStringLiteral("DATA/Daily_Questionnaire.csv");
+inline const QString QuestionnaireFile = QStringLiteral("DATA/Daily_Questionnaire.csv");
 
 // What the participant gave in an open questionnaire window at the moment of Save.
 struct FormAnswers {
     // The picked option's text; empty when none was picked or there is no choice question.
     QString answer;
-    // One value per slider question, -2 to 2, in the order of SlideAsk.
+    // One value per slider question, -2 to 2, in the order of sliderQuestions.
     QList<int> sliderValues;
     // The texts of the break-time entries; absent when the window has none.
     std::optional<QString> startEntry;
@@ -45,21 +45,21 @@ struct TakenFromEntries {
 };
 
 // Reads both break times in one access under the record guard.
-BreakTimes readBreakTimes(MonitoringRecord& p1);
+BreakTimes readBreakTimes(MonitoringRecord& record);
 
 // Settles the break times for a save, in one access under the record guard,
 // and leaves the settled times in the record. Only a definition with
-// RegisterTime takes part: a time that is "unknown" (or that still holds what
+// asksBreakTimes takes part: a time that is "unknown" (or that still holds what
 // `earlier` took from the entries) becomes the entry's text, even an empty
 // one; a known time is kept. Reports in `taken` which times came from entries.
-BreakTimes settleBreakTimes(MonitoringRecord& p1, const QuestionnaireDefinition& definition,
+BreakTimes settleBreakTimes(MonitoringRecord& record, const QuestionnaireDefinition& definition,
     const FormAnswers& answers, const TakenFromEntries& earlier = {},
     TakenFromEntries* taken = nullptr);
 
 // Sets each break time back to "unknown", unless it no longer holds the value
 // the save used: a time the break check recorded while the save was writing
 // belongs to the next questionnaire and is kept.
-void resetBreakTimes(MonitoringRecord& p1, const BreakTimes& used);
+void resetBreakTimes(MonitoringRecord& record, const BreakTimes& used);
 
 // One row of the questionnaire file: the seven values joined by commas as a
 // single field in the row encoding, so quoted as a whole, UTF-8.
@@ -86,7 +86,7 @@ struct SaveOutcome {
 // written it stops there, writes a diagnostic to standard error and leaves
 // the settled break times in place.
 SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAnswers& answers,
-    MonitoringRecord& p1, const Clock& clock, const TakenFromEntries& earlier = {},
-    const QString& path = kQuestionnaireFile, const RowAppender& append = {});
+    MonitoringRecord& record, const Clock& clock, const TakenFromEntries& earlier = {},
+    const QString& path = QuestionnaireFile, const RowAppender& append = {});
 
 } // namespace zelto

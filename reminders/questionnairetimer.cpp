@@ -18,30 +18,28 @@ QuestionnaireTimer::~QuestionnaireTimer()
 
 void QuestionnaireTimer::start()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_thread.joinable())
+    if (m_thread.isRunning())
         return;
-    m_stopping = false;
-    m_thread = std::thread([this] { run(); });
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = false;
+    }
+    m_thread.start([this] { run(); });
 }
 
 void QuestionnaireTimer::stop()
 {
-    std::thread thread;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
-        thread = std::move(m_thread);
     }
     m_wake.notify_all();
-    if (thread.joinable())
-        thread.join();
+    m_thread.join();
 }
 
 bool QuestionnaireTimer::isRunning() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_thread.joinable();
+    return m_thread.isRunning();
 }
 
 void QuestionnaireTimer::run()

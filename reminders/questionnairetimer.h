@@ -1,11 +1,12 @@
 #pragma once
 
+#include "base/workerthread.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <thread>
 
 namespace zelto {
 
@@ -13,11 +14,7 @@ class DailyScheduler;
 
 // The scheduler task: one background thread that runs the due daily jobs and
 // then sleeps for a second, until stopped. The jobs run on this thread and
-// reach widgets only through the UI-thread bridge.
-//
-// A job waiting for an answer holds the thread. UiThread::shutdown() releases
-// such a wait, so the application shuts the bridge down first and then calls
-// stop(), which wakes the sleep and joins.
+// reach widgets only through the UI-thread bridge; none waits for an answer.
 class QuestionnaireTimer {
 public:
     explicit QuestionnaireTimer(
@@ -26,10 +23,10 @@ public:
     QuestionnaireTimer(const QuestionnaireTimer&) = delete;
     QuestionnaireTimer& operator=(const QuestionnaireTimer&) = delete;
 
-    // Starts the thread; the first poll is at once. Does nothing when running.
+    // Starts the thread (UI thread); the first poll is at once. Does nothing when running.
     void start();
     // Wakes the thread, waits for the running job (if any) to end, and joins.
-    // Must not be called from a job.
+    // Must not be called from a job; start() and stop() come from one thread.
     void stop();
     bool isRunning() const;
 
@@ -41,7 +38,7 @@ private:
 
     DailyScheduler& m_scheduler;
     const std::chrono::milliseconds m_interval;
-    std::thread m_thread;
+    WorkerThread m_thread{"scheduler"};
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;

@@ -8,9 +8,9 @@ class DailyScheduler;
 class Prompter;
 
 // The two daily reminders of the workday questionnaires. Each puts its
-// question through the prompter, from the scheduler task, and waits for the
-// answer; the opening operation runs on the UI thread, and the reminder
-// returns once it has run.
+// question through the prompter and returns at once, so an unanswered
+// reminder never holds up the scheduler; the opening operation runs later, on
+// the UI thread, after the answer that opens it.
 
 // Start of Work: asks whether today's questionnaire is already done, so No
 // opens it (quitting opens nothing).

@@ -56,7 +56,7 @@ std::vector<double> windows(int count, double reading)
 // The break start and end in the record, in this order.
 QStringList breakTimes(AppFixture& f)
 {
-    return f.app().p1().with([](state& s) { return QStringList{s.startbreak, s.endbreak}; });
+    return f.app().record().with([](MonitoringState& s) { return QStringList{s.breakStart, s.breakEnd}; });
 }
 
 QuestionnairePopup* popup(AppFixture& f)
@@ -67,7 +67,7 @@ QuestionnairePopup* popup(AppFixture& f)
 QString currentType(AppFixture& f)
 {
     const QuestionnaireDefinition* d = f.app().questionnaires().current();
-    return d ? d->QType : QString();
+    return d ? d->type : QString();
 }
 
 // The visible yes/no box, if there is exactly one.
@@ -154,7 +154,7 @@ void checkBreakWindowShows(AppFixture& f, const QString& start, const QString& e
 class TestBreakPrompt : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void cleanup();
 
     void yesReplacesOpenQuestionnaireWithBreak();
@@ -191,7 +191,7 @@ void TestBreakPrompt::cleanup()
     }
     m_f.reset();
     for (const QString& question : asked)
-        QCOMPARE(question, breakQuestion);
+        QCOMPARE(question, BreakQuestion);
 }
 
 void TestBreakPrompt::yesReplacesOpenQuestionnaireWithBreak()
@@ -202,14 +202,14 @@ void TestBreakPrompt::yesReplacesOpenQuestionnaireWithBreak()
     CHECKED(warmUp(f));
     QVERIFY(!f.app().stayOnTop().isOn());
 
-    QTest::mouseClick(f.root().SODButton(), Qt::LeftButton);
+    QTest::mouseClick(f.root().startOfWorkButton(), Qt::LeftButton);
     const QPointer<QuestionnairePopup> startOfWork = popup(f);
     QVERIFY(startOfWork);
     QCOMPARE(currentType(f), QStringLiteral("SOD"));
 
     CHECKED(takeBreak(f, at(9, 20, 11), at(9, 41, 40)));
     QTRY_COMPARE(f.prompt().waiting(), 1);
-    QCOMPARE(f.prompt().asked(), QStringList{breakQuestion});
+    QCOMPARE(f.prompt().asked(), QStringList{BreakQuestion});
     QVERIFY(f.app().stayOnTop().isOn());
     // The open questionnaire stays while the question waits.
     QCOMPARE(popup(f), startOfWork.data());
@@ -251,7 +251,7 @@ void TestBreakPrompt::noKeepsMainWindowOnTopAndBreakTimes()
     QCOMPARE(breakTimes(f), (QStringList{stamp(9, 30, 5), stamp(9, 45, 0)}));
 
     // The main window's Break button still finds both times.
-    QTest::mouseClick(f.root().BreakButton(), Qt::LeftButton);
+    QTest::mouseClick(f.root().breakButton(), Qt::LeftButton);
     CHECKED(checkBreakWindowShows(f, stamp(9, 30, 5), stamp(9, 45, 0)));
     QVERIFY(f.app().stayOnTop().isOn());
 }
@@ -269,7 +269,7 @@ void TestBreakPrompt::twoUnansweredBreaksAreAnsweredEachOnItsOwn()
     QTRY_COMPARE(f.prompt().waiting(), 1);
     CHECKED(takeBreak(f, at(9, 40, 0), at(9, 50, 0)));
     QTRY_COMPARE(f.prompt().waiting(), 2);
-    QCOMPARE(f.prompt().asked(), (QStringList{breakQuestion, breakQuestion}));
+    QCOMPARE(f.prompt().asked(), (QStringList{BreakQuestion, BreakQuestion}));
     QVERIFY(!popup(f));
 
     f.prompt().release();
@@ -375,7 +375,7 @@ void TestBreakPrompt::realBox()
     QVERIFY(box->button(QMessageBox::Yes) && box->button(QMessageBox::No));
     QVERIFY(f.app().stayOnTop().isOn());
     // Modal over the main window: its buttons take no clicks meanwhile.
-    QTest::mouseClick(f.root().SORButton(), Qt::LeftButton);
+    QTest::mouseClick(f.root().startOfResearchButton(), Qt::LeftButton);
     QVERIFY(!popup(f));
 
     switch (answer) {
@@ -410,8 +410,8 @@ void TestBreakPrompt::breakWithSimulatedCushionSavedToQuestionnaireFile()
 {
     // Where the pattern's long stand begins and ends.
     std::int64_t longStand = 0;
-    for (std::size_t i = 0; i + 1 < CushionPattern::kSchedule.size(); ++i)
-        longStand += std::int64_t{CushionPattern::kSchedule[i].windows} * Sampling;
+    for (std::size_t i = 0; i + 1 < CushionPattern::Schedule.size(); ++i)
+        longStand += std::int64_t{CushionPattern::Schedule[i].windows} * Sampling;
     const std::int64_t sitAgain = CushionPattern::cycleLength();
     QVERIFY(CushionPattern::postureAt(longStand - 1) == Posture::Sitting);
     QVERIFY(CushionPattern::postureAt(longStand) == Posture::Standing);
@@ -447,7 +447,7 @@ void TestBreakPrompt::breakWithSimulatedCushionSavedToQuestionnaireFile()
     QVERIFY(f.send(next(Sampling)));
     QTRY_COMPARE(f.status(), QStringLiteral("sitting"));
     QTRY_VERIFY(popup(f));
-    QCOMPARE(f.prompt().asked(), QStringList{breakQuestion});
+    QCOMPARE(f.prompt().asked(), QStringList{BreakQuestion});
     QVERIFY(!f.app().stayOnTop().isOn());
     CHECKED(checkBreakWindowShows(f, stamp(9, 42, 11), stamp(9, 58, 40)));
     QCOMPARE(stampLines(f), (QStringList{stamp(9, 42, 11), stamp(9, 58, 40)}));
@@ -517,7 +517,7 @@ void TestBreakPrompt::questionsAndQuestionnaireTakeClicksWhileAsked()
     AppFixture& f = start(AppFixture::Prompt::Real);
     QVERIFY(QTest::qWaitForWindowExposed(&f.root()));
     CHECKED(warmUp(f));
-    QTest::mouseClick(f.root().EODButton(), Qt::LeftButton);
+    QTest::mouseClick(f.root().endOfWorkButton(), Qt::LeftButton);
     const QPointer<QuestionnairePopup> endOfWork = popup(f);
     QVERIFY(endOfWork);
     QVERIFY(QTest::qWaitForWindowExposed(endOfWork));
@@ -537,7 +537,7 @@ void TestBreakPrompt::questionsAndQuestionnaireTakeClicksWhileAsked()
     QTRY_VERIFY(findSecond());
 
     // The main window takes no clicks while a question is open.
-    windowClick(f.root().SORButton());
+    windowClick(f.root().startOfResearchButton());
     QCOMPARE(popup(f), endOfWork.data());
 
     f.clock().set(at(9, 56, 0));
@@ -556,7 +556,7 @@ void TestBreakPrompt::questionsAndQuestionnaireTakeClicksWhileAsked()
     QTRY_VERIFY(second.isNull());
     windowClick(popup(f)->saveButton());
     QTRY_VERIFY(!popup(f));
-    windowClick(f.root().SORButton());
+    windowClick(f.root().startOfResearchButton());
     QTRY_VERIFY(popup(f));
     QCOMPARE(currentType(f), QStringLiteral("SOR"));
     QVERIFY(f.dir()

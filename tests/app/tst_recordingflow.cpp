@@ -1,6 +1,7 @@
 // Every reading that arrives from the cushion becomes one row of the
 // connection's recording file, through the real window and a pseudo-terminal.
 #include "gui/mainwindow.h"
+#include "sensor/portconnection.h"
 #include "base/decimalform.h"
 #include "monitor/recorder.h"
 #include "gui/portpanel.h"
@@ -58,7 +59,7 @@ void TestRecordingFlow::everyReadingBecomesOneRowInOrder()
     QVERIFY(!QFile::exists(QStringLiteral("DATA")));
     f.connectCushion();
     QCOMPARE(
-        f.app().ports().default_filename(), QStringLiteral("DATA/2024-03-05-0914_recording.csv"));
+        f.app().connection().recordingFile(), QStringLiteral("DATA/2024-03-05-0914_recording.csv"));
 
     std::vector<double> readings;
     QStringList expected;
@@ -110,11 +111,11 @@ void TestRecordingFlow::twoConnectionsInOneMinuteShareTheFile()
     QVERIFY(f.send({1, 2, 3}));
     QTRY_COMPARE(rowsOf(f.recording()).size(), 3);
     f.pressConnectToggle(); // Disconnect
-    QCOMPARE(f.root().connect_btn()->text(), QStringLiteral("Connect"));
+    QCOMPARE(f.root().connectButton()->text(), QStringLiteral("Connect"));
 
     f.clock().advance(40); // 09:14:40, the same minute
     f.pressConnectToggle();
-    QCOMPARE(f.root().connect_btn()->text(), QStringLiteral("Disconnect"));
+    QCOMPARE(f.root().connectButton()->text(), QStringLiteral("Disconnect"));
     QVERIFY(f.send({4, 5}));
     QTRY_COMPARE(rowsOf(f.recording()).size(), 5);
     QCOMPARE(readingsAndLabels(f.recording()),
@@ -126,7 +127,7 @@ void TestRecordingFlow::twoConnectionsInOneMinuteShareTheFile()
     f.pressConnectToggle();
     QVERIFY(f.send({6}));
     QCOMPARE(
-        f.app().ports().default_filename(), QStringLiteral("DATA/2024-03-05-0915_recording.csv"));
+        f.app().connection().recordingFile(), QStringLiteral("DATA/2024-03-05-0915_recording.csv"));
     QTRY_COMPARE(readingsAndLabels(f.recording()), QStringList{"6.0,Recording..."});
 }
 
@@ -145,7 +146,7 @@ void TestRecordingFlow::noRowLostWhileAFileNamedDataIsInTheWay()
     QTRY_VERIFY(f.root().warningLine()->isVisible());
     QVERIFY2(f.root().warningLine()->text().contains(QLatin1String("Not a directory")),
         qPrintable(f.root().warningLine()->text()));
-    QCOMPARE(f.root().label_info_1()->text(), QStringLiteral("Recording..."));
+    QCOMPARE(f.root().statusLabel()->text(), QStringLiteral("Recording..."));
     QVERIFY(f.send({1, 2, 3}));
     QTRY_COMPARE(f.app().recorder().backlog(), std::size_t(91));
 

@@ -1,6 +1,6 @@
 // The program ends with exit status 0 at once when its main window is closed
 // or the interrupt signal comes, also while threads are blocked: a reading
-// thread on a silent device and a thread waiting for a yes/no answer.
+// thread on a silent device and a yes/no box waiting for an answer.
 //
 // Each case runs a child process: the real program, or this test binary in
 // its child role, which starts the whole application in that busy state.
@@ -11,6 +11,7 @@
 #include "base/prompt.h"
 #include "gui/questionnairewindow.h"
 #include "gui/portpanel.h"
+#include "sensor/portconnection.h"
 #include "sensor/serialports.h"
 #include "tools/sim/pseudoterminal.h"
 
@@ -49,18 +50,17 @@ int runBusyChild(int argc, char** argv, const QString& mode)
     sim::PseudoTerminal cushion; // never sends a byte
     AppOptions options;
     options.ports = std::make_shared<OnePort>(cushion.devicePath());
-    std::thread asking;
     options.started = [&](Application& app) {
-        app.ports().connect_check(1);
-        app.ports().connection();
-        app.questionnaires().Open_SOD();
-        asking = std::thread([&app] {
-            const bool yes = app.prompter().put(QStringLiteral("Still there?"), true, [] {});
-            diagnosticLine(QByteArray("answer ") + (yes ? "yes" : "no"));
-        });
+        app.portPanel().choosePort(1);
+        app.portPanel().toggleConnection();
+        app.questionnaires().openStartOfWork();
+        // Like Start of Work, a No opens: a box that went with the program
+        // must not count as one.
+        app.prompter().put(
+            QStringLiteral("Still there?"), false, [] { diagnosticLine(QByteArrayLiteral("opened on no")); });
         QTimer::singleShot(300, &app.root(), [&app, mode] {
             diagnosticLine(
-                QByteArray("ready ") + (app.ports().serialData() ? "connected" : "idle"));
+                QByteArray("ready ") + (app.connection().isConnected() ? "connected" : "idle"));
             if (mode == QLatin1String("close"))
                 QTimer::singleShot(200, &app.root(), [&app] { app.root().close(); });
         });
@@ -70,7 +70,6 @@ int runBusyChild(int argc, char** argv, const QString& mode)
         Application app(qapp, std::move(options));
         status = app.exec();
     }
-    asking.join();
     return status;
 }
 
@@ -159,8 +158,8 @@ void TestShutdown::busyProgramEndsAtOnce()
     const Finished f = runUntil(child, "ready connected\n", mode == QLatin1String("interrupt"));
     QCOMPARE(f.exitStatus, QProcess::NormalExit);
     QCOMPARE(f.exitCode, 0);
-    // The waiting thread was released with No, and nothing complained.
-    QVERIFY2(f.out.contains("answer no\n"), f.out.constData());
+    // The open question got no answer, and nothing complained.
+    QVERIFY2(!f.out.contains("opened on no"), f.out.constData());
     QVERIFY2(!f.err.contains("QThread"), f.err.constData());
     QVERIFY2(!f.err.contains("terminate"), f.err.constData());
 }

@@ -47,12 +47,12 @@ void TestMainWindow::firstStateAsTheParticipantSeesIt()
 
     QCOMPARE(root.windowTitle(), QStringLiteral("ZELTO - Research Tool"));
     QCOMPARE(root.size(), QSize(780, 400));
-    QCOMPARE(root.label_info_1()->text(), QStringLiteral("Awaiting connection..."));
-    QCOMPARE(root.connect_btn()->text(), QStringLiteral("Connect"));
-    QVERIFY(!root.connect_btn()->isEnabled());
-    QVERIFY(root.refresh_btn()->isEnabled());
-    QVERIFY(root.switch_2()->isChecked());
-    QCOMPARE(root.switch_2()->text(), QStringLiteral("Dark Mode"));
+    QCOMPARE(root.statusLabel()->text(), QStringLiteral("Awaiting connection..."));
+    QCOMPARE(root.connectButton()->text(), QStringLiteral("Connect"));
+    QVERIFY(!root.connectButton()->isEnabled());
+    QVERIFY(root.refreshButton()->isEnabled());
+    QVERIFY(root.darkModeSwitch()->isChecked());
+    QCOMPARE(root.darkModeSwitch()->text(), QStringLiteral("Dark Mode"));
     QVERIFY(app.appearance().isDark());
 
     auto* progress = root.findChild<QProgressBar*>(QStringLiteral("progressbar"));
@@ -63,7 +63,7 @@ void TestMainWindow::firstStateAsTheParticipantSeesIt()
     const QStringList titles{QStringLiteral("Start of Research"), QStringLiteral("Start of Work"),
         QStringLiteral("Break"), QStringLiteral("End of Work"), QStringLiteral("End of Research")};
     const QList<QPushButton*> buttons{
-        root.SORButton(), root.SODButton(), root.BreakButton(), root.EODButton(), root.EORButton()};
+        root.startOfResearchButton(), root.startOfWorkButton(), root.breakButton(), root.endOfWorkButton(), root.endOfResearchButton()};
     int previousY = -1;
     for (int i = 0; i < buttons.size(); ++i) {
         QCOMPARE(buttons[i]->text(), titles[i]);
@@ -79,13 +79,13 @@ void TestMainWindow::firstStateAsTheParticipantSeesIt()
         root.findChild<QLabel*>(QStringLiteral("label_1"))->text(), QStringLiteral("Controls"));
     QCOMPARE(root.findChild<QLabel*>(QStringLiteral("port_lable"))->text(),
         QStringLiteral("Available Ports(s):"));
-    for (QWidget* w : {static_cast<QWidget*>(root.connect_btn()),
-             static_cast<QWidget*>(root.refresh_btn()), static_cast<QWidget*>(root.switch_2())})
+    for (QWidget* w : {static_cast<QWidget*>(root.connectButton()),
+             static_cast<QWidget*>(root.refreshButton()), static_cast<QWidget*>(root.darkModeSwitch())})
         QVERIFY(!w->accessibleName().isEmpty());
     QVERIFY(!root.warningLine()->isVisible());
 
     // The port list starts with "None", selected.
-    const QList<QRadioButton*>& entries = app.ports().dictionary();
+    const QList<QRadioButton*>& entries = app.portPanel().entries();
     QVERIFY(!entries.isEmpty());
     QCOMPARE(entries.first()->text(), QStringLiteral("None"));
     QVERIFY(entries.first()->isChecked());
@@ -113,20 +113,20 @@ void TestMainWindow::coloursPerAppearance()
     MainWindow& root = app.root();
     root.show();
     QVERIFY(QTest::qWaitForWindowExposed(&root));
-    root.switch_2()->setChecked(dark);
+    root.darkModeSwitch()->setChecked(dark);
     QCOMPARE(app.appearance().isDark(), dark);
 
-    QCOMPARE(fillOf(root.connect_btn()), x11Color(greyedConnect.toLatin1().constData()));
-    QCOMPARE(fillOf(root.label_info_1()), x11Color(statusFill.toLatin1().constData()));
+    QCOMPARE(fillOf(root.connectButton()), x11Color(greyedConnect.toLatin1().constData()));
+    QCOMPARE(fillOf(root.statusLabel()), x11Color(statusFill.toLatin1().constData()));
 
     root.showConnected(true);
-    QCOMPARE(root.connect_btn()->text(), QStringLiteral("Disconnect"));
-    root.connect_btn()->setEnabled(true);
-    QCOMPARE(fillOf(root.connect_btn()), x11Color("OrangeRed"));
+    QCOMPARE(root.connectButton()->text(), QStringLiteral("Disconnect"));
+    root.connectButton()->setEnabled(true);
+    QCOMPARE(fillOf(root.connectButton()), x11Color("OrangeRed"));
     root.showConnected(false);
-    const QColor theme = fillOf(root.connect_btn());
+    const QColor theme = fillOf(root.connectButton());
     QVERIFY(theme != x11Color("OrangeRed"));
-    QCOMPARE(theme, fillOf(root.refresh_btn())); // both take the theme colour
+    QCOMPARE(theme, fillOf(root.refreshButton())); // both take the theme colour
     QVERIFY(theme.blue() > theme.red() + 60);    // the blue theme
 }
 
@@ -142,22 +142,24 @@ void TestMainWindow::switchGivesLightThenDarkWhateverTheSystem()
     QFETCH(bool, systemIsDark);
     Appearance appearance(*qApp, systemIsDark);
     QCOMPARE(appearance.isDark(), systemIsDark); // "System" follows the system at first
-    MainWindow root(appearance);
+    MainWindow root;
     root.layOut();
+    appearance.follow(root.darkModeSwitch());
+    QVERIFY(appearance.isDark()); // the switch starts on
     root.show();
     QVERIFY(QTest::qWaitForWindowExposed(&root));
 
-    QTest::mouseClick(root.switch_2(), Qt::LeftButton);
-    QVERIFY(!root.switch_2()->isChecked());
+    QTest::mouseClick(root.darkModeSwitch(), Qt::LeftButton);
+    QVERIFY(!root.darkModeSwitch()->isChecked());
     QVERIFY(!appearance.isDark());
     QVERIFY(qApp->palette().color(QPalette::Window).lightness() > 128);
-    QVERIFY(fillOf(root.frame_left()).lightness() > 128);
+    QVERIFY(fillOf(root.leftPanel()).lightness() > 128);
 
-    QTest::mouseClick(root.switch_2(), Qt::LeftButton);
-    QVERIFY(root.switch_2()->isChecked());
+    QTest::mouseClick(root.darkModeSwitch(), Qt::LeftButton);
+    QVERIFY(root.darkModeSwitch()->isChecked());
     QVERIFY(appearance.isDark());
     QVERIFY(qApp->palette().color(QPalette::Window).lightness() < 128);
-    QVERIFY(fillOf(root.frame_left()).lightness() < 128);
+    QVERIFY(fillOf(root.leftPanel()).lightness() < 128);
 }
 
 void TestMainWindow::enlargingGivesTheExtraSpaceToTheRightPanel()
@@ -166,22 +168,22 @@ void TestMainWindow::enlargingGivesTheExtraSpaceToTheRightPanel()
     MainWindow& root = app.root();
     root.show();
     QVERIFY(QTest::qWaitForWindowExposed(&root));
-    const QSize statusBefore = root.label_info_1()->size();
-    const QSize buttonBefore = root.SORButton()->size();
-    const int rightOfButtonsBefore = root.width() - root.SORButton()->mapTo(&root, QPoint()).x();
+    const QSize statusBefore = root.statusLabel()->size();
+    const QSize buttonBefore = root.startOfResearchButton()->size();
+    const int rightOfButtonsBefore = root.width() - root.startOfResearchButton()->mapTo(&root, QPoint()).x();
 
     root.resize(1200, 700);
     QTRY_COMPARE(root.size(), QSize(1200, 700));
-    QTRY_VERIFY(root.label_info_1()->width() > statusBefore.width() + 300);
+    QTRY_VERIFY(root.statusLabel()->width() > statusBefore.width() + 300);
 
-    QCOMPARE(root.frame_left()->width(), 180);
-    QCOMPARE(root.frame_left()->height(), 700);
-    QCOMPARE(root.label_info_1()->height(), 100);
-    QCOMPARE(root.SORButton()->size(), buttonBefore);
+    QCOMPARE(root.leftPanel()->width(), 180);
+    QCOMPARE(root.leftPanel()->height(), 700);
+    QCOMPARE(root.statusLabel()->height(), 100);
+    QCOMPARE(root.startOfResearchButton()->size(), buttonBefore);
     // The buttons stay in the right-hand column, right of the status label.
-    QCOMPARE(root.width() - root.SORButton()->mapTo(&root, QPoint()).x(), rightOfButtonsBefore);
-    QVERIFY(root.SORButton()->mapTo(&root, QPoint()).x()
-        > root.label_info_1()->mapTo(&root, QPoint(root.label_info_1()->width(), 0)).x());
+    QCOMPARE(root.width() - root.startOfResearchButton()->mapTo(&root, QPoint()).x(), rightOfButtonsBefore);
+    QVERIFY(root.startOfResearchButton()->mapTo(&root, QPoint()).x()
+        > root.statusLabel()->mapTo(&root, QPoint(root.statusLabel()->width(), 0)).x());
 }
 
 QTEST_MAIN(TestMainWindow)

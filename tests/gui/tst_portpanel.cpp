@@ -7,6 +7,7 @@
 #include "gui/mainwindow.h"
 #include "gui/toggleswitch.h"
 #include "gui/portpanel.h"
+#include "sensor/portconnection.h"
 #include "sensor/sensorlink.h"
 
 #include <QFile>
@@ -120,9 +121,9 @@ void clickInWindow(AppFixture& fx, QWidget* widget)
 // Holds the record guard, and with it the classifier, until released.
 class RecordHold {
 public:
-    explicit RecordHold(zelto::MonitoringRecord& p1)
-        : m_thread([this, &p1] {
-            p1.with([this](zelto::state&) {
+    explicit RecordHold(zelto::MonitoringRecord& record)
+        : m_thread([this, &record] {
+            record.with([this](zelto::MonitoringState&) {
                 std::unique_lock<std::mutex> lock(m_mutex);
                 m_holding = true;
                 m_cv.notify_all();
@@ -170,8 +171,8 @@ QString linkCushion(AppFixture& fx)
 // added to a shown panel appear once the event loop has run).
 bool refresh(AppFixture& fx)
 {
-    QTest::mouseClick(fx.root().refresh_btn(), Qt::LeftButton);
-    for (QRadioButton* entry : fx.app().ports().dictionary()) {
+    QTest::mouseClick(fx.root().refreshButton(), Qt::LeftButton);
+    for (QRadioButton* entry : fx.app().portPanel().entries()) {
         if (!QTest::qWaitFor([entry] { return entry->isVisible(); }))
             return false;
     }
@@ -226,15 +227,15 @@ void TestPortPanel::portList()
 
     QCOMPARE(fx.output().lines().mid(before), QStringList{"refreshed"});
     const QStringList expected = QStringList{"None"} + names;
-    QCOMPARE(fx.app().ports().serialport(), expected);
-    const auto& entries = fx.app().ports().dictionary();
+    QCOMPARE(fx.app().portPanel().portNames(), expected);
+    const auto& entries = fx.app().portPanel().entries();
     QCOMPARE(entryTexts(entries), expected);
     for (int i = 0; i < entries.size(); ++i) {
         QVERIFY(entries.at(i)->isEnabled());
         QCOMPARE(entries.at(i)->isChecked(), i == 0);
     }
-    QVERIFY(!fx.root().connect_btn()->isEnabled());
-    QCOMPARE(fx.root().connect_btn()->text(), QStringLiteral("Connect"));
+    QVERIFY(!fx.root().connectButton()->isEnabled());
+    QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Connect"));
 }
 
 void TestPortPanel::refreshKeepsTheChoice()
@@ -247,21 +248,21 @@ void TestPortPanel::refreshKeepsTheChoice()
     fx.ports().remove(QStringLiteral("cushion"));
     QVERIFY(refresh(fx));
 
-    QCOMPARE(entryTexts(fx.app().ports().dictionary()), QStringList{"None"});
+    QCOMPARE(entryTexts(fx.app().portPanel().entries()), QStringList{"None"});
     QVERIFY(fx.entry(QStringLiteral("None"))->isChecked());
-    QCOMPARE(fx.app().ports().port(), QStringLiteral("cushion"));
-    QVERIFY(fx.root().connect_btn()->isEnabled());
+    QCOMPARE(fx.app().connection().chosenPort(), QStringLiteral("cushion"));
+    QVERIFY(fx.root().connectButton()->isEnabled());
 
     // It comes back: a second Refresh lists it, again with "None" selected.
     fx.ports().set(QStringLiteral("cushion"), fx.cushion().devicePath());
     QVERIFY(refresh(fx));
-    QCOMPARE(entryTexts(fx.app().ports().dictionary()), (QStringList{"None", "cushion"}));
+    QCOMPARE(entryTexts(fx.app().portPanel().entries()), (QStringList{"None", "cushion"}));
     QVERIFY(fx.entry(QStringLiteral("None"))->isChecked());
     QVERIFY(!fx.entry(QStringLiteral("cushion"))->isChecked());
 
     // Connect opens the port chosen before the rebuilds.
     fx.pressConnectToggle();
-    QCOMPARE(fx.root().connect_btn()->text(), QStringLiteral("Disconnect"));
+    QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Disconnect"));
     QVERIFY(fx.send(repeated(5000, 3)));
     QTRY_COMPARE(readingColumn(fx.recording()), (QStringList{"5000.0", "5000.0", "5000.0"}));
 }
@@ -313,10 +314,10 @@ void TestPortPanel::entryClick()
 
     QCOMPARE(fx.output().lines().mid(before), lines);
     QVERIFY(entry->isChecked());
-    QCOMPARE(fx.app().ports().port(), clicked);
-    QCOMPARE(fx.root().connect_btn()->isEnabled(), connectEnabled);
-    QCOMPARE(fx.root().connect_btn()->text(), QStringLiteral("Connect"));
-    QVERIFY(fx.root().refresh_btn()->isEnabled());
+    QCOMPARE(fx.app().connection().chosenPort(), clicked);
+    QCOMPARE(fx.root().connectButton()->isEnabled(), connectEnabled);
+    QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Connect"));
+    QVERIFY(fx.root().refreshButton()->isEnabled());
 }
 
 void TestPortPanel::manyPortsStayReachable()
@@ -330,11 +331,11 @@ void TestPortPanel::manyPortsStayReachable()
     }
     QVERIFY(QTest::qWaitForWindowExposed(&fx.root()));
     QVERIFY(refresh(fx));
-    const auto& entries = fx.app().ports().dictionary();
+    const auto& entries = fx.app().portPanel().entries();
     QCOMPARE(entryTexts(entries), QStringList{"None"} + names);
 
-    QFrame* left = fx.root().frame_left();
-    QWidget* darkMode = fx.root().switch_2();
+    QFrame* left = fx.root().leftPanel();
+    QWidget* darkMode = fx.root().darkModeSwitch();
     auto* list = left->findChild<QScrollArea*>();
     QVERIFY(list);
     const auto inPanel
@@ -350,7 +351,7 @@ void TestPortPanel::manyPortsStayReachable()
             qPrintable(entry->text()));
         clickInWindow(fx, entry);
         QVERIFY2(entry->isChecked(), qPrintable(entry->text()));
-        QCOMPARE(fx.app().ports().port(), entry->text());
+        QCOMPARE(fx.app().connection().chosenPort(), entry->text());
     }
 
     // Entries are drawn only inside the list, so the list must stay clear of the switch.
@@ -358,9 +359,9 @@ void TestPortPanel::manyPortsStayReachable()
     QVERIFY2(!inPanel(list->viewport()).intersects(inPanel(darkMode)),
         "the port list covers the Dark Mode switch");
     // The switch itself still takes a click.
-    const bool dark = fx.root().switch_2()->isChecked();
+    const bool dark = fx.root().darkModeSwitch()->isChecked();
     clickInWindow(fx, darkMode);
-    QCOMPARE(fx.root().switch_2()->isChecked(), !dark);
+    QCOMPARE(fx.root().darkModeSwitch()->isChecked(), !dark);
 }
 
 void TestPortPanel::connectShowsLabelsOfTheWindows()
@@ -369,15 +370,15 @@ void TestPortPanel::connectShowsLabelsOfTheWindows()
     QCOMPARE(fx.status(), QStringLiteral("Awaiting connection..."));
     fx.connectCushion();
 
-    QCOMPARE(fx.root().connect_btn()->text(), QStringLiteral("Disconnect"));
-    QVERIFY(fx.root().connect_btn()->isEnabled());
-    QVERIFY(!fx.root().refresh_btn()->isEnabled());
-    for (QRadioButton* entry : fx.app().ports().dictionary())
+    QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Disconnect"));
+    QVERIFY(fx.root().connectButton()->isEnabled());
+    QVERIFY(!fx.root().refreshButton()->isEnabled());
+    for (QRadioButton* entry : fx.app().portPanel().entries())
         QVERIFY2(!entry->isEnabled(), qPrintable(entry->text()));
     QVERIFY(fx.entry(QStringLiteral("cushion"))->isChecked());
-    QVERIFY(fx.app().ports().serialData());
+    QVERIFY(fx.app().connection().isConnected());
     QCOMPARE(
-        fx.app().ports().default_filename(), QStringLiteral("DATA/2024-03-05-0914_recording.csv"));
+        fx.app().connection().recordingFile(), QStringLiteral("DATA/2024-03-05-0914_recording.csv"));
     const int before = static_cast<int>(fx.output().lines().size());
 
     // One reading short of the first window end: no label yet.
@@ -452,14 +453,14 @@ void TestPortPanel::failedLine()
     QVERIFY(fx.send(repeated(1000, 40)));
     QTRY_COMPARE(rowCount(fx.recording()), 40);
     QVERIFY(fx.sendLines(bad));
-    QTRY_COMPARE(fx.status(), PortPanel::failureText);
+    QTRY_COMPARE(fx.status(), zelto::LineFailureText);
     QVERIFY(fx.sendLines(rest));
 
     // Good lines after it do not take the failure text away.
     QVERIFY(fx.send(repeated(1000, 47)));
     QTRY_COMPARE(rowCount(fx.recording()), 87);
     QCoreApplication::processEvents();
-    QCOMPARE(fx.status(), PortPanel::failureText);
+    QCOMPARE(fx.status(), zelto::LineFailureText);
     QVERIFY(windowLines(fx.output().lines().mid(before)).isEmpty());
 
     // The 88th good reading closes the window: the failed line was not counted.
@@ -481,19 +482,19 @@ void TestPortPanel::disconnectReleasesThePort()
     QTRY_COMPARE(fx.status(), QStringLiteral("Recording..."));
 
     QList<QPointer<QRadioButton>> oldEntries;
-    for (QRadioButton* entry : fx.app().ports().dictionary())
+    for (QRadioButton* entry : fx.app().portPanel().entries())
         oldEntries << entry;
     const int before = static_cast<int>(fx.output().lines().size());
     fx.pressConnectToggle();
 
     QCOMPARE(fx.status(), QStringLiteral("Awaiting connection..."));
-    QCOMPARE(fx.root().connect_btn()->text(), QStringLiteral("Connect"));
-    QVERIFY(fx.root().connect_btn()->isEnabled());
-    QVERIFY(fx.root().refresh_btn()->isEnabled());
-    QVERIFY(!fx.app().ports().serialData());
-    QCOMPARE(fx.app().ports().port(), QStringLiteral("cushion"));
+    QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Connect"));
+    QVERIFY(fx.root().connectButton()->isEnabled());
+    QVERIFY(fx.root().refreshButton()->isEnabled());
+    QVERIFY(!fx.app().connection().isConnected());
+    QCOMPARE(fx.app().connection().chosenPort(), QStringLiteral("cushion"));
     QCOMPARE(fx.output().lines().mid(before), QStringList{"refreshed"});
-    const auto& entries = fx.app().ports().dictionary();
+    const auto& entries = fx.app().portPanel().entries();
     QCOMPARE(entryTexts(entries), (QStringList{"None", "cushion"}));
     for (const auto& old : oldEntries)
         QVERIFY(old.isNull());
@@ -511,7 +512,7 @@ void TestPortPanel::disconnectReleasesThePort()
 
     // Connect right after: the port chosen before opens and reads again.
     fx.pressConnectToggle();
-    QCOMPARE(fx.root().connect_btn()->text(), QStringLiteral("Disconnect"));
+    QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Disconnect"));
     QVERIFY(fx.entry(QStringLiteral("None"))->isChecked());
     QVERIFY(fx.send(repeated(4000, 5)));
     QTRY_COMPARE(rowCount(fx.recording()), 88 + 5);
@@ -550,7 +551,7 @@ void TestPortPanel::disconnectFromSilentDevice()
     device.join();
 
     QVERIFY2(returnedFirst, "Disconnect waited for the device's next line");
-    QCOMPARE(fx.root().connect_btn()->text(), QStringLiteral("Connect"));
+    QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Connect"));
     QCOMPARE(rowCount(fx.recording()), 3);
 }
 
@@ -558,7 +559,7 @@ void TestPortPanel::reconnectCarriesTheWindowOver()
 {
     AppFixture fx;
     fx.connectCushion();
-    const QString firstFile = fx.app().ports().default_filename();
+    const QString firstFile = fx.app().connection().recordingFile();
     const int before = static_cast<int>(fx.output().lines().size());
 
     QVERIFY(fx.send(window(300500.7, 301000)));
@@ -573,8 +574,8 @@ void TestPortPanel::reconnectCarriesTheWindowOver()
     QCOMPARE(fx.status(), QStringLiteral("Awaiting connection..."));
     fx.clock().advance(60); // a new minute, so a new recording file
     fx.pressConnectToggle();
-    QCOMPARE(fx.root().connect_btn()->text(), QStringLiteral("Disconnect"));
-    const QString secondFile = fx.app().ports().default_filename();
+    QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Disconnect"));
+    const QString secondFile = fx.app().connection().recordingFile();
     QCOMPARE(secondFile, QStringLiteral("DATA/2024-03-05-0915_recording.csv"));
 
     QVERIFY(fx.send({sitting.begin() + 50, sitting.end()}));
@@ -623,14 +624,14 @@ void TestPortPanel::unopenablePort()
 
     QVERIFY2(fx.status().contains(name), qPrintable(fx.status()));
     QVERIFY2(fx.status().contains(reason), qPrintable(fx.status() + " / " + reason));
-    QCOMPARE(fx.root().connect_btn()->text(), QStringLiteral("Connect"));
-    QVERIFY(fx.root().connect_btn()->isEnabled());
-    QVERIFY(fx.root().refresh_btn()->isEnabled());
-    QVERIFY(!fx.app().ports().serialData());
-    for (QRadioButton* entry : fx.app().ports().dictionary())
+    QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Connect"));
+    QVERIFY(fx.root().connectButton()->isEnabled());
+    QVERIFY(fx.root().refreshButton()->isEnabled());
+    QVERIFY(!fx.app().connection().isConnected());
+    for (QRadioButton* entry : fx.app().portPanel().entries())
         QVERIFY(entry->isEnabled());
     QVERIFY(
-        !QFile::exists(fx.dir().path() + QLatin1Char('/') + fx.app().ports().default_filename()));
+        !QFile::exists(fx.dir().path() + QLatin1Char('/') + fx.app().connection().recordingFile()));
 
     // Once the device is there and free, the same choice connects, and the
     // reason of the failed attempt no longer shows.
@@ -639,7 +640,7 @@ void TestPortPanel::unopenablePort()
     else
         holder.close();
     fx.pressConnectToggle();
-    QCOMPARE(fx.root().connect_btn()->text(), QStringLiteral("Disconnect"));
+    QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Disconnect"));
     QCOMPARE(fx.status(), QStringLiteral("Awaiting connection..."));
     QVERIFY(fx.send({6000}));
     QTRY_COMPARE(readingColumn(fx.recording()), QStringList{"6000.0"});
@@ -651,24 +652,24 @@ void TestPortPanel::unpluggedDeviceComesBack()
     const QString link = linkCushion(fx);
     QVERIFY(!link.isEmpty());
     fx.connectCushion();
-    QCOMPARE(fx.root().connect_btn()->text(), QStringLiteral("Disconnect"));
+    QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Disconnect"));
     QVERIFY(fx.send(repeated(1000, 10)));
     QTRY_COMPARE(rowCount(fx.recording()), 10);
-    const QString file = fx.app().ports().default_filename();
+    const QString file = fx.app().connection().recordingFile();
 
     // Unplugged: the link goes first, so no other terminal can take the
     // device's number while it is away.
     QVERIFY(QFile::remove(link));
     fx.cushion().close();
-    QTRY_COMPARE(fx.status(), PortPanel::failureText);
+    QTRY_COMPARE(fx.status(), zelto::LineFailureText);
 
     const double cpuBefore = cpuSeconds();
     QTest::qWait(1500);
     const double cpuUsed = cpuSeconds() - cpuBefore;
     QVERIFY2(cpuUsed < 0.3,
         qPrintable(QStringLiteral("%1 s of CPU time while the device was away").arg(cpuUsed)));
-    QCOMPARE(fx.status(), PortPanel::failureText);
-    QCOMPARE(fx.root().connect_btn()->text(), QStringLiteral("Disconnect"));
+    QCOMPARE(fx.status(), zelto::LineFailureText);
+    QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Disconnect"));
 
     // Plugged in again at the same place.
     fx.replugCushion();
@@ -676,7 +677,7 @@ void TestPortPanel::unpluggedDeviceComesBack()
     // Lines sent before the port is opened again are discarded by the opening,
     // so keep sending until one arrives.
     QTRY_VERIFY_WITH_TIMEOUT((fx.send({8000}), rowCount(fx.recording()) > 10), 5000);
-    QCOMPARE(fx.app().ports().default_filename(), file);
+    QCOMPARE(fx.app().connection().recordingFile(), file);
     QVERIFY(fx.send(repeated(9000, 3)));
     QTRY_COMPARE(readingColumn(fx.recording()).mid(rowCount(fx.recording()) - 3),
         QStringList(3, QStringLiteral("9000.0")));
@@ -697,12 +698,12 @@ void TestPortPanel::disconnectWhileDeviceAway()
     fx.connectCushion();
     QVERIFY(QFile::remove(link));
     fx.cushion().close();
-    QTRY_COMPARE(fx.status(), PortPanel::failureText);
+    QTRY_COMPARE(fx.status(), zelto::LineFailureText);
 
     fx.pressConnectToggle();
     QCOMPARE(fx.status(), QStringLiteral("Awaiting connection..."));
-    QCOMPARE(fx.root().connect_btn()->text(), QStringLiteral("Connect"));
-    QVERIFY(fx.root().refresh_btn()->isEnabled());
+    QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Connect"));
+    QVERIFY(fx.root().refreshButton()->isEnabled());
 
     // Back at its place, the device is left alone after the Disconnect: no
     // later look for it takes the port.
@@ -716,7 +717,7 @@ void TestPortPanel::disconnectWhileDeviceAway()
     QCOMPARE(fx.status(), QStringLiteral("Awaiting connection..."));
 
     fx.pressConnectToggle();
-    QCOMPARE(fx.root().connect_btn()->text(), QStringLiteral("Disconnect"));
+    QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Disconnect"));
     QVERIFY(fx.send({4000}));
     QTRY_COMPARE(readingColumn(fx.recording()), QStringList{"4000.0"});
 }
@@ -753,7 +754,7 @@ void TestPortPanel::lossShownAfterTheWindowsBeforeIt()
     // The classifier is held up while the reader takes three windows and
     // then loses the device, so the loss overtakes their window ends unless
     // it travels in order with the readings.
-    RecordHold hold(fx.app().p1());
+    RecordHold hold(fx.app().record());
     QVERIFY(fx.send(repeated(1000, 3 * 88)));
     // Nothing to await: the reader takes the lines, and later sees the
     // hang-up, within milliseconds and without an outward sign.
@@ -765,9 +766,9 @@ void TestPortPanel::lossShownAfterTheWindowsBeforeIt()
 
     QTRY_COMPARE(windowLines(fx.output().lines()).size(), 3);
     QTRY_COMPARE(rowCount(fx.recording()), 3 * 88);
-    QTRY_COMPARE(fx.status(), PortPanel::failureText);
+    QTRY_COMPARE(fx.status(), zelto::LineFailureText);
     QCoreApplication::processEvents();
-    QCOMPARE(fx.status(), PortPanel::failureText);
+    QCOMPARE(fx.status(), zelto::LineFailureText);
 }
 
 QTEST_MAIN(TestPortPanel)

@@ -23,9 +23,9 @@ namespace {
 
 using Opener = void (Questionnaires::*)();
 
-const QString kUnknown = QStringLiteral("unknown");
-const QString kStart = QStringLiteral("2024-05-14_10:02:11");
-const QString kEnd = QStringLiteral("2024-05-14_10:30:40");
+const QString Unknown = QStringLiteral("unknown");
+const QString Start = QStringLiteral("2024-05-14_10:02:11");
+const QString End = QStringLiteral("2024-05-14_10:30:40");
 
 QRect inWin(QWidget* w, QWidget* win)
 {
@@ -63,7 +63,7 @@ Q_DECLARE_METATYPE(Opener)
 
 class TestQuestionnaireWindow : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
@@ -93,7 +93,7 @@ private:
 
     std::unique_ptr<TempWorkDir> m_dir;
     std::unique_ptr<QWidget> m_root;
-    std::unique_ptr<MonitoringRecord> m_p1;
+    std::unique_ptr<MonitoringRecord> m_record;
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<Questionnaires> m_q;
 };
@@ -109,9 +109,9 @@ void TestQuestionnaireWindow::init()
     m_dir = std::make_unique<TempWorkDir>();
     m_root = std::make_unique<QWidget>();
     m_root->show();
-    m_p1 = std::make_unique<MonitoringRecord>();
+    m_record = std::make_unique<MonitoringRecord>();
     m_clock = std::make_unique<FakeClock>();
-    m_q = std::make_unique<Questionnaires>(m_root.get(), *m_p1, *m_clock);
+    m_q = std::make_unique<Questionnaires>(m_root.get(), *m_record, *m_clock);
 }
 
 void TestQuestionnaireWindow::cleanup()
@@ -139,11 +139,11 @@ static void addOpenerRows()
     QTest::addColumn<Opener>("opener");
     QTest::addColumn<const QuestionnaireDefinition*>("def");
     QTest::newRow("Start of Research")
-        << &Questionnaires::Open_SOR << &catalogue::startOfResearch();
-    QTest::newRow("Start of Work") << &Questionnaires::Open_SOD << &catalogue::startOfWork();
-    QTest::newRow("Break") << &Questionnaires::Open_Break << &catalogue::afterBreak();
-    QTest::newRow("End of Work") << &Questionnaires::Open_EOW << &catalogue::endOfWork();
-    QTest::newRow("End of Research") << &Questionnaires::Open_EOR << &catalogue::endOfResearch();
+        << &Questionnaires::openStartOfResearch << &catalogue::startOfResearch();
+    QTest::newRow("Start of Work") << &Questionnaires::openStartOfWork << &catalogue::startOfWork();
+    QTest::newRow("Break") << &Questionnaires::openBreak << &catalogue::afterBreak();
+    QTest::newRow("End of Work") << &Questionnaires::openEndOfWork << &catalogue::endOfWork();
+    QTest::newRow("End of Research") << &Questionnaires::openEndOfResearch << &catalogue::endOfResearch();
 }
 
 void TestQuestionnaireWindow::windowFollowsDefinition_data()
@@ -171,21 +171,21 @@ void TestQuestionnaireWindow::windowFollowsDefinition()
 
     // The intro, the options and the slider questions are shown as written,
     // runs of spaces included.
-    QVERIFY(labelWithText(window, def->IntroMessage));
-    if (!def->RadioAsk.isEmpty())
-        QVERIFY(labelWithText(window, def->RadioAsk));
+    QVERIFY(labelWithText(window, def->intro));
+    if (!def->choiceQuestion.isEmpty())
+        QVERIFY(labelWithText(window, def->choiceQuestion));
     QStringList options;
     for (QRadioButton* b : window->findChildren<QRadioButton*>()) {
         QVERIFY(!b->isChecked());
         QCOMPARE(b->accessibleName(), b->text());
         options << b->text();
     }
-    QCOMPARE(options, def->Choose);
+    QCOMPARE(options, def->choices);
     QCOMPARE(window->answer(), QString());
 
-    QCOMPARE(window->sliders().size(), def->SlideAsk.size());
-    for (qsizetype i = 0; i < def->SlideAsk.size(); ++i) {
-        const SlideQuestion& q = def->SlideAsk.at(i);
+    QCOMPARE(window->sliders().size(), def->sliderQuestions.size());
+    for (qsizetype i = 0; i < def->sliderQuestions.size(); ++i) {
+        const SlideQuestion& q = def->sliderQuestions.at(i);
         QVERIFY2(labelWithText(window, q.question), qPrintable(q.question));
         QSlider* s = window->sliders().at(i);
         QCOMPARE(s, sliderFor(window, q.key));
@@ -198,8 +198,8 @@ void TestQuestionnaireWindow::windowFollowsDefinition()
         QCOMPARE(s->value(), 0);
         QCOMPARE(s->accessibleName(), q.question);
     }
-    QCOMPARE(bool(window->startEntry()), def->RegisterTime);
-    QCOMPARE(bool(window->endEntry()), def->RegisterTime);
+    QCOMPARE(bool(window->startEntry()), def->asksBreakTimes);
+    QCOMPARE(bool(window->endEntry()), def->asksBreakTimes);
     QCOMPARE(window->saveButton()->text(), QStringLiteral("Save"));
     QCOMPARE(window->saveFailureText(), QString());
 }
@@ -213,16 +213,16 @@ void TestQuestionnaireWindow::sectionsInOrder_data()
 
     const QStringList plain{"intro_section", "slider_section"};
     QTest::newRow("Start of Research: no choice section")
-        << &Questionnaires::Open_SOR << &catalogue::startOfResearch() << plain << 25;
+        << &Questionnaires::openStartOfResearch << &catalogue::startOfResearch() << plain << 25;
     QTest::newRow("Start of Work: no choice section")
-        << &Questionnaires::Open_SOD << &catalogue::startOfWork() << plain << 21;
+        << &Questionnaires::openStartOfWork << &catalogue::startOfWork() << plain << 21;
     QTest::newRow("Break: all four sections")
-        << &Questionnaires::Open_Break << &catalogue::afterBreak()
+        << &Questionnaires::openBreak << &catalogue::afterBreak()
         << QStringList{"intro_section", "choice_section", "slider_section", "time_section"} << 24;
     QTest::newRow("End of Work: no choice section")
-        << &Questionnaires::Open_EOW << &catalogue::endOfWork() << plain << 17;
+        << &Questionnaires::openEndOfWork << &catalogue::endOfWork() << plain << 17;
     QTest::newRow("End of Research: no break times")
-        << &Questionnaires::Open_EOR << &catalogue::endOfResearch()
+        << &Questionnaires::openEndOfResearch << &catalogue::endOfResearch()
         << QStringList{"intro_section", "choice_section", "slider_section"} << 25;
 }
 
@@ -259,9 +259,9 @@ void TestQuestionnaireWindow::sectionsInOrder()
 
     // Inside the sections: the question above its options, each slider
     // question above its scale row, the scale's labels left and right of it.
-    if (!def->Choose.isEmpty()) {
-        int y = inWin(labelWithText(win, def->RadioAsk), win).bottom();
-        for (const QString& option : def->Choose) {
+    if (!def->choices.isEmpty()) {
+        int y = inWin(labelWithText(win, def->choiceQuestion), win).bottom();
+        for (const QString& option : def->choices) {
             const QRect r = inWin(optionButton(window, option), win);
             QVERIFY2(r.top() > y, qPrintable(option));
             y = r.bottom();
@@ -275,12 +275,12 @@ void TestQuestionnaireWindow::sectionsInOrder()
         if (l->text() == QLatin1String("Strongly Agree"))
             agree << l;
     }
-    QCOMPARE(disagree.size(), def->SlideAsk.size());
-    QCOMPARE(agree.size(), def->SlideAsk.size());
+    QCOMPARE(disagree.size(), def->sliderQuestions.size());
+    QCOMPARE(agree.size(), def->sliderQuestions.size());
     int y = inWin(sliderSection, win).top();
-    for (qsizetype i = 0; i < def->SlideAsk.size(); ++i) {
+    for (qsizetype i = 0; i < def->sliderQuestions.size(); ++i) {
         const QRect question
-            = inWin(labelWithText(sliderSection, def->SlideAsk.at(i).question), win);
+            = inWin(labelWithText(sliderSection, def->sliderQuestions.at(i).question), win);
         const QRect slider = inWin(window->sliders().at(i), win);
         QVERIFY(question.top() > y);
         QVERIFY(slider.top() > question.bottom());
@@ -298,7 +298,7 @@ void TestQuestionnaireWindow::sectionsInOrder()
         QVERIFY2(matched, "scale labels beside the slider");
         y = slider.bottom();
     }
-    if (def->RegisterTime) {
+    if (def->asksBreakTimes) {
         QWidget* time = win->findChild<QWidget*>(QStringLiteral("time_section"));
         QLabel* startLabel = labelWithText(time,
             "If the time is unknown, please enter the start\n"
@@ -361,7 +361,7 @@ void TestQuestionnaireWindow::textsReadableOnTheCanvas()
     QApplication::setPalette(palette);
     qApp->setStyleSheet(styleSheet);
     // Break and End of Research have every kind of text.
-    for (Opener opener : {&Questionnaires::Open_Break, &Questionnaires::Open_EOR}) {
+    for (Opener opener : {&Questionnaires::openBreak, &Questionnaires::openEndOfResearch}) {
         QPointer<QuestionnairePopup> window = openWith(opener);
         QVERIFY(window);
         QWidget* win = window->findChild<QWidget*>(QStringLiteral("win"));
@@ -398,21 +398,21 @@ void TestQuestionnaireWindow::breakEntries_data()
 {
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
-    QTest::newRow("both unknown: both enabled") << kUnknown << kUnknown;
-    QTest::newRow("start known: start disabled") << kStart << kUnknown;
-    QTest::newRow("end known: end disabled") << kUnknown << kEnd;
-    QTest::newRow("both known: nothing can be typed") << kStart << kEnd;
+    QTest::newRow("both unknown: both enabled") << Unknown << Unknown;
+    QTest::newRow("start known: start disabled") << Start << Unknown;
+    QTest::newRow("end known: end disabled") << Unknown << End;
+    QTest::newRow("both known: nothing can be typed") << Start << End;
 }
 
 void TestQuestionnaireWindow::breakEntries()
 {
     QFETCH(QString, start);
     QFETCH(QString, end);
-    m_p1->with([&](state& s) {
-        s.startbreak = start;
-        s.endbreak = end;
+    m_record->with([&](MonitoringState& s) {
+        s.breakStart = start;
+        s.breakEnd = end;
     });
-    QPointer<QuestionnairePopup> window = openWith(&Questionnaires::Open_Break);
+    QPointer<QuestionnairePopup> window = openWith(&Questionnaires::openBreak);
     QVERIFY(window);
 
     const QList<std::pair<QLineEdit*, QString>> entries{
@@ -423,7 +423,7 @@ void TestQuestionnaireWindow::breakEntries()
         QCOMPARE(entry->width(), 200);
         QCOMPARE(entry->placeholderText(), time);
         QCOMPARE(entry->text(), QString());
-        const bool known = time != kUnknown;
+        const bool known = time != Unknown;
         QCOMPARE(entry->isEnabled(), !known);
         if (known) {
             QCOMPARE(
@@ -442,43 +442,43 @@ void TestQuestionnaireWindow::breakEntries()
 
 void TestQuestionnaireWindow::breakTimeSetAfterOpeningLeavesEntries()
 {
-    QPointer<QuestionnairePopup> window = openWith(&Questionnaires::Open_Break);
+    QPointer<QuestionnairePopup> window = openWith(&Questionnaires::openBreak);
     QVERIFY(window);
-    m_p1->with([&](state& s) { s.startbreak = kStart; });
+    m_record->with([&](MonitoringState& s) { s.breakStart = Start; });
     QCoreApplication::processEvents();
     QVERIFY(window->startEntry()->isEnabled());
-    QCOMPARE(window->startEntry()->placeholderText(), kUnknown);
+    QCOMPARE(window->startEntry()->placeholderText(), Unknown);
 }
 
 void TestQuestionnaireWindow::openingReplacesTheOpenWindow()
 {
-    m_p1->with([&](state& s) { s.startbreak = kStart; });
-    QPointer<QuestionnairePopup> first = openWith(&Questionnaires::Open_SOD);
+    m_record->with([&](MonitoringState& s) { s.breakStart = Start; });
+    QPointer<QuestionnairePopup> first = openWith(&Questionnaires::openStartOfWork);
     QVERIFY(first);
     QVERIFY(slideTo(first, "Q_SleepQ", 2));
 
     // A Yes to the break prompt while Start of Work is open.
-    QPointer<QuestionnairePopup> second = openWith(&Questionnaires::Open_Break);
+    QPointer<QuestionnairePopup> second = openWith(&Questionnaires::openBreak);
     QVERIFY(second);
     QVERIFY(second != first);
     QVERIFY(!first || !first->isVisible());
     QTRY_VERIFY(first.isNull());
     QCOMPARE(m_q->popup(), second.data());
     QCOMPARE(m_q->current(), &catalogue::afterBreak());
-    QCOMPARE(m_p1->with([](state& s) { return s.startbreak; }), kStart);
-    QCOMPARE(m_p1->with([](state& s) { return s.endbreak; }), kUnknown);
+    QCOMPARE(m_record->with([](MonitoringState& s) { return s.breakStart; }), Start);
+    QCOMPARE(m_record->with([](MonitoringState& s) { return s.breakEnd; }), Unknown);
 }
 
 void TestQuestionnaireWindow::reopeningTheSameStartsAfresh()
 {
-    QPointer<QuestionnairePopup> first = openWith(&Questionnaires::Open_Break);
+    QPointer<QuestionnairePopup> first = openWith(&Questionnaires::openBreak);
     QVERIFY(first);
     QVERIFY(pickOption(first, "Physical       (Walking/Gym/Toilet...)"));
     QCOMPARE(first->answer(), QStringLiteral("Physical       (Walking/Gym/Toilet...)"));
     QVERIFY(slideTo(first, "Q_Energy", -2));
     QVERIFY(typeInto(first->startEntry(), "10:02"));
 
-    QPointer<QuestionnairePopup> second = openWith(&Questionnaires::Open_Break);
+    QPointer<QuestionnairePopup> second = openWith(&Questionnaires::openBreak);
     QVERIFY(second);
     QVERIFY(second != first);
     QTRY_VERIFY(first.isNull());
@@ -488,14 +488,14 @@ void TestQuestionnaireWindow::reopeningTheSameStartsAfresh()
     for (QSlider* s : second->sliders())
         QCOMPARE(s->value(), 0);
     QCOMPARE(second->startEntry()->text(), QString());
-    QCOMPARE(m_p1->with([](state& s) { return s.startbreak; }), kUnknown);
+    QCOMPARE(m_record->with([](MonitoringState& s) { return s.breakStart; }), Unknown);
 }
 
 void TestQuestionnaireWindow::closedByCloseControlThenAnyOpening()
 {
-    const QList<Opener> openers{&Questionnaires::Open_SOR, &Questionnaires::Open_SOD,
-        &Questionnaires::Open_Break, &Questionnaires::Open_EOW, &Questionnaires::Open_EOR};
-    m_p1->with([&](state& s) { s.endbreak = kEnd; });
+    const QList<Opener> openers{&Questionnaires::openStartOfResearch, &Questionnaires::openStartOfWork,
+        &Questionnaires::openBreak, &Questionnaires::openEndOfWork, &Questionnaires::openEndOfResearch};
+    m_record->with([&](MonitoringState& s) { s.breakEnd = End; });
     for (Opener closed : openers) {
         for (Opener next : openers) {
             QPointer<QuestionnairePopup> window = openWith(closed);
@@ -509,13 +509,13 @@ void TestQuestionnaireWindow::closedByCloseControlThenAnyOpening()
             QCOMPARE(m_q->popup(), again.data());
         }
     }
-    QCOMPARE(m_p1->with([](state& s) { return s.endbreak; }), kEnd);
-    QCOMPARE(m_p1->with([](state& s) { return s.startbreak; }), kUnknown);
+    QCOMPARE(m_record->with([](MonitoringState& s) { return s.breakEnd; }), End);
+    QCOMPARE(m_record->with([](MonitoringState& s) { return s.breakStart; }), Unknown);
 }
 
 void TestQuestionnaireWindow::closesWithTheMainWindow()
 {
-    QPointer<QuestionnairePopup> window = openWith(&Questionnaires::Open_EOR);
+    QPointer<QuestionnairePopup> window = openWith(&Questionnaires::openEndOfResearch);
     QVERIFY(window);
     m_root.reset();
     QVERIFY(window.isNull());
@@ -524,7 +524,7 @@ void TestQuestionnaireWindow::closesWithTheMainWindow()
 
 void TestQuestionnaireWindow::lowerWindowScrollsToItsEnd()
 {
-    QPointer<QuestionnairePopup> window = openWith(&Questionnaires::Open_Break);
+    QPointer<QuestionnairePopup> window = openWith(&Questionnaires::openBreak);
     QVERIFY(window);
     auto* canvas = window->findChild<QScrollArea*>(QStringLiteral("canvas"));
     QScrollBar* bar = canvas->verticalScrollBar();

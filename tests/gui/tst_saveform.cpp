@@ -20,11 +20,11 @@ Q_DECLARE_METATYPE(Opener)
 
 namespace {
 
-const QString kUnknown = QStringLiteral("unknown");
-const QString kStart = QStringLiteral("2024-05-14_10:02:11");
-const QString kEnd = QStringLiteral("2024-05-14_10:30:40");
-const QString kFile = QStringLiteral("DATA/Daily_Questionnaire.csv");
-const QString kSocial = QStringLiteral("Social         (Non-work conversation)");
+const QString Unknown = QStringLiteral("unknown");
+const QString Start = QStringLiteral("2024-05-14_10:02:11");
+const QString End = QStringLiteral("2024-05-14_10:30:40");
+const QString File = QStringLiteral("DATA/Daily_Questionnaire.csv");
+const QString Social = QStringLiteral("Social         (Non-work conversation)");
 
 // The rows of one save; `rest` is what follows the slider value: choice
 // answer, break start, break end and entry time.
@@ -71,7 +71,7 @@ private:
 
 class TestSaveForm : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 
@@ -91,10 +91,10 @@ private slots:
 private:
     QuestionnairePopup* open(Opener opener);
     void setBreakTimes(const QString& start, const QString& end);
-    BreakTimes recorded() { return readBreakTimes(*m_p1); }
+    BreakTimes recorded() { return readBreakTimes(*m_record); }
 
     std::unique_ptr<TempWorkDir> m_dir;
-    std::unique_ptr<MonitoringRecord> m_p1;
+    std::unique_ptr<MonitoringRecord> m_record;
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<Questionnaires> m_q;
 };
@@ -102,9 +102,9 @@ private:
 void TestSaveForm::init()
 {
     m_dir = std::make_unique<TempWorkDir>();
-    m_p1 = std::make_unique<MonitoringRecord>();
+    m_record = std::make_unique<MonitoringRecord>();
     m_clock = std::make_unique<FakeClock>(QDateTime(QDate(2024, 5, 14), QTime(10, 33, 5)));
-    m_q = std::make_unique<Questionnaires>(nullptr, *m_p1, *m_clock);
+    m_q = std::make_unique<Questionnaires>(nullptr, *m_record, *m_clock);
 }
 
 void TestSaveForm::cleanup()
@@ -124,26 +124,26 @@ QuestionnairePopup* TestSaveForm::open(Opener opener)
 
 void TestSaveForm::setBreakTimes(const QString& start, const QString& end)
 {
-    m_p1->with([&](state& s) {
-        s.startbreak = start;
-        s.endbreak = end;
+    m_record->with([&](MonitoringState& s) {
+        s.breakStart = start;
+        s.breakEnd = end;
     });
 }
 
 void TestSaveForm::startOfWorkUntouched()
 {
-    setBreakTimes(kStart, kUnknown);
-    QPointer<QuestionnairePopup> window = open(&Questionnaires::Open_SOD);
+    setBreakTimes(Start, Unknown);
+    QPointer<QuestionnairePopup> window = open(&Questionnaires::openStartOfWork);
     QVERIFY(window);
     QVERIFY(!QFileInfo::exists("DATA"));
     pressSave(window);
 
-    QCOMPARE(m_dir->read(kFile),
+    QCOMPARE(m_dir->read(File),
         rows("SOD",
             {"Q_SleepQ", "Q_SleepRecovery", "Q_SleepTense", "Q_MorningNerv", "Q_MorningControl",
                 "Q_MorningMotiv"},
             {0, 0, 0, 0, 0, 0}, ",2024-05-14_10:02:11,unknown,2024-05-14_10:33:05"));
-    QCOMPARE(recorded(), (BreakTimes{kUnknown, kUnknown}));
+    QCOMPARE(recorded(), (BreakTimes{Unknown, Unknown}));
     QVERIFY(!m_q->popup());
     QTRY_VERIFY(window.isNull());
     // Saving does not clear the current definition.
@@ -152,14 +152,14 @@ void TestSaveForm::startOfWorkUntouched()
 
 void TestSaveForm::endOfWorkWritesEod()
 {
-    QuestionnairePopup* window = open(&Questionnaires::Open_EOW);
+    QuestionnairePopup* window = open(&Questionnaires::openEndOfWork);
     QVERIFY(window);
     QVERIFY(slideTo(window, "Q_NeedEnd", -2));
     QVERIFY(slideTo(window, "Q_NervEnd", -1));
     sliderFor(window, "Q_ControlEnd")->setValue(1);
     QVERIFY(slideTo(window, "Q_RevTenseEnd", 2));
     pressSave(window);
-    QCOMPARE(m_dir->read(kFile),
+    QCOMPARE(m_dir->read(File),
         rows("EOD", {"Q_NeedEnd", "Q_NervEnd", "Q_ControlEnd", "Q_RevTenseEnd"}, {-2, -1, 1, 2},
             ",unknown,unknown,2024-05-14_10:33:05"));
 }
@@ -167,24 +167,24 @@ void TestSaveForm::endOfWorkWritesEod()
 void TestSaveForm::breakExample()
 {
     // The break check recorded the start and no end.
-    setBreakTimes(kStart, kUnknown);
-    QuestionnairePopup* window = open(&Questionnaires::Open_Break);
+    setBreakTimes(Start, Unknown);
+    QuestionnairePopup* window = open(&Questionnaires::openBreak);
     QVERIFY(window);
     QVERIFY(!window->startEntry()->isEnabled());
-    QVERIFY(pickOption(window, kSocial));
+    QVERIFY(pickOption(window, Social));
     QVERIFY(typeInto(window->endEntry(), "10:31"));
     QVERIFY(slideTo(window, "Q_Recovery", 1));
     QVERIFY(slideTo(window, "Q_Motivation", 2));
     pressSave(window);
 
-    QCOMPARE(m_dir->read(kFile),
+    QCOMPARE(m_dir->read(File),
         QByteArray("\"Break,Q_Recovery,1,Social         (Non-work conversation),"
                    "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n"
                    "\"Break,Q_Motivation,2,Social         (Non-work conversation),"
                    "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n"
                    "\"Break,Q_Energy,0,Social         (Non-work conversation),"
                    "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n"));
-    QCOMPARE(recorded(), (BreakTimes{kUnknown, kUnknown}));
+    QCOMPARE(recorded(), (BreakTimes{Unknown, Unknown}));
     QVERIFY(!m_q->popup());
 }
 
@@ -198,23 +198,23 @@ void TestSaveForm::breakTimes_data()
     QTest::addColumn<QByteArray>("rest");
 
     QTest::newRow("both unknown, nothing typed, option picked: three commas")
-        << kUnknown << kUnknown << kSocial << QString() << QString()
+        << Unknown << Unknown << Social << QString() << QString()
         << QByteArray("Social         (Non-work conversation),,,2024-05-14_10:33:05");
     QTest::newRow("both unknown, nothing typed, no option: four commas")
-        << kUnknown << kUnknown << QString() << QString() << QString()
+        << Unknown << Unknown << QString() << QString() << QString()
         << QByteArray(",,,2024-05-14_10:33:05");
     QTest::newRow("known start, typed end")
-        << kStart << kUnknown << QString() << QString() << "10:31"
+        << Start << Unknown << QString() << QString() << "10:31"
         << QByteArray(",2024-05-14_10:02:11,10:31,2024-05-14_10:33:05");
     QTest::newRow("typed start, known end")
-        << kUnknown << kEnd << QString() << "10:02" << QString()
+        << Unknown << End << QString() << "10:02" << QString()
         << QByteArray(",10:02,2024-05-14_10:30:40,2024-05-14_10:33:05");
     QTest::newRow("both known: the detected times")
-        << kStart << kEnd << "Nutrient       (Coffee/Lunch/Snack)" << QString() << QString()
+        << Start << End << "Nutrient       (Coffee/Lunch/Snack)" << QString() << QString()
         << QByteArray("Nutrient       (Coffee/Lunch/Snack),2024-05-14_10:02:11,"
                       "2024-05-14_10:30:40,2024-05-14_10:33:05");
     QTest::newRow("typed text outside ASCII")
-        << kUnknown << kUnknown << QString() << QString::fromUtf8("zehn Uhr f\xc3\xbcnf") << "?"
+        << Unknown << Unknown << QString() << QString::fromUtf8("zehn Uhr f\xc3\xbcnf") << "?"
         << QByteArray(",zehn Uhr f\xc3\xbcnf,?,2024-05-14_10:33:05");
 }
 
@@ -228,7 +228,7 @@ void TestSaveForm::breakTimes()
     QFETCH(QByteArray, rest);
 
     setBreakTimes(recordedStart, recordedEnd);
-    QuestionnairePopup* window = open(&Questionnaires::Open_Break);
+    QuestionnairePopup* window = open(&Questionnaires::openBreak);
     QVERIFY(window);
     if (!option.isEmpty())
         QVERIFY(pickOption(window, option));
@@ -237,38 +237,38 @@ void TestSaveForm::breakTimes()
     if (!typedEnd.isEmpty())
         QVERIFY(typeInto(window->endEntry(), typedEnd));
     pressSave(window);
-    QCOMPARE(m_dir->read(kFile),
+    QCOMPARE(m_dir->read(File),
         rows("Break", {"Q_Recovery", "Q_Motivation", "Q_Energy"}, {0, 0, 0}, rest));
 }
 
 void TestSaveForm::typedDoubleQuoteWrittenTwice()
 {
-    QuestionnairePopup* window = open(&Questionnaires::Open_Break);
+    QuestionnairePopup* window = open(&Questionnaires::openBreak);
     QVERIFY(window);
     QVERIFY(typeInto(window->startEntry(), "10\"02"));
     QVERIFY(typeInto(window->endEntry(), "\"10:31\""));
     pressSave(window);
-    QCOMPARE(m_dir->read(kFile),
+    QCOMPARE(m_dir->read(File),
         rows("Break", {"Q_Recovery", "Q_Motivation", "Q_Energy"}, {0, 0, 0},
             ",10\"\"02,\"\"10:31\"\",2024-05-14_10:33:05"));
 }
 
 void TestSaveForm::twoSavesInOneSecondShareEntryTime()
 {
-    QuestionnairePopup* window = open(&Questionnaires::Open_EOW);
+    QuestionnairePopup* window = open(&Questionnaires::openEndOfWork);
     QVERIFY(window);
     pressSave(window);
-    window = open(&Questionnaires::Open_EOW);
+    window = open(&Questionnaires::openEndOfWork);
     QVERIFY(window);
     QVERIFY(slideTo(window, "Q_NeedEnd", 1));
     pressSave(window);
     m_clock->advance(1);
-    window = open(&Questionnaires::Open_EOW);
+    window = open(&Questionnaires::openEndOfWork);
     QVERIFY(window);
     pressSave(window);
 
     const QList<QByteArray> keys{"Q_NeedEnd", "Q_NervEnd", "Q_ControlEnd", "Q_RevTenseEnd"};
-    QCOMPARE(m_dir->read(kFile),
+    QCOMPARE(m_dir->read(File),
         rows("EOD", keys, {0, 0, 0, 0}, ",unknown,unknown,2024-05-14_10:33:05")
             + rows("EOD", keys, {1, 0, 0, 0}, ",unknown,unknown,2024-05-14_10:33:05")
             + rows("EOD", keys, {0, 0, 0, 0}, ",unknown,unknown,2024-05-14_10:33:06"));
@@ -277,30 +277,30 @@ void TestSaveForm::twoSavesInOneSecondShareEntryTime()
 void TestSaveForm::everySaveResetsBreakTimes_data()
 {
     QTest::addColumn<Opener>("opener");
-    QTest::newRow("Start of Research") << &Questionnaires::Open_SOR;
-    QTest::newRow("Start of Work") << &Questionnaires::Open_SOD;
-    QTest::newRow("Break") << &Questionnaires::Open_Break;
-    QTest::newRow("End of Work") << &Questionnaires::Open_EOW;
-    QTest::newRow("End of Research") << &Questionnaires::Open_EOR;
+    QTest::newRow("Start of Research") << &Questionnaires::openStartOfResearch;
+    QTest::newRow("Start of Work") << &Questionnaires::openStartOfWork;
+    QTest::newRow("Break") << &Questionnaires::openBreak;
+    QTest::newRow("End of Work") << &Questionnaires::openEndOfWork;
+    QTest::newRow("End of Research") << &Questionnaires::openEndOfResearch;
 }
 
 void TestSaveForm::everySaveResetsBreakTimes()
 {
     QFETCH(Opener, opener);
-    setBreakTimes(kStart, kEnd);
+    setBreakTimes(Start, End);
     QuestionnairePopup* window = open(opener);
     QVERIFY(window);
     pressSave(window);
-    QCOMPARE(recorded(), (BreakTimes{kUnknown, kUnknown}));
-    QVERIFY(m_dir->read(kFile).endsWith(",2024-05-14_10:02:11,2024-05-14_10:30:40,"
+    QCOMPARE(recorded(), (BreakTimes{Unknown, Unknown}));
+    QVERIFY(m_dir->read(File).endsWith(",2024-05-14_10:02:11,2024-05-14_10:30:40,"
                                         "2024-05-14_10:33:05\"\r\n"));
 
     // The next Break window asks for both times again.
-    window = open(&Questionnaires::Open_Break);
+    window = open(&Questionnaires::openBreak);
     QVERIFY(window);
     for (QLineEdit* entry : {window->startEntry(), window->endEntry()}) {
         QVERIFY(entry->isEnabled());
-        QCOMPARE(entry->placeholderText(), kUnknown);
+        QCOMPARE(entry->placeholderText(), Unknown);
     }
 }
 
@@ -312,9 +312,9 @@ void TestSaveForm::failedSaveKeepsWindowThenSucceeds()
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.write("not a directory\n");
     }
-    QPointer<QuestionnairePopup> window = open(&Questionnaires::Open_Break);
+    QPointer<QuestionnairePopup> window = open(&Questionnaires::openBreak);
     QVERIFY(window);
-    QVERIFY(pickOption(window, kSocial));
+    QVERIFY(pickOption(window, Social));
     QVERIFY(typeInto(window->startEntry(), "10:20"));
     QVERIFY(slideTo(window, "Q_Energy", -1));
 
@@ -332,8 +332,8 @@ void TestSaveForm::failedSaveKeepsWindowThenSucceeds()
     QVERIFY(message->text().contains("Not a directory"));
     QCOMPARE(window->saveFailureText(), message->text());
     // The answers stay; the break times keep what the save settled.
-    QCOMPARE(window->answer(), kSocial);
-    QCOMPARE(optionButton(window, kSocial)->isChecked(), true);
+    QCOMPARE(window->answer(), Social);
+    QCOMPARE(optionButton(window, Social)->isChecked(), true);
     QCOMPARE(window->startEntry()->text(), QStringLiteral("10:20"));
     QCOMPARE(sliderFor(window, "Q_Energy")->value(), -1);
     QCOMPARE(recorded(), (BreakTimes{"10:20", QString()}));
@@ -350,10 +350,10 @@ void TestSaveForm::failedSaveKeepsWindowThenSucceeds()
     pressSave(window);
     QVERIFY(!m_q->popup());
     QVERIFY(!message || message->isHidden());
-    QCOMPARE(m_dir->read(kFile),
+    QCOMPARE(m_dir->read(File),
         rows("Break", {"Q_Recovery", "Q_Motivation", "Q_Energy"}, {0, 0, -1},
             "Social         (Non-work conversation),10:25,,2024-05-14_10:33:05"));
-    QCOMPARE(recorded(), (BreakTimes{kUnknown, kUnknown}));
+    QCOMPARE(recorded(), (BreakTimes{Unknown, Unknown}));
     QTRY_VERIFY(window.isNull());
 }
 
@@ -362,14 +362,14 @@ void TestSaveForm::cutShortLastRowGetsItsLineEnded()
     QVERIFY(QDir().mkdir("DATA"));
     const QByteArray cut = "\"SOD,Q_SleepQ,1,,unknown,unknown,2024-05-14_09:1";
     {
-        QFile f(kFile);
+        QFile f(File);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(cut);
     }
-    QuestionnairePopup* window = open(&Questionnaires::Open_EOW);
+    QuestionnairePopup* window = open(&Questionnaires::openEndOfWork);
     QVERIFY(window);
     pressSave(window);
-    QCOMPARE(m_dir->read(kFile),
+    QCOMPARE(m_dir->read(File),
         cut + "\r\n"
             + rows("EOD", {"Q_NeedEnd", "Q_NervEnd", "Q_ControlEnd", "Q_RevTenseEnd"}, {0, 0, 0, 0},
                 ",unknown,unknown,2024-05-14_10:33:05"));
@@ -377,21 +377,21 @@ void TestSaveForm::cutShortLastRowGetsItsLineEnded()
 
 void TestSaveForm::laterRunsAppendToTheSameFile()
 {
-    QuestionnairePopup* window = open(&Questionnaires::Open_EOW);
+    QuestionnairePopup* window = open(&Questionnaires::openEndOfWork);
     QVERIFY(window);
     pressSave(window);
-    const QByteArray first = m_dir->read(kFile);
+    const QByteArray first = m_dir->read(File);
     QCOMPARE(first.count("\r\n"), 4);
 
     // A later run of the program: new record, new questionnaires.
     m_q.reset();
-    MonitoringRecord p1;
-    Questionnaires later(nullptr, p1, *m_clock);
+    MonitoringRecord record;
+    Questionnaires later(nullptr, record, *m_clock);
     m_clock->advance(3600);
-    later.Open_SOR();
+    later.openStartOfResearch();
     QVERIFY(later.popup());
     pressSave(later.popup());
-    const QByteArray all = m_dir->read(kFile);
+    const QByteArray all = m_dir->read(File);
     QVERIFY(all.startsWith(first));
     QCOMPARE(all.mid(first.size()),
         rows("SOR",

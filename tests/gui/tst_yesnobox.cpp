@@ -14,6 +14,7 @@
 
 #include <future>
 #include <memory>
+#include <optional>
 
 using namespace zelto;
 
@@ -71,7 +72,7 @@ Q_DECLARE_METATYPE(Answer)
 class TestMessageBoxPrompt : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 
@@ -79,7 +80,7 @@ private slots:
     void answers();
     void twoBoxesAnsweredIndependently_data();
     void twoBoxesAnsweredIndependently();
-    void shutdownReleasesTheWaitingThread();
+    void boxGoneWithTheMainWindowAnswersNothing();
     void mainWindowGoneWithStartOfWorkOpenOpensNothing();
     void remindersThroughTheRealBox_data();
     void remindersThroughTheRealBox();
@@ -88,9 +89,13 @@ private slots:
     void stayOnTopBeforeTheWindowIsShown();
 
 private:
-    std::future<bool> askInBackground(const QString& message)
+    // Asks on the UI thread, as the prompter does; the answer lands in the
+    // returned holder once the box is answered.
+    std::shared_ptr<std::optional<bool>> ask(const QString& message)
     {
-        return std::async(std::launch::async, [this, message] { return m_prompt->ask(message); });
+        auto answer = std::make_shared<std::optional<bool>>();
+        m_prompt->ask(message, [answer](bool yes) { *answer = yes; });
+        return answer;
     }
 
     std::unique_ptr<QWidget> m_root;
@@ -106,12 +111,11 @@ void TestMessageBoxPrompt::init()
     m_root->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_root.get()));
     m_ui = std::make_unique<UiThread>();
-    m_prompt = std::make_unique<MessageBoxPrompt>(*m_ui, m_root.get());
+    m_prompt = std::make_unique<MessageBoxPrompt>(m_root.get());
 }
 
 void TestMessageBoxPrompt::cleanup()
 {
-    // Releases any thread still waiting, before the boxes and the window go.
     m_ui->shutdown();
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (qobject_cast<QMessageBox*>(w))
@@ -139,14 +143,14 @@ void TestMessageBoxPrompt::answers()
     QFETCH(Answer, answer);
     QFETCH(bool, expected);
 
-    std::future<bool> asked = askInBackground(QStringLiteral("Hi, did you just take a break?"));
+    const auto asked = ask(QStringLiteral("Hi, did you just take a break?"));
     QTRY_VERIFY(box(QStringLiteral("Hi, did you just take a break?")));
     QPointer<QMessageBox> b = box(QStringLiteral("Hi, did you just take a break?"));
     QCOMPARE(b->windowTitle(), QStringLiteral("ZELTO Research Tool"));
     QCOMPARE(b->icon(), QMessageBox::Question);
     QCOMPARE(b->standardButtons(), QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(b->parentWidget(), m_root.get());
-    QVERIFY(!isReady(asked));
+    QVERIFY(!asked->has_value());
     // Modal over the main window: the main window takes no input meanwhile,
     // and takes it again once the box is answered.
     QPushButton probe(m_root.get());
@@ -157,8 +161,8 @@ void TestMessageBoxPrompt::answers()
     QCOMPARE(clicks, 0);
 
     give(b, answer);
-    QTRY_VERIFY(isReady(asked));
-    QCOMPARE(asked.get(), expected);
+    QTRY_VERIFY(asked->has_value());
+    QCOMPARE(**asked, expected);
     QTRY_VERIFY(b.isNull()); // deleted once closed
     QTest::mouseClick(&probe, Qt::LeftButton);
     QCOMPARE(clicks, 1);
@@ -176,46 +180,43 @@ void TestMessageBoxPrompt::twoBoxesAnsweredIndependently()
 {
     QFETCH(bool, secondFirst);
 
-    std::future<bool> first = askInBackground(QStringLiteral("first question"));
+    const auto first = ask(QStringLiteral("first question"));
     QTRY_VERIFY(box(QStringLiteral("first question")));
-    std::future<bool> second = askInBackground(QStringLiteral("second question"));
+    const auto second = ask(QStringLiteral("second question"));
     QTRY_VERIFY(box(QStringLiteral("second question")));
     QVERIFY(box(QStringLiteral("first question")));
 
     // The first box is answered Yes and the second No, so a swapped answer shows.
     if (secondFirst) {
         give(box(QStringLiteral("second question")), Answer::No);
-        QTRY_VERIFY(isReady(second));
-        QVERIFY(!isReady(first));
+        QTRY_VERIFY(second->has_value());
+        QVERIFY(!first->has_value());
         QVERIFY(box(QStringLiteral("first question")));
         give(box(QStringLiteral("first question")), Answer::Yes);
-        QTRY_VERIFY(isReady(first));
+        QTRY_VERIFY(first->has_value());
     } else {
         give(box(QStringLiteral("first question")), Answer::Yes);
-        QTRY_VERIFY(isReady(first));
-        QVERIFY(!isReady(second));
+        QTRY_VERIFY(first->has_value());
+        QVERIFY(!second->has_value());
         QVERIFY(box(QStringLiteral("second question")));
         give(box(QStringLiteral("second question")), Answer::No);
-        QTRY_VERIFY(isReady(second));
+        QTRY_VERIFY(second->has_value());
     }
-    QCOMPARE(first.get(), true);
-    QCOMPARE(second.get(), false);
+    QCOMPARE(**first, true);
+    QCOMPARE(**second, false);
 }
 
-void TestMessageBoxPrompt::shutdownReleasesTheWaitingThread()
+void TestMessageBoxPrompt::boxGoneWithTheMainWindowAnswersNothing()
 {
-    std::future<bool> asked = askInBackground(QStringLiteral("question"));
+    const auto asked = ask(QStringLiteral("question"));
     QTRY_VERIFY(box(QStringLiteral("question")));
 
-    m_ui->shutdown();
-    QTRY_VERIFY(isReady(asked));
-    QCOMPARE(asked.get(), false);
-
-    // A later question while quitting shows nothing and is a No.
-    std::future<bool> later = askInBackground(QStringLiteral("later question"));
-    QTRY_VERIFY(isReady(later));
-    QCOMPARE(later.get(), false);
-    QVERIFY(!box(QStringLiteral("later question")));
+    // At the program's end the box goes with the main window: no answer, not
+    // even a No, which would open Start of Work.
+    m_root.reset();
+    QTRY_VERIFY(!box(QStringLiteral("question")));
+    QTest::qWait(50); // room for a wrongly delivered answer to arrive
+    QVERIFY(!asked->has_value());
 }
 
 void TestMessageBoxPrompt::mainWindowGoneWithStartOfWorkOpenOpensNothing()
@@ -226,15 +227,14 @@ void TestMessageBoxPrompt::mainWindowGoneWithStartOfWorkOpenOpensNothing()
     std::future<void> reminder
         = std::async(std::launch::async, [&] { CheckSOD(prompter, [&] { ++opened; }); });
     QTRY_VERIFY(box(startOfWork));
+    // The reminder does not wait for its answer.
+    QTRY_VERIFY(isReady(reminder));
 
     // The box goes with the main window; that is not a No that opens anything.
+    m_ui->shutdown();
     m_root.reset();
     QTRY_VERIFY(!box(startOfWork));
-    QTest::qWait(50); // room for a thread released wrongly to open the questionnaire
-    QVERIFY(!isReady(reminder));
-
-    m_ui->shutdown();
-    QTRY_VERIFY(isReady(reminder));
+    QTest::qWait(50); // room for a wrongly delivered answer to open the questionnaire
     QCOMPARE(opened, 0);
 }
 
@@ -275,11 +275,13 @@ void TestMessageBoxPrompt::remindersThroughTheRealBox()
     });
     const QString message = endOfWorkReminder ? endOfWork : startOfWork;
     QTRY_VERIFY(box(message));
+    // The reminder returned while its box waits: it holds no thread.
+    QTRY_VERIFY(isReady(reminder));
     QVERIFY(stayOnTop.isOn());
     QVERIFY(m_root->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
 
+    // The answer takes effect as it is given.
     give(box(message), answer);
-    QTRY_VERIFY(isReady(reminder));
     QCOMPARE(opened, opens ? 1 : 0);
     if (opens)
         QVERIFY(!onTopWhenOpened);
@@ -295,9 +297,11 @@ void TestMessageBoxPrompt::quittingWithStartOfWorkOpenOpensNothing()
     std::future<void> reminder
         = std::async(std::launch::async, [&] { CheckSOD(prompter, [&] { ++opened; }); });
     QTRY_VERIFY(box(startOfWork));
-
-    m_ui->shutdown();
     QTRY_VERIFY(isReady(reminder));
+
+    // A No given while the program quits opens nothing.
+    m_ui->shutdown();
+    give(box(startOfWork), Answer::No);
     QCOMPARE(opened, 0);
 }
 

@@ -1,10 +1,13 @@
 #include "monitor/breakcheck.h"
 
 #include "base/clock.h"
+#include "base/prompt.h"
+#include "base/uithread.h"
 #include "monitor/classifier.h"
 #include "monitor/monitoringrecord.h"
 
 #include "fakeclock.h"
+#include "scriptedprompt.h"
 #include "stdoutcapture.h"
 
 #include <QScopeGuard>
@@ -12,7 +15,6 @@
 #include <QThread>
 
 #include <atomic>
-#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <utility>
@@ -35,88 +37,70 @@ QDateTime at(int hour, int minute, int second, QDate day = QDate(2024, 3, 5))
 }
 
 // The break start and end, in this order.
-QStringList breakTimes(MonitoringRecord& p1)
+QStringList breakTimes(MonitoringRecord& record)
 {
-    return p1.with([](state& s) { return QStringList{s.startbreak, s.endbreak}; });
+    return record.with([](MonitoringState& s) { return QStringList{s.breakStart, s.breakEnd}; });
 }
 
-void setBreakTimes(MonitoringRecord& p1, const QString& start, const QString& end)
+void setBreakTimes(MonitoringRecord& record, const QString& start, const QString& end)
 {
-    p1.with([&](state& s) {
-        s.startbreak = start;
-        s.endbreak = end;
+    record.with([&](MonitoringState& s) {
+        s.breakStart = start;
+        s.breakEnd = end;
     });
 }
 
-// A prompt that waits until the test opens its gate, as an unanswered box
-// does. It counts the prompts that were put, that are waiting, and that were
-// answered, and remembers the break times each saw once it was answered (what
-// a Break questionnaire opened on a Yes would show).
+// The break prompt as the program puts it: through the prompter to a box
+// that stays open until the test opens the gate, as an unanswered box does.
+// It counts the prompts that were put, that are waiting, and that were
+// answered, and remembers the break times each Yes found (what the Break
+// questionnaire that a Yes opens would show). Make it on the UI thread.
 class GatedPrompt {
 public:
-    explicit GatedPrompt(MonitoringRecord& p1)
-        : m_p1(p1)
+    explicit GatedPrompt(MonitoringRecord& record)
+        : m_record(record)
+        , m_prompter(m_ui, m_box, m_window)
     {
+        m_box.setBlocking(true);
     }
-    ~GatedPrompt() { open(); }
 
     std::function<void()> function()
     {
-        return [this] { put(); };
+        return [this] {
+            ++m_put;
+            m_prompter.put(BreakQuestion, true, [this] { m_seen << breakTimes(m_record); });
+        };
     }
 
+    // Answers every waiting prompt Yes (UI thread).
     void open()
     {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_open = true;
-        }
-        m_changed.notify_all();
+        for (int i = 0; i < m_box.waiting(); ++i)
+            m_box.script({true});
+        m_box.setBlocking(false);
     }
 
     int putCount() const { return m_put; }
-    int waiting() const { return m_waiting; }
-    int answered() const { return m_answered; }
-    QList<QStringList> seen() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_seen;
-    }
+    int waiting() const { return m_box.waiting(); }
+    int answered() const { return static_cast<int>(m_seen.size()); }
+    QList<QStringList> seen() const { return m_seen; }
 
 private:
-    void put()
-    {
-        ++m_put;
-        ++m_waiting;
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_changed.wait(lock, [this] { return m_open; });
-        }
-        --m_waiting;
-        const QStringList times = breakTimes(m_p1);
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_seen << times;
-        }
-        ++m_answered;
-    }
-
-    MonitoringRecord& m_p1;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_open = false;
+    MonitoringRecord& m_record;
+    UiThread m_ui;
+    ScriptedPrompt m_box;
+    FakeStayOnTop m_window;
+    Prompter m_prompter;
     std::atomic<int> m_put{0};
-    std::atomic<int> m_waiting{0};
-    std::atomic<int> m_answered{0};
-    QList<QStringList> m_seen;
+    QList<QStringList> m_seen; // UI thread only
 };
 
 // The classifier and the break check wired as the classifier thread wires
-// them: every window end hands its previous and new label to promptform.
+// them: every window end hands its previous and new label to onWindowEnd.
 class Windows {
 public:
-    Windows(MonitoringRecord& p1, BreakCheck& check)
-        : m_p1(p1)
+    Windows(MonitoringRecord& record, BreakCheck& check)
+        : m_record(record)
         , m_check(check)
     {
     }
@@ -126,30 +110,30 @@ public:
     {
         std::optional<WindowEnd> end;
         for (int i = 0; i < 88; ++i) {
-            if (auto e = m_p1.with([&](state& s) { return info_control(s, reading); }))
+            if (auto e = m_record.with([&](MonitoringState& s) { return classifyReading(s, reading); }))
                 end = e;
         }
         if (!end)
             qFatal("88 readings closed no window");
-        m_check.promptform(end->old, end->behavior);
-        return end->behavior;
+        m_check.onWindowEnd(end->previousLabel, end->label);
+        return end->label;
     }
 
 private:
-    MonitoringRecord& m_p1;
+    MonitoringRecord& m_record;
     BreakCheck& m_check;
 };
 
 using LabelPair = std::pair<Behaviour, Behaviour>;
 
 // Window ends on a thread of their own, as the classifier thread runs them,
-// so a promptform that waited for the participant shows as that thread not
+// so a window end that waited for the participant shows as that thread not
 // finishing rather than as a hung test.
 std::future<void> windowEnds(BreakCheck& check, std::vector<LabelPair> pairs)
 {
     return std::async(std::launch::async, [&check, pairs] {
         for (const LabelPair& pair : pairs)
-            check.promptform(pair.first, pair.second);
+            check.onWindowEnd(pair.first, pair.second);
     });
 }
 
@@ -166,7 +150,7 @@ constexpr double standingReading = 800000;
 class TestBreakCheck : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void labelPairs_data();
     void labelPairs();
     void timeStampForm_data();
@@ -190,7 +174,7 @@ void TestBreakCheck::labelPairs_data()
     for (const Behaviour previous : allLabels) {
         for (const Behaviour next : allLabels) {
             if (next == Behaviour::None)
-                continue; // `behavior` is never the empty label
+                continue; // the new label is never the empty one
             const bool start = previous == Behaviour::Sitting && next == Behaviour::Standing;
             const bool end = previous == Behaviour::Break && next == Behaviour::Sitting;
             const QString name = QStringLiteral("\"%1\" then \"%2\"%3")
@@ -216,21 +200,20 @@ void TestBreakCheck::labelPairs()
     const QString earlierEnd = QStringLiteral("2024-03-05_08:30:00");
     const QString now = QStringLiteral("2024-03-05_17:04:09");
 
-    MonitoringRecord p1;
-    setBreakTimes(p1, earlierStart, earlierEnd);
+    MonitoringRecord record;
+    setBreakTimes(record, earlierStart, earlierEnd);
     FakeClock clock(at(17, 4, 9));
     std::atomic<int> prompts{0};
     QStringList lines;
     {
         StdoutCapture output;
-        BreakCheck check(p1, clock, [&] { ++prompts; });
-        check.promptform(previous, next);
-        check.waitForPrompts();
+        BreakCheck check(record, clock, [&] { ++prompts; });
+        check.onWindowEnd(previous, next);
         lines = output.lines();
     }
 
     QCOMPARE(
-        breakTimes(p1), (QStringList{setsStart ? now : earlierStart, setsEnd ? now : earlierEnd}));
+        breakTimes(record), (QStringList{setsStart ? now : earlierStart, setsEnd ? now : earlierEnd}));
     QCOMPARE(lines, (setsStart || setsEnd) ? QStringList{now} : QStringList{});
     QCOMPARE(prompts.load(), setsEnd ? 1 : 0);
 }
@@ -255,18 +238,17 @@ void TestBreakCheck::timeStampForm()
     QFETCH(QDateTime, time);
     QFETCH(QString, stamp);
 
-    MonitoringRecord p1;
+    MonitoringRecord record;
     FakeClock clock(time);
     QStringList lines;
     {
         StdoutCapture output;
-        BreakCheck check(p1, clock, [] {});
-        check.promptform(Behaviour::Sitting, Behaviour::Standing);
-        check.promptform(Behaviour::Break, Behaviour::Sitting);
-        check.waitForPrompts();
+        BreakCheck check(record, clock, [] {});
+        check.onWindowEnd(Behaviour::Sitting, Behaviour::Standing);
+        check.onWindowEnd(Behaviour::Break, Behaviour::Sitting);
         lines = output.lines();
     }
-    QCOMPARE(breakTimes(p1), (QStringList{stamp, stamp}));
+    QCOMPARE(breakTimes(record), (QStringList{stamp, stamp}));
     QCOMPARE(lines, (QStringList{stamp, stamp}));
 }
 
@@ -286,12 +268,12 @@ void TestBreakCheck::breakIsRecognisedSilentlyAndAskedAboutAtTheNextSitting()
     QFETCH(bool, sitFirst);
     QFETCH(QString, start);
 
-    MonitoringRecord p1;
+    MonitoringRecord record;
     FakeClock clock(at(9, 0, 0));
     std::atomic<int> prompts{0};
     StdoutCapture output;
-    BreakCheck check(p1, clock, [&] { ++prompts; });
-    Windows windows(p1, check);
+    BreakCheck check(record, clock, [&] { ++prompts; });
+    Windows windows(record, check);
 
     // The first window only sets the extremes; the second passes the spread
     // test as a standing window.
@@ -309,28 +291,25 @@ void TestBreakCheck::breakIsRecognisedSilentlyAndAskedAboutAtTheNextSitting()
         QCOMPARE(windows.feed(standingReading), Behaviour::Standing);
         ++standing;
     }
-    QCOMPARE(p1.with([](state& s) { return s.teller; }), 120);
+    QCOMPARE(record.with([](MonitoringState& s) { return s.standingWindows; }), 120);
 
     // The 121st standing window is the break: nothing written, nothing asked.
     clock.set(at(9, 30, 0));
     QCOMPARE(windows.feed(standingReading), Behaviour::Break);
     QCOMPARE(windows.feed(standingReading), Behaviour::Break);
-    check.waitForPrompts();
-    QCOMPARE(breakTimes(p1), (QStringList{start, unknown}));
+    QCOMPARE(breakTimes(record), (QStringList{start, unknown}));
     QCOMPARE(output.lines(), startLines);
     QCOMPARE(prompts.load(), 0);
 
     // The next sitting window ends the break and asks.
     clock.set(at(9, 45, 7));
     QCOMPARE(windows.feed(sittingReading), Behaviour::Sitting);
-    check.waitForPrompts();
-    QCOMPARE(breakTimes(p1), (QStringList{start, QStringLiteral("2024-03-05_09:45:07")}));
+    QCOMPARE(breakTimes(record), (QStringList{start, QStringLiteral("2024-03-05_09:45:07")}));
     QCOMPARE(output.lines(), startLines + QStringList{QStringLiteral("2024-03-05_09:45:07")});
     QCOMPARE(prompts.load(), 1);
 
     // Sitting on asks nothing more.
     QCOMPARE(windows.feed(sittingReading), Behaviour::Sitting);
-    check.waitForPrompts();
     QCOMPARE(prompts.load(), 1);
 }
 
@@ -338,12 +317,12 @@ void TestBreakCheck::breakIsRecognisedSilentlyAndAskedAboutAtTheNextSitting()
 // starts.
 void TestBreakCheck::shortStandKeepsItsStartAndAsksNothing()
 {
-    MonitoringRecord p1;
+    MonitoringRecord record;
     FakeClock clock(at(11, 0, 0));
     std::atomic<int> prompts{0};
     StdoutCapture output;
-    BreakCheck check(p1, clock, [&] { ++prompts; });
-    Windows windows(p1, check);
+    BreakCheck check(record, clock, [&] { ++prompts; });
+    Windows windows(record, check);
 
     windows.feed(sittingReading);
     windows.feed(standingReading);
@@ -353,23 +332,22 @@ void TestBreakCheck::shortStandKeepsItsStartAndAsksNothing()
         QCOMPARE(windows.feed(standingReading), Behaviour::Standing);
     clock.set(at(11, 40, 0));
     QCOMPARE(windows.feed(sittingReading), Behaviour::Sitting);
-    check.waitForPrompts();
-    QCOMPARE(breakTimes(p1), (QStringList{QStringLiteral("2024-03-05_11:05:00"), unknown}));
+    QCOMPARE(breakTimes(record), (QStringList{QStringLiteral("2024-03-05_11:05:00"), unknown}));
     QCOMPARE(prompts.load(), 0);
 
     clock.set(at(11, 50, 0));
     QCOMPARE(windows.feed(standingReading), Behaviour::Standing);
-    QCOMPARE(breakTimes(p1), (QStringList{QStringLiteral("2024-03-05_11:50:00"), unknown}));
+    QCOMPARE(breakTimes(record), (QStringList{QStringLiteral("2024-03-05_11:50:00"), unknown}));
 }
 
 void TestBreakCheck::breakStartWhilePromptIsOpenOverwritesStart()
 {
-    MonitoringRecord p1;
-    setBreakTimes(p1, QStringLiteral("2024-03-05_10:00:00"), unknown);
+    MonitoringRecord record;
+    setBreakTimes(record, QStringLiteral("2024-03-05_10:00:00"), unknown);
     FakeClock clock(at(10, 30, 0));
-    GatedPrompt prompt(p1);
+    GatedPrompt prompt(record);
     StdoutCapture output;
-    BreakCheck check(p1, clock, prompt.function());
+    BreakCheck check(record, clock, prompt.function());
     std::future<void> breakEnd;
     std::future<void> breakStart;
     // Before anything waits for the window ends or the prompts, also on failure.
@@ -383,13 +361,12 @@ void TestBreakCheck::breakStartWhilePromptIsOpenOverwritesStart()
     breakStart = windowEnds(check, {{Behaviour::Sitting, Behaviour::Standing}});
     QTRY_VERIFY(isDone(breakStart));
     QCOMPARE(prompt.waiting(), 1);
-    QCOMPARE(breakTimes(p1),
+    QCOMPARE(breakTimes(record),
         (QStringList{
             QStringLiteral("2024-03-05_10:40:00"), QStringLiteral("2024-03-05_10:30:00")}));
 
     // Answered now, the prompt finds the times as they stand now.
     prompt.open();
-    check.waitForPrompts();
     QCOMPARE(prompt.seen(),
         (QList<QStringList>{
             {QStringLiteral("2024-03-05_10:40:00"), QStringLiteral("2024-03-05_10:30:00")}}));
@@ -411,11 +388,11 @@ void TestBreakCheck::unansweredPromptsHoldUpNoLaterWindowEnd()
 {
     QFETCH(int, breakEnds);
 
-    MonitoringRecord p1;
+    MonitoringRecord record;
     FakeClock clock(at(14, 0, 0));
-    GatedPrompt prompt(p1);
+    GatedPrompt prompt(record);
     StdoutCapture output;
-    BreakCheck check(p1, clock, prompt.function());
+    BreakCheck check(record, clock, prompt.function());
 
     std::vector<LabelPair> pairs;
     for (int i = 0; i < breakEnds; ++i) {
@@ -432,7 +409,6 @@ void TestBreakCheck::unansweredPromptsHoldUpNoLaterWindowEnd()
     QCOMPARE(output.lines().size(), 2 * breakEnds);
 
     prompt.open();
-    check.waitForPrompts();
     QCOMPARE(prompt.putCount(), breakEnds);
     QCOMPARE(prompt.answered(), breakEnds);
 }

@@ -10,7 +10,7 @@
 
 using namespace zelto;
 
-Q_DECLARE_METATYPE(zelto::state)
+Q_DECLARE_METATYPE(zelto::MonitoringState)
 
 namespace {
 
@@ -49,14 +49,14 @@ QVector<double> windows(int count, double mean, double closing)
 }
 
 // A record past its first phase, with extremes that came from readings.
-state classified(double min, double max, Behaviour old, Behaviour behavior, int teller)
+MonitoringState classified(double min, double max, Behaviour previousLabel, Behaviour label, int standingWindows)
 {
-    state s;
-    s.min = Extreme{min, true};
-    s.max = Extreme{max, true};
-    s.old = old;
-    s.behavior = behavior;
-    s.teller = teller;
+    MonitoringState s;
+    s.lowest = Extreme{min, true};
+    s.highest = Extreme{max, true};
+    s.previousLabel = previousLabel;
+    s.label = label;
+    s.standingWindows = standingWindows;
     return s;
 }
 
@@ -71,11 +71,11 @@ struct Run {
     std::optional<WindowEnd> last;
 };
 
-Run feed(state& s, const QVector<double>& readings)
+Run feed(MonitoringState& s, const QVector<double>& readings)
 {
     Run run;
     for (int i = 0; i < readings.size(); ++i) {
-        if (auto end = info_control(s, readings[i])) {
+        if (auto end = classifyReading(s, readings[i])) {
             ++run.windowEnds;
             run.lastEndAt = i + 1;
             run.last = end;
@@ -89,7 +89,7 @@ Run feed(state& s, const QVector<double>& readings)
 class TestClassifier : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void workedExample();
     void edgeCases_data();
     void edgeCases();
@@ -106,9 +106,9 @@ void TestClassifier::workedExample()
         QByteArray diagnostic;
         QByteArray maxAfter;
         QByteArray minAfter;
-        const char* old;
-        const char* behavior;
-        int teller;
+        const char* previousLabel;
+        const char* label;
+        int standingWindows;
     };
     QVector<Row> rows{
         {300500.7, 301000, "300500 1000000 -200000 0", "301000.0", "301000.0", "", "Recording...",
@@ -131,32 +131,32 @@ void TestClassifier::workedExample()
         "sitting", 0});
     QCOMPARE(rows.size(), 126);
 
-    state s;
+    MonitoringState s;
     for (int w = 0; w < rows.size(); ++w) {
         const Row& row = rows[w];
         const QByteArray where = "window " + QByteArray::number(w + 1);
         const QVector<double> readings = window(row.mean, row.closing);
         for (int i = 0; i < Sampling - 1; ++i)
-            QVERIFY2(!info_control(s, readings[i]), where.constData());
-        const std::optional<WindowEnd> end = info_control(s, readings.last());
+            QVERIFY2(!classifyReading(s, readings[i]), where.constData());
+        const std::optional<WindowEnd> end = classifyReading(s, readings.last());
         QVERIFY2(end, where.constData());
         QCOMPARE(end->diagnostic, row.diagnostic);
-        QCOMPARE(s.maverage, qint64(std::trunc(row.mean)));
-        QCOMPARE(extremeText(s.max), row.maxAfter);
-        QCOMPARE(extremeText(s.min), row.minAfter);
-        QCOMPARE(QString(behaviourText(end->old)), QString(row.old));
-        QCOMPARE(QString(behaviourText(end->behavior)), QString(row.behavior));
-        QCOMPARE(end->old, s.old);
-        QCOMPARE(end->behavior, s.behavior);
-        QCOMPARE(s.teller, row.teller);
-        QCOMPARE(s.sample, 0);
-        QCOMPARE(s.average, 0.0);
+        QCOMPARE(s.windowMean, qint64(std::trunc(row.mean)));
+        QCOMPARE(extremeText(s.highest), row.maxAfter);
+        QCOMPARE(extremeText(s.lowest), row.minAfter);
+        QCOMPARE(QString(behaviourText(end->previousLabel)), QString(row.previousLabel));
+        QCOMPARE(QString(behaviourText(end->label)), QString(row.label));
+        QCOMPARE(end->previousLabel, s.previousLabel);
+        QCOMPARE(end->label, s.label);
+        QCOMPARE(s.standingWindows, row.standingWindows);
+        QCOMPARE(s.windowReadings, 0);
+        QCOMPARE(s.windowSum, 0.0);
     }
 }
 
 void TestClassifier::edgeCases_data()
 {
-    QTest::addColumn<state>("start");
+    QTest::addColumn<MonitoringState>("start");
     QTest::addColumn<QVector<double>>("readings");
     QTest::addColumn<int>("windowEnds");
     QTest::addColumn<int>("lastEndAt");
@@ -169,7 +169,7 @@ void TestClassifier::edgeCases_data()
 
     const auto Sit = Behaviour::Sitting;
     const auto Stand = Behaviour::Standing;
-    const state fresh;
+    const MonitoringState fresh;
 
     QTest::newRow("extremes exactly 400000 apart fail spread test")
         << classified(300000, 700000, Behaviour::None, Behaviour::Recording, 0)
@@ -264,9 +264,9 @@ void TestClassifier::edgeCases_data()
     {
         // 50 readings arrived before a Disconnect; the next connection's 38th
         // reading closes the window.
-        state beforeReconnect = classified(200000, 800000, Sit, Stand, 3);
-        beforeReconnect.sample = 50;
-        beforeReconnect.average = 50 * 700000.0;
+        MonitoringState beforeReconnect = classified(200000, 800000, Sit, Stand, 3);
+        beforeReconnect.windowReadings = 50;
+        beforeReconnect.windowSum = 50 * 700000.0;
         QVector<double> afterReconnect(37, 700000);
         afterReconnect.append(500000);
         QTest::newRow("window spanning a reconnect closes after 38 more readings")
@@ -278,7 +278,7 @@ void TestClassifier::edgeCases_data()
 
 void TestClassifier::edgeCases()
 {
-    QFETCH(state, start);
+    QFETCH(MonitoringState, start);
     QFETCH(QVector<double>, readings);
     QFETCH(int, windowEnds);
     QFETCH(int, lastEndAt);
@@ -289,19 +289,19 @@ void TestClassifier::edgeCases()
     QFETCH(QByteArray, maxAfter);
     QFETCH(QByteArray, minAfter);
 
-    state s = start;
+    MonitoringState s = start;
     const Run run = feed(s, readings);
     QCOMPARE(run.windowEnds, windowEnds);
     QCOMPARE(run.lastEndAt, lastEndAt);
     QVERIFY(run.last);
     QCOMPARE(run.last->diagnostic, diagnostic);
-    QCOMPARE(QString(behaviourText(run.last->old)), old);
-    QCOMPARE(QString(behaviourText(run.last->behavior)), behavior);
-    QCOMPARE(s.old, run.last->old);
-    QCOMPARE(s.behavior, run.last->behavior);
-    QCOMPARE(s.teller, teller);
-    QCOMPARE(extremeText(s.max), maxAfter);
-    QCOMPARE(extremeText(s.min), minAfter);
+    QCOMPARE(QString(behaviourText(run.last->previousLabel)), old);
+    QCOMPARE(QString(behaviourText(run.last->label)), behavior);
+    QCOMPARE(s.previousLabel, run.last->previousLabel);
+    QCOMPARE(s.label, run.last->label);
+    QCOMPARE(s.standingWindows, teller);
+    QCOMPARE(extremeText(s.highest), maxAfter);
+    QCOMPARE(extremeText(s.lowest), minAfter);
 }
 
 void TestClassifier::windowsBeyondWholeNumbers_data()
@@ -372,35 +372,35 @@ void TestClassifier::windowsBeyondWholeNumbers()
     QFETCH(int, teller);
     QFETCH(QByteArray, minAfter);
 
-    state s = classified(299000, 802000, Behaviour::Standing, Behaviour::Standing, 3);
-    s.maverage = 800000;
+    MonitoringState s = classified(299000, 802000, Behaviour::Standing, Behaviour::Standing, 3);
+    s.windowMean = 800000;
 
     Run run = feed(s, readings);
     QCOMPARE(run.windowEnds, 1);
     QCOMPARE(run.last->diagnostic, diagnostic);
-    QCOMPARE(s.maverage, maverage);
-    QCOMPARE(QString(behaviourText(s.old)), QString("standing"));
-    QCOMPARE(QString(behaviourText(s.behavior)), behavior);
-    QCOMPARE(s.teller, teller);
-    QCOMPARE(extremeText(s.max), QByteArray("802000.0"));
-    QCOMPARE(extremeText(s.min), minAfter);
-    QCOMPARE(s.sample, 0);
-    QCOMPARE(s.average, 0.0);
+    QCOMPARE(s.windowMean, maverage);
+    QCOMPARE(QString(behaviourText(s.previousLabel)), QString("standing"));
+    QCOMPARE(QString(behaviourText(s.label)), behavior);
+    QCOMPARE(s.standingWindows, teller);
+    QCOMPARE(extremeText(s.highest), QByteArray("802000.0"));
+    QCOMPARE(extremeText(s.lowest), minAfter);
+    QCOMPARE(s.windowReadings, 0);
+    QCOMPARE(s.windowSum, 0.0);
 
     // Classification goes on with the next windows.
     run = feed(s, window(800000.5, 801000));
     QCOMPARE(run.windowEnds, 1);
     QVERIFY(run.last->diagnostic.startsWith("800000 "));
-    QCOMPARE(s.maverage, qint64(800000));
-    QCOMPARE(QString(behaviourText(s.behavior)), QString("standing"));
-    QCOMPARE(s.teller, teller + 1);
+    QCOMPARE(s.windowMean, qint64(800000));
+    QCOMPARE(QString(behaviourText(s.label)), QString("standing"));
+    QCOMPARE(s.standingWindows, teller + 1);
 
     run = feed(s, window(300100.2, 300500));
     QCOMPARE(run.windowEnds, 1);
     QVERIFY(run.last->diagnostic.startsWith("300100 "));
-    QCOMPARE(QString(behaviourText(s.old)), QString("standing"));
-    QCOMPARE(QString(behaviourText(s.behavior)), QString("sitting"));
-    QCOMPARE(s.teller, 0);
+    QCOMPARE(QString(behaviourText(s.previousLabel)), QString("standing"));
+    QCOMPARE(QString(behaviourText(s.label)), QString("sitting"));
+    QCOMPARE(s.standingWindows, 0);
 }
 
 void TestClassifier::recordGuardHoldsTheStep()
@@ -408,10 +408,10 @@ void TestClassifier::recordGuardHoldsTheStep()
     MonitoringRecord record;
     std::optional<WindowEnd> end;
     for (double x : window(300500.7, 301000))
-        end = record.with([x](state& s) { return info_control(s, x); });
+        end = record.with([x](MonitoringState& s) { return classifyReading(s, x); });
     QVERIFY(end);
     QCOMPARE(end->diagnostic, QByteArray("300500 1000000 -200000 0"));
-    QCOMPARE(record.with([](state& s) { return s.sample; }), 0);
+    QCOMPARE(record.with([](MonitoringState& s) { return s.windowReadings; }), 0);
 }
 
 QTEST_GUILESS_MAIN(TestClassifier)

@@ -9,7 +9,7 @@ namespace catalogue = zelto::catalogue;
 namespace {
 
 // Written out here independently of the catalogue, spaces and all.
-const QString kCommonIntro
+const QString CommonIntro
     = QStringLiteral("Please, choose the answer which fits you best.\n"
                      " For the slider questions you may choose between 5 options:\n"
                      " Strongly Disagree | Disagree | Undecided | Agree | Strongly Agree");
@@ -17,7 +17,7 @@ const QString kCommonIntro
 QStringList keysOf(const QuestionnaireDefinition& d)
 {
     QStringList keys;
-    for (const auto& q : d.SlideAsk)
+    for (const auto& q : d.sliderQuestions)
         keys << q.key;
     return keys;
 }
@@ -25,7 +25,7 @@ QStringList keysOf(const QuestionnaireDefinition& d)
 QStringList questionsOf(const QuestionnaireDefinition& d)
 {
     QStringList questions;
-    for (const auto& q : d.SlideAsk)
+    for (const auto& q : d.sliderQuestions)
         questions << q.question;
     return questions;
 }
@@ -34,7 +34,7 @@ QStringList questionsOf(const QuestionnaireDefinition& d)
 
 class TestCatalogue : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void definition_data();
     void definition();
     void spaceRunsAreKept();
@@ -58,7 +58,7 @@ void TestCatalogue::definition_data()
 
     QTest::newRow("Start of Research")
         << &catalogue::startOfResearch() << "SOR" << 530 << 950
-        << kCommonIntro + "\n\n I see myself as someone who..." << QString() << QStringList()
+        << CommonIntro + "\n\n I see myself as someone who..." << QString() << QStringList()
         << QStringList{"Q_NeurRelRev", "Q_NeurTense", "Q_NeurWorry", "Q_NeurStabRev", "Q_NeurMoody",
                "Q_NeurDepr", "Q_NeurCalmRev", "Q_NeurNerv"}
         << QStringList{"Is relaxed / handles stress well:", "Can be tense:      ",
@@ -68,7 +68,7 @@ void TestCatalogue::definition_data()
         << false;
 
     QTest::newRow("Start of Work")
-        << &catalogue::startOfWork() << "SOD" << 530 << 760 << kCommonIntro << QString()
+        << &catalogue::startOfWork() << "SOD" << 530 << 760 << CommonIntro << QString()
         << QStringList()
         << QStringList{"Q_SleepQ", "Q_SleepRecovery", "Q_SleepTense", "Q_MorningNerv",
                "Q_MorningControl", "Q_MorningMotiv"}
@@ -79,7 +79,7 @@ void TestCatalogue::definition_data()
                "I feel like starting my workday:"}
         << false;
 
-    QTest::newRow("Break") << &catalogue::afterBreak() << "Break" << 530 << 1010 << kCommonIntro
+    QTest::newRow("Break") << &catalogue::afterBreak() << "Break" << 530 << 1010 << CommonIntro
                            << "What type of break did you have?"
                            << QStringList{"Nutrient       (Coffee/Lunch/Snack)",
                                   "Social         (Non-work conversation)",
@@ -93,7 +93,7 @@ void TestCatalogue::definition_data()
                            << true;
 
     QTest::newRow("End of Work writes EOD")
-        << &catalogue::endOfWork() << "EOD" << 530 << 590 << kCommonIntro << QString()
+        << &catalogue::endOfWork() << "EOD" << 530 << 590 << CommonIntro << QString()
         << QStringList() << QStringList{"Q_NeedEnd", "Q_NervEnd", "Q_ControlEnd", "Q_RevTenseEnd"}
         << QStringList{"I really need to recover:",
                "I frequently felt nervous and/or stressed today:",
@@ -101,7 +101,7 @@ void TestCatalogue::definition_data()
         << false;
 
     QTest::newRow("End of Research")
-        << &catalogue::endOfResearch() << "EOR" << 530 << 980 << kCommonIntro
+        << &catalogue::endOfResearch() << "EOR" << 530 << 980 << CommonIntro
         << "Which option best describes your seating posture:"
         << QStringList{"Both legs straight on the groud", "Legs crossed",
                "Legs folded onto the chair", "Leaning on the edge of your seat"}
@@ -128,23 +128,23 @@ void TestCatalogue::definition()
     QFETCH(QStringList, questions);
     QFETCH(bool, registerTime);
 
-    QCOMPARE(def->QType, qtype);
+    QCOMPARE(def->type, qtype);
     QCOMPARE(def->width, width);
     QCOMPARE(def->height, height);
-    QCOMPARE(def->IntroMessage, intro);
-    QVERIFY(!def->IntroMessage.endsWith('\n'));
-    QCOMPARE(def->RadioAsk, radioAsk);
-    QCOMPARE(def->Choose, choose);
+    QCOMPARE(def->intro, intro);
+    QVERIFY(!def->intro.endsWith('\n'));
+    QCOMPARE(def->choiceQuestion, radioAsk);
+    QCOMPARE(def->choices, choose);
     QCOMPARE(keysOf(*def), keys);
     QCOMPARE(questionsOf(*def), questions);
-    QCOMPARE(def->RegisterTime, registerTime);
+    QCOMPARE(def->asksBreakTimes, registerTime);
 }
 
 void TestCatalogue::spaceRunsAreKept()
 {
     // Five Start of Research questions end in exactly six spaces; their keys have none.
     int sixSpaceEndings = 0;
-    for (const auto& q : catalogue::startOfResearch().SlideAsk) {
+    for (const auto& q : catalogue::startOfResearch().sliderQuestions) {
         QVERIFY2(!q.key.contains(' '), qPrintable(q.key));
         if (q.question.endsWith(QString(6, ' '))) {
             QVERIFY2(!q.question.endsWith(QString(7, ' ')), qPrintable(q.question));
@@ -152,13 +152,13 @@ void TestCatalogue::spaceRunsAreKept()
         }
     }
     QCOMPARE(sixSpaceEndings, 5);
-    QCOMPARE(catalogue::afterBreak().Choose.at(4),
+    QCOMPARE(catalogue::afterBreak().choices.at(4),
         QString("Physical") + QString(7, ' ') + "(Walking/Gym/Toilet...)");
 }
 
 void TestCatalogue::breakOptionsArePaddedToFifteen()
 {
-    for (const QString& option : catalogue::afterBreak().Choose) {
+    for (const QString& option : catalogue::afterBreak().choices) {
         QCOMPARE(option.indexOf('('), 15);
         const QString word = option.left(15).trimmed();
         QVERIFY2(!word.contains(' '), qPrintable(option));
@@ -173,13 +173,13 @@ void TestCatalogue::catalogueFacts()
     int commonIntros = 0;
     for (const QuestionnaireDefinition* d : catalogue::all()) {
         QCOMPARE(d->width, 530);
-        QCOMPARE(d->RadioAsk.isEmpty(), d->Choose.isEmpty());
-        QVERIFY(d->SlideAsk.size() >= 3);
-        QCOMPARE(d->RegisterTime, d->QType == "Break");
-        QCOMPARE(!d->Choose.isEmpty(), d->QType == "Break" || d->QType == "EOR");
-        if (d->IntroMessage == kCommonIntro)
+        QCOMPARE(d->choiceQuestion.isEmpty(), d->choices.isEmpty());
+        QVERIFY(d->sliderQuestions.size() >= 3);
+        QCOMPARE(d->asksBreakTimes, d->type == "Break");
+        QCOMPARE(!d->choices.isEmpty(), d->type == "Break" || d->type == "EOR");
+        if (d->intro == CommonIntro)
             ++commonIntros;
-        for (const auto& q : d->SlideAsk) {
+        for (const auto& q : d->sliderQuestions) {
             QVERIFY2(q.key.startsWith("Q_"), qPrintable(q.key));
             keys.insert(q.key);
             ++keyCount;
@@ -194,7 +194,7 @@ void TestCatalogue::buttonOrder()
 {
     QStringList codes;
     for (const QuestionnaireDefinition* d : catalogue::all())
-        codes << d->QType;
+        codes << d->type;
     QCOMPARE(codes, (QStringList{"SOR", "SOD", "Break", "EOD", "EOR"}));
 }
 

@@ -11,16 +11,16 @@ using namespace zelto;
 
 namespace {
 
-const QString kUnknown = QStringLiteral("unknown");
-const QString kDetectedStart = QStringLiteral("2024-05-14_10:02:11");
-const QString kDetectedEnd = QStringLiteral("2024-05-14_10:30:40");
-const QString kLater = QStringLiteral("2024-05-14_10:33:06");
+const QString Unknown = QStringLiteral("unknown");
+const QString DetectedStart = QStringLiteral("2024-05-14_10:02:11");
+const QString DetectedEnd = QStringLiteral("2024-05-14_10:30:40");
+const QString Later = QStringLiteral("2024-05-14_10:33:06");
 
-void setBreakTimes(MonitoringRecord& p1, const QString& start, const QString& end)
+void setBreakTimes(MonitoringRecord& record, const QString& start, const QString& end)
 {
-    p1.with([&](state& s) {
-        s.startbreak = start;
-        s.endbreak = end;
+    record.with([&](MonitoringState& s) {
+        s.breakStart = start;
+        s.breakEnd = end;
     });
 }
 
@@ -43,7 +43,7 @@ QDateTime saveTime()
 
 class TestSaveAnswers : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void row_data();
     void row();
 
@@ -72,13 +72,13 @@ void TestSaveAnswers::row_data()
 
     const QString social = QStringLiteral("Social         (Non-work conversation)");
     QTest::newRow("break example") << "Break"
-                                   << "Q_Recovery" << 1 << social << kDetectedStart << "10:31"
+                                   << "Q_Recovery" << 1 << social << DetectedStart << "10:31"
                                    << QByteArray("\"Break,Q_Recovery,1,Social         (Non-work "
                                                  "conversation),2024-05-14_10:02:11,10:31,"
                                                  "2024-05-14_10:33:05\"\r\n");
     QTest::newRow("negative value, no answer")
         << "SOD"
-        << "Q_SleepQ" << -2 << QString() << kUnknown << kUnknown
+        << "Q_SleepQ" << -2 << QString() << Unknown << Unknown
         << QByteArray("\"SOD,Q_SleepQ,-2,,unknown,unknown,2024-05-14_10:33:05\"\r\n");
     QTest::newRow("empty answer and break times: four commas")
         << "Break"
@@ -123,26 +123,26 @@ void TestSaveAnswers::settle_data()
     QTest::addColumn<QString>("end");
 
     QTest::newRow("both unknown, nothing typed: empty, not unknown")
-        << true << kUnknown << kUnknown << QString() << QString() << QString() << QString();
-    QTest::newRow("both unknown, both typed") << true << kUnknown << kUnknown << "10:02"
+        << true << Unknown << Unknown << QString() << QString() << QString() << QString();
+    QTest::newRow("both unknown, both typed") << true << Unknown << Unknown << "10:02"
                                               << "10:31"
                                               << "10:02"
                                               << "10:31";
     QTest::newRow("known start, typed end")
-        << true << kDetectedStart << kUnknown << QString() << "10:31" << kDetectedStart << "10:31";
+        << true << DetectedStart << Unknown << QString() << "10:31" << DetectedStart << "10:31";
     QTest::newRow("typed start, known end")
-        << true << kUnknown << kDetectedEnd << "10:02" << QString() << "10:02" << kDetectedEnd;
-    QTest::newRow("both known: entries ignored") << true << kDetectedStart << kDetectedEnd << "x"
-                                                 << "y" << kDetectedStart << kDetectedEnd;
-    QTest::newRow("typed text is taken unchanged") << true << kUnknown << kUnknown << " 9 : 5\""
+        << true << Unknown << DetectedEnd << "10:02" << QString() << "10:02" << DetectedEnd;
+    QTest::newRow("both known: entries ignored") << true << DetectedStart << DetectedEnd << "x"
+                                                 << "y" << DetectedStart << DetectedEnd;
+    QTest::newRow("typed text is taken unchanged") << true << Unknown << Unknown << " 9 : 5\""
                                                    << "later"
                                                    << " 9 : 5\""
                                                    << "later";
     QTest::newRow("other questionnaire keeps unknown")
-        << false << kUnknown << kUnknown << QString() << QString() << kUnknown << kUnknown;
+        << false << Unknown << Unknown << QString() << QString() << Unknown << Unknown;
     QTest::newRow("other questionnaire keeps a detected start")
-        << false << kDetectedStart << kUnknown << QString() << QString() << kDetectedStart
-        << kUnknown;
+        << false << DetectedStart << Unknown << QString() << QString() << DetectedStart
+        << Unknown;
 }
 
 void TestSaveAnswers::settle()
@@ -155,8 +155,8 @@ void TestSaveAnswers::settle()
     QFETCH(QString, start);
     QFETCH(QString, end);
 
-    MonitoringRecord p1;
-    setBreakTimes(p1, recordedStart, recordedEnd);
+    MonitoringRecord record;
+    setBreakTimes(record, recordedStart, recordedEnd);
     FormAnswers answers;
     if (breakQuestionnaire) {
         answers.startEntry = typedStart;
@@ -165,11 +165,11 @@ void TestSaveAnswers::settle()
     const QuestionnaireDefinition& def
         = breakQuestionnaire ? catalogue::afterBreak() : catalogue::startOfWork();
 
-    const BreakTimes settled = settleBreakTimes(p1, def, answers);
+    const BreakTimes settled = settleBreakTimes(record, def, answers);
     QCOMPARE(settled.start, start);
     QCOMPARE(settled.end, end);
     // The record holds what was settled, so a failed save keeps it.
-    QCOMPARE(readBreakTimes(p1), settled);
+    QCOMPARE(readBreakTimes(record), settled);
 }
 
 void TestSaveAnswers::settleRetry_data()
@@ -179,7 +179,7 @@ void TestSaveAnswers::settleRetry_data()
 
     QTest::newRow("corrected entry is taken again") << "10:13"
                                                     << "10:31";
-    QTest::newRow("break start detected meanwhile is kept") << kLater << kLater;
+    QTest::newRow("break start detected meanwhile is kept") << Later << Later;
 }
 
 // A save that failed left the typed start in the record; the participant
@@ -189,16 +189,16 @@ void TestSaveAnswers::settleRetry()
     QFETCH(QString, recordedBeforeRetry);
     QFETCH(QString, expected);
 
-    MonitoringRecord p1;
+    MonitoringRecord record;
     FormAnswers answers = breakAnswers("10:13", QString());
     TakenFromEntries taken;
-    settleBreakTimes(p1, catalogue::afterBreak(), answers, {}, &taken);
+    settleBreakTimes(record, catalogue::afterBreak(), answers, {}, &taken);
     QCOMPARE(taken.start, std::optional<QString>("10:13"));
     QCOMPARE(taken.end, std::optional<QString>(QString()));
 
-    p1.with([&](state& s) { s.startbreak = recordedBeforeRetry; });
+    record.with([&](MonitoringState& s) { s.breakStart = recordedBeforeRetry; });
     answers.startEntry = QStringLiteral("10:31");
-    const BreakTimes settled = settleBreakTimes(p1, catalogue::afterBreak(), answers, taken);
+    const BreakTimes settled = settleBreakTimes(record, catalogue::afterBreak(), answers, taken);
     QCOMPARE(settled.start, expected);
     QCOMPARE(settled.end, QString());
 }
@@ -210,12 +210,12 @@ void TestSaveAnswers::reset_data()
     QTest::addColumn<QString>("startAfter");
     QTest::addColumn<QString>("endAfter");
 
-    // The save used start kDetectedStart and end "10:31".
-    QTest::newRow("both as used: both reset") << kDetectedStart << "10:31" << kUnknown << kUnknown;
-    QTest::newRow("new break start meanwhile survives") << kLater << "10:31" << kLater << kUnknown;
+    // The save used start DetectedStart and end "10:31".
+    QTest::newRow("both as used: both reset") << DetectedStart << "10:31" << Unknown << Unknown;
+    QTest::newRow("new break start meanwhile survives") << Later << "10:31" << Later << Unknown;
     QTest::newRow("new break end meanwhile survives")
-        << kDetectedStart << kLater << kUnknown << kLater;
-    QTest::newRow("both new meanwhile survive") << kLater << kLater << kLater << kLater;
+        << DetectedStart << Later << Unknown << Later;
+    QTest::newRow("both new meanwhile survive") << Later << Later << Later << Later;
 }
 
 void TestSaveAnswers::reset()
@@ -225,41 +225,41 @@ void TestSaveAnswers::reset()
     QFETCH(QString, startAfter);
     QFETCH(QString, endAfter);
 
-    MonitoringRecord p1;
-    setBreakTimes(p1, startNow, endNow);
-    resetBreakTimes(p1, BreakTimes{kDetectedStart, QStringLiteral("10:31")});
-    QCOMPARE(readBreakTimes(p1), (BreakTimes{startAfter, endAfter}));
+    MonitoringRecord record;
+    setBreakTimes(record, startNow, endNow);
+    resetBreakTimes(record, BreakTimes{DetectedStart, QStringLiteral("10:31")});
+    QCOMPARE(readBreakTimes(record), (BreakTimes{startAfter, endAfter}));
 }
 
 void TestSaveAnswers::breakTimeSetDuringSaveSurvives()
 {
     TempWorkDir dir;
     FakeClock clock(saveTime());
-    MonitoringRecord p1;
-    setBreakTimes(p1, kDetectedStart, kUnknown);
+    MonitoringRecord record;
+    setBreakTimes(record, DetectedStart, Unknown);
 
     // The break check records a new break start while the rows are written.
     int calls = 0;
     const RowAppender appendWithBreakStart
         = [&](const QString& path, const QByteArray& row, QString* error) {
               if (++calls == 2)
-                  p1.with([](state& s) { s.startbreak = kLater; });
+                  record.with([](MonitoringState& s) { s.breakStart = Later; });
               return appendRow(path, row, error);
           };
-    const SaveOutcome outcome = saveAnswers(catalogue::afterBreak(), breakAnswers("x", "10:31"), p1,
-        clock, {}, kQuestionnaireFile, appendWithBreakStart);
+    const SaveOutcome outcome = saveAnswers(catalogue::afterBreak(), breakAnswers("x", "10:31"), record,
+        clock, {}, QuestionnaireFile, appendWithBreakStart);
     QVERIFY(outcome.saved);
     QCOMPARE(outcome.rowsWritten, 3);
     // Every row carries the times settled before the first row.
-    QCOMPARE(dir.read(kQuestionnaireFile).count("2024-05-14_10:02:11,10:31,"), 3);
-    QCOMPARE(readBreakTimes(p1), (BreakTimes{kLater, kUnknown}));
+    QCOMPARE(dir.read(QuestionnaireFile).count("2024-05-14_10:02:11,10:31,"), 3);
+    QCOMPARE(readBreakTimes(record), (BreakTimes{Later, Unknown}));
 }
 
 void TestSaveAnswers::failedRowKeepsEarlierRowsAndSettledTimes()
 {
     TempWorkDir dir;
     FakeClock clock(saveTime());
-    MonitoringRecord p1;
+    MonitoringRecord record;
 
     bool failSecond = true;
     int calls = 0;
@@ -272,40 +272,40 @@ void TestSaveAnswers::failedRowKeepsEarlierRowsAndSettledTimes()
     };
     const FormAnswers answers = breakAnswers("10:02", QString());
     SaveOutcome outcome
-        = saveAnswers(catalogue::afterBreak(), answers, p1, clock, {}, kQuestionnaireFile, flaky);
+        = saveAnswers(catalogue::afterBreak(), answers, record, clock, {}, QuestionnaireFile, flaky);
     QVERIFY(!outcome.saved);
     QCOMPARE(outcome.rowsWritten, 1);
     QCOMPARE(
         outcome.error, QStringLiteral("DATA/Daily_Questionnaire.csv: No space left on device"));
-    QCOMPARE(readBreakTimes(p1), (BreakTimes{"10:02", QString()}));
+    QCOMPARE(readBreakTimes(record), (BreakTimes{"10:02", QString()}));
     const QByteArray first = "\"Break,Q_Recovery,1,Social         (Non-work "
                              "conversation),10:02,,2024-05-14_10:33:05\"\r\n";
-    QCOMPARE(dir.read(kQuestionnaireFile), first);
+    QCOMPARE(dir.read(QuestionnaireFile), first);
 
     // Saving again writes all rows once more, after the one that stayed.
     failSecond = false;
     outcome = saveAnswers(
-        catalogue::afterBreak(), answers, p1, clock, outcome.taken, kQuestionnaireFile, flaky);
+        catalogue::afterBreak(), answers, record, clock, outcome.taken, QuestionnaireFile, flaky);
     QVERIFY(outcome.saved);
     QCOMPARE(outcome.rowsWritten, 3);
-    QCOMPARE(dir.read(kQuestionnaireFile),
+    QCOMPARE(dir.read(QuestionnaireFile),
         first + first
             + "\"Break,Q_Motivation,2,Social         (Non-work "
               "conversation),10:02,,2024-05-14_10:33:05\"\r\n"
               "\"Break,Q_Energy,0,Social         (Non-work "
               "conversation),10:02,,2024-05-14_10:33:05\"\r\n");
-    QCOMPARE(readBreakTimes(p1), (BreakTimes{kUnknown, kUnknown}));
+    QCOMPARE(readBreakTimes(record), (BreakTimes{Unknown, Unknown}));
 }
 
 void TestSaveAnswers::sliderWithoutValueSavesZero()
 {
     TempWorkDir dir;
     FakeClock clock(saveTime());
-    MonitoringRecord p1;
+    MonitoringRecord record;
     FormAnswers answers;
     answers.sliderValues = {2};
-    QVERIFY(saveAnswers(catalogue::endOfWork(), answers, p1, clock).saved);
-    QCOMPARE(dir.read(kQuestionnaireFile),
+    QVERIFY(saveAnswers(catalogue::endOfWork(), answers, record, clock).saved);
+    QCOMPARE(dir.read(QuestionnaireFile),
         QByteArray("\"EOD,Q_NeedEnd,2,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
                    "\"EOD,Q_NervEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
                    "\"EOD,Q_ControlEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"

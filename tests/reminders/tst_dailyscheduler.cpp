@@ -58,7 +58,7 @@ private:
 class TestDailyScheduler : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void runsAtItsTimeOfDay_data();
     void runsAtItsTimeOfDay();
     void onceADayWhilePolledEverySecond();

@@ -33,20 +33,8 @@ bool isReady(const std::future<void>& f)
 // and is never answered.
 class UnansweredPrompt final : public YesNoPrompt {
 public:
-    explicit UnansweredPrompt(UiThread& ui)
-        : m_ui(ui)
-    {
-    }
-    bool ask(const QString&) override
-    {
-        const std::optional<bool> answer
-            = m_ui.request([this](const UiThread::Reply&) { ++shown; });
-        return answer.value_or(false);
-    }
+    void ask(const QString&, Answered) override { ++shown; }
     std::atomic<int> shown{0};
-
-private:
-    UiThread& m_ui;
 };
 
 } // namespace
@@ -54,10 +42,10 @@ private:
 class TestQuestionnaireTimer : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void remindsOnceAfterItsTime();
     void stopWakesTheSleep();
-    void stopAfterShutdownReleasesAWaitingReminder();
+    void unansweredRemindersHoldUpNothing();
 };
 
 void TestQuestionnaireTimer::remindsOnceAfterItsTime()
@@ -107,13 +95,13 @@ void TestQuestionnaireTimer::stopWakesTheSleep()
     QCOMPARE(timer.polls(), std::uint64_t(1));
 }
 
-void TestQuestionnaireTimer::stopAfterShutdownReleasesAWaitingReminder()
+void TestQuestionnaireTimer::unansweredRemindersHoldUpNothing()
 {
     // Both reminders are due at the first poll.
     FakeClock clock(today(QTime(9, 0)));
     DailyScheduler scheduler(clock);
     UiThread ui;
-    UnansweredPrompt prompt(ui);
+    UnansweredPrompt prompt;
     FakeStayOnTop window;
     Prompter prompter(ui, prompt, window);
     int opened = 0;
@@ -121,19 +109,20 @@ void TestQuestionnaireTimer::stopAfterShutdownReleasesAWaitingReminder()
         scheduler, prompter, [&] { ++opened; }, [&] { ++opened; }));
     clock.set(today(QTime(17, 0)));
 
+    // Neither question waits for the other, and the polls go on meanwhile.
     QuestionnaireTimer timer(scheduler);
     timer.start();
-    QTRY_COMPARE(prompt.shown.load(), 1);
-    QCOMPARE(timer.polls(), std::uint64_t(0));
+    QTRY_COMPARE(prompt.shown.load(), 2);
+    QTRY_VERIFY(timer.polls() >= 2);
 
     ui.shutdown();
     std::future<void> stopped = std::async(std::launch::async, [&] { timer.stop(); });
     QTRY_VERIFY(isReady(stopped));
 
-    // The quitting No neither opens Start of Work nor shows End of Work.
+    // Quitting is no answer: Start of Work does not open.
     QCOMPARE(opened, 0);
-    QCOMPARE(prompt.shown.load(), 1);
-    QCOMPARE(window.calls(), std::vector<bool>{true});
+    QCOMPARE(prompt.shown.load(), 2);
+    QCOMPARE(window.calls(), (std::vector<bool>{true, true}));
 }
 
 QTEST_GUILESS_MAIN(TestQuestionnaireTimer)

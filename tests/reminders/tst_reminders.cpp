@@ -27,12 +27,18 @@ bool isReady(const std::future<void>& f)
     return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
+// Whether `count` questions were asked and every one has its answer.
+bool answeredAll(const ScriptedPrompt& prompt, int count)
+{
+    return prompt.asked().size() == count && prompt.waiting() == 0;
+}
+
 } // namespace
 
 class TestReminders : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void reminderBranches_data();
     void reminderBranches();
     void endOfWorkMessageLines();
@@ -83,7 +89,8 @@ void TestReminders::reminderBranches()
     const std::function<void()> openSod = open("Start of Work");
     const std::function<void()> openEow = open("End of Work");
 
-    // Reminders run on the scheduler task, never on the UI thread.
+    // Reminders run on the scheduler task, never on the UI thread, and
+    // return without waiting for the answer.
     std::future<void> reminder = std::async(std::launch::async, [&] {
         if (endOfWorkReminder)
             CheckEOW(prompter, openEow);
@@ -92,7 +99,8 @@ void TestReminders::reminderBranches()
     });
     QTRY_VERIFY(isReady(reminder));
 
-    // Everything, the opening included, has happened by the time the reminder returns.
+    // The opening, if any, runs as the answer comes.
+    QTRY_VERIFY(answeredAll(prompt, 1));
     QCOMPARE(log.entries(), expected);
     QCOMPARE(window.isOn(), !expected.contains("stay-on-top off"));
     if (openedOn)
@@ -107,6 +115,7 @@ void TestReminders::endOfWorkMessageLines()
     Prompter prompter(ui, prompt, window);
     std::future<void> reminder = std::async(std::launch::async, [&] { CheckEOW(prompter, [] {}); });
     QTRY_VERIFY(isReady(reminder));
+    QTRY_VERIFY(answeredAll(prompt, 1));
 
     QCOMPARE(prompt.asked().size(), 1);
     const QStringList lines = prompt.asked().first().split(QLatin1Char('\n'));
@@ -131,20 +140,21 @@ void TestReminders::registeredAtTheirTimesInOrder()
 
     // Polled from a background thread, as the scheduler task does; every
     // question is answered No.
-    auto pollAt = [&](const QTime& time) {
+    auto pollAt = [&](const QTime& time, int askedSoFar) {
         clock.set(QDateTime(QDate(2024, 3, 5), time));
         std::future<void> poll = std::async(std::launch::async, [&] { scheduler.runDue(); });
         QTRY_VERIFY(isReady(poll));
+        QTRY_VERIFY(answeredAll(prompt, askedSoFar));
     };
 
-    pollAt(QTime(10, 3, 49));
+    pollAt(QTime(10, 3, 49), 0);
     QCOMPARE(prompt.asked(), QStringList());
-    pollAt(QTime(10, 3, 50));
+    pollAt(QTime(10, 3, 50), 1);
     QCOMPARE(prompt.asked(), QStringList{startOfWork});
     QCOMPARE(sodOpened, 1);
-    pollAt(QTime(16, 29, 59));
+    pollAt(QTime(16, 29, 59), 1);
     QCOMPARE(prompt.asked(), QStringList{startOfWork});
-    pollAt(QTime(16, 30, 0));
+    pollAt(QTime(16, 30, 0), 2);
     QCOMPARE(prompt.asked(), (QStringList{startOfWork, endOfWork}));
     QCOMPARE(eowOpened, 0);
 
@@ -153,6 +163,7 @@ void TestReminders::registeredAtTheirTimesInOrder()
     clock.set(QDateTime(QDate(2024, 3, 6), QTime(17, 0)));
     std::future<void> poll = std::async(std::launch::async, [&] { scheduler.runDue(); });
     QTRY_VERIFY(isReady(poll));
+    QTRY_VERIFY(answeredAll(prompt, 4));
     QCOMPARE(prompt.asked(), (QStringList{startOfWork, endOfWork, startOfWork, endOfWork}));
     QCOMPARE(sodOpened, 1);
     QCOMPARE(eowOpened, 1);

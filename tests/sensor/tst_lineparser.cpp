@@ -39,7 +39,7 @@ constexpr qsizetype Max = LineSplitter::MaxLineBytes;
 class TestLineParser : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void parse_data();
     void parse();
     void parseIgnoresProcessLocale();

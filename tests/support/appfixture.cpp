@@ -3,6 +3,7 @@
 #include "gui/mainwindow.h"
 #include "base/decimalform.h"
 #include "gui/portpanel.h"
+#include "sensor/portconnection.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -80,7 +81,7 @@ zelto::MainWindow& AppFixture::root()
 
 QRadioButton* AppFixture::entry(const QString& text)
 {
-    for (QRadioButton* e : m_app->ports().dictionary()) {
+    for (QRadioButton* e : m_app->portPanel().entries()) {
         if (e->text() == text)
             return e;
     }
@@ -92,13 +93,13 @@ void AppFixture::connectCushion()
     QRadioButton* e = entry(QStringLiteral("cushion"));
     QVERIFY(e);
     QTest::mouseClick(e, Qt::LeftButton);
-    QVERIFY(root().connect_btn()->isEnabled());
+    QVERIFY(root().connectButton()->isEnabled());
     pressConnectToggle();
 }
 
 void AppFixture::pressConnectToggle()
 {
-    QTest::mouseClick(root().connect_btn(), Qt::LeftButton);
+    QTest::mouseClick(root().connectButton(), Qt::LeftButton);
 }
 
 bool AppFixture::send(const std::vector<double>& readings)
@@ -111,12 +112,12 @@ bool AppFixture::send(const std::vector<double>& readings)
 
 QString AppFixture::status()
 {
-    return root().label_info_1()->text();
+    return root().statusLabel()->text();
 }
 
 QByteArray AppFixture::recording()
 {
-    return m_dir.read(m_app->ports().default_filename());
+    return m_dir.read(m_app->connection().recordingFile());
 }
 
 void AppFixture::replugCushion()

@@ -2,9 +2,9 @@
 
 #include "base/prompt.h"
 
+#include <QObject>
 #include <QStringList>
 
-#include <condition_variable>
 #include <deque>
 #include <initializer_list>
 #include <mutex>
@@ -30,15 +30,16 @@ private:
 };
 
 // A yes/no prompt that answers from a script (No once the script is used up)
-// and records every message asked. Blocking, each ask() waits until the test
-// releases it. Safe to use from any thread.
+// and records every message asked. Unless held, each question is answered
+// as soon as the event loop turns, as a box answered at once would be; while
+// held, questions wait until the test releases them, in the order they came.
+// ask() runs on the UI thread; the inspection calls are safe from any thread.
 class ScriptedPrompt final : public zelto::YesNoPrompt {
 public:
     explicit ScriptedPrompt(EventLog* log = nullptr)
         : m_log(log)
     {
     }
-    ~ScriptedPrompt() override { setBlocking(false); }
 
     void script(std::initializer_list<bool> answers)
     {
@@ -46,63 +47,78 @@ public:
         m_answers.insert(m_answers.end(), answers);
     }
 
-    // Turning blocking off releases every waiting ask().
+    // Turning holding off answers every waiting question.
     void setBlocking(bool on)
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_blocking = on;
         }
-        m_changed.notify_all();
+        if (!on)
+            answerWaiting(-1);
     }
-    // Lets `count` waiting (or later) asks go on, in the order they came.
-    void release(int count = 1)
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_releases += count;
-        }
-        m_changed.notify_all();
-    }
+    // Answers the `count` oldest waiting questions (UI thread).
+    void release(int count = 1) { answerWaiting(count); }
 
     QStringList asked() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_asked;
     }
+    // Questions asked and not answered yet.
     int waiting() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return m_waiting;
+        return static_cast<int>(m_waiting.size());
     }
 
-    bool ask(const QString& message) override
+    void ask(const QString& message, Answered answered) override
     {
         if (m_log)
             m_log->add(QStringLiteral("ask: ") + message);
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_asked << message;
-        ++m_waiting;
-        m_changed.wait(lock, [this] { return !m_blocking || m_releases > 0; });
-        --m_waiting;
-        if (m_blocking)
-            --m_releases;
-        if (m_answers.empty())
-            return false;
-        const bool answer = m_answers.front();
-        m_answers.pop_front();
-        return answer;
+        bool blocking;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_asked << message;
+            m_waiting.push_back(std::move(answered));
+            blocking = m_blocking;
+        }
+        if (!blocking)
+            QMetaObject::invokeMethod(
+                &m_context, [this] { answerWaiting(1); }, Qt::QueuedConnection);
     }
 
 private:
+    // Answers up to `count` waiting questions, oldest first; -1 for all.
+    void answerWaiting(int count)
+    {
+        while (count != 0) {
+            Answered answered;
+            bool answer = false;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_waiting.empty())
+                    return;
+                answered = std::move(m_waiting.front());
+                m_waiting.pop_front();
+                if (!m_answers.empty()) {
+                    answer = m_answers.front();
+                    m_answers.pop_front();
+                }
+            }
+            answered(answer);
+            if (count > 0)
+                --count;
+        }
+    }
+
     EventLog* m_log;
+    QObject m_context; // delivers the answers on the thread that made the prompt
     mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
     std::deque<bool> m_answers;
+    std::deque<Answered> m_waiting;
     QStringList m_asked;
     bool m_blocking = false;
-    int m_releases = 0;
-    int m_waiting = 0;
 };
 
 // Records each switch of the main window's stay-on-top attribute.

@@ -42,7 +42,7 @@ QByteArray describe(const std::vector<double>& values)
 class TestCushionPattern : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void sameSeedGivesSameReadings();
     void readingsFollowTheSchedule();
 
@@ -72,8 +72,8 @@ void TestCushionPattern::readingsFollowTheSchedule()
         const double reading = *pattern.next();
         const int p = CushionPattern::postureAt(i) == Posture::Sitting ? 0 : 1;
         const double level
-            = p == 0 ? CushionPattern::kSittingLevel : CushionPattern::kStandingLevel;
-        QVERIFY2(std::abs(reading - level) <= CushionPattern::kNoise,
+            = p == 0 ? CushionPattern::SittingLevel : CushionPattern::StandingLevel;
+        QVERIFY2(std::abs(reading - level) <= CushionPattern::Noise,
             qPrintable(QStringLiteral("reading %1 is %2").arg(i).arg(reading, 0, 'f', 2)));
         // The cushion sends hundredths.
         QCOMPARE(std::round(reading * 100) / 100, reading);
@@ -82,8 +82,8 @@ void TestCushionPattern::readingsFollowTheSchedule()
     }
     // The noise spreads over its whole range in both postures.
     for (int p = 0; p < 2; ++p) {
-        QVERIFY(lowest[p] < -0.9 * CushionPattern::kNoise);
-        QVERIFY(highest[p] > 0.9 * CushionPattern::kNoise);
+        QVERIFY(lowest[p] < -0.9 * CushionPattern::Noise);
+        QVERIFY(highest[p] > 0.9 * CushionPattern::Noise);
     }
 }
 

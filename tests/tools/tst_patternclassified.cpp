@@ -13,10 +13,10 @@ using namespace zelto::sim;
 namespace {
 
 // What the default rate sends in two minutes.
-constexpr std::int64_t kBudget = static_cast<std::int64_t>(120 * kDefaultLinesPerSecond);
+constexpr std::int64_t Budget = static_cast<std::int64_t>(120 * DefaultLinesPerSecond);
 
 // The labels that the pattern must bring, in this order, after "Recording...".
-constexpr Behaviour kJourney[]
+constexpr Behaviour Journey[]
     = {Behaviour::Sitting, Behaviour::Standing, Behaviour::Break, Behaviour::Sitting};
 
 struct Outcome {
@@ -28,26 +28,26 @@ struct Outcome {
 // connecting mid-pattern, until the labels have gone through the journey.
 template <typename Reading> Outcome classify(std::int64_t offset, Reading&& readingAt)
 {
-    state record;
+    MonitoringState record;
     Outcome outcome;
     std::size_t reached = 0;
     bool first = true;
     Behaviour shown = Behaviour::None;
-    for (std::int64_t i = 0; i < kBudget; ++i) {
-        const std::optional<WindowEnd> end = info_control(record, readingAt(offset + i));
+    for (std::int64_t i = 0; i < Budget; ++i) {
+        const std::optional<WindowEnd> end = classifyReading(record, readingAt(offset + i));
         if (!end)
             continue;
-        if (first && end->behavior != Behaviour::Recording) {
+        if (first && end->label != Behaviour::Recording) {
             outcome.labels += QStringLiteral("[first window end was not Recording...]");
             return outcome;
         }
         first = false;
-        if (end->behavior != shown) {
-            shown = end->behavior;
+        if (end->label != shown) {
+            shown = end->label;
             outcome.labels += QString::fromLatin1(behaviourText(shown)) + QLatin1Char(' ');
         }
-        if (reached < std::size(kJourney) && end->behavior == kJourney[reached]) {
-            if (++reached == std::size(kJourney)) {
+        if (reached < std::size(Journey) && end->label == Journey[reached]) {
+            if (++reached == std::size(Journey)) {
                 outcome.readings = i + 1;
                 return outcome;
             }
@@ -70,7 +70,7 @@ std::int64_t phaseStart(std::size_t phase)
 {
     std::int64_t start = 0;
     for (std::size_t i = 0; i < phase; ++i)
-        start += std::int64_t{CushionPattern::kSchedule[i].windows} * CushionPattern::kWindow;
+        start += std::int64_t{CushionPattern::Schedule[i].windows} * CushionPattern::Window;
     return start;
 }
 
@@ -79,7 +79,7 @@ std::int64_t phaseStart(std::size_t phase)
 class TestPatternClassified : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void reachesBreakAndSitsAgain_data();
     void reachesBreakAndSitsAgain();
     void reachesBreakAndSitsAgainFromEveryOffset();
@@ -89,7 +89,7 @@ void TestPatternClassified::reachesBreakAndSitsAgain_data()
 {
     QTest::addColumn<qint64>("offset");
 
-    const std::int64_t w = CushionPattern::kWindow;
+    const std::int64_t w = CushionPattern::Window;
     QTest::newRow("from the start") << qint64{0};
     QTest::newRow("one reading in") << qint64{1};
     QTest::newRow("half a window in") << qint64{w / 2};
@@ -107,7 +107,7 @@ void TestPatternClassified::reachesBreakAndSitsAgain()
 {
     QFETCH(qint64, offset);
 
-    const std::vector<double> readings = patternReadings(kDefaultSeed, offset + kBudget);
+    const std::vector<double> readings = patternReadings(DefaultSeed, offset + Budget);
     const Outcome outcome = classify(offset, [&](std::int64_t i) {
         const std::optional<double> parsed
             = parseDeviceLine(SimulatedCushion::deviceLine(readings[static_cast<std::size_t>(i)]));
@@ -120,8 +120,8 @@ void TestPatternClassified::reachesBreakAndSitsAgain()
 void TestPatternClassified::reachesBreakAndSitsAgainFromEveryOffset()
 {
     const std::int64_t cycle = CushionPattern::cycleLength();
-    for (const std::uint64_t seed : {kDefaultSeed, std::uint64_t{20240305}}) {
-        const std::vector<double> readings = patternReadings(seed, cycle + kBudget);
+    for (const std::uint64_t seed : {DefaultSeed, std::uint64_t{20240305}}) {
+        const std::vector<double> readings = patternReadings(seed, cycle + Budget);
         // A step prime to 88 meets every alignment of the windows.
         for (std::int64_t offset = 0; offset < cycle; offset += 5) {
             const Outcome outcome = classify(

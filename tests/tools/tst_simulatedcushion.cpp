@@ -38,7 +38,7 @@ bool stopsWithoutHanging(std::unique_ptr<SimulatedCushion>& cushion)
 class TestSimulatedCushion : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void linesArriveInTheDeviceFormat();
     void replaySendsTheReadingsAsTheyParse();
     void keepsSendingWithoutAReader();
@@ -107,8 +107,8 @@ void TestSimulatedCushion::keepsSendingWithoutAReader()
     QVERIFY2(openLikeTheTool(port, cushion->devicePath()), qPrintable(port.errorString()));
     const QList<QByteArray> lines = readLines(port, 20000);
     QCOMPARE(lines.size(), 20000);
-    const double lowest = CushionPattern::kSittingLevel - CushionPattern::kNoise;
-    const double highest = CushionPattern::kStandingLevel + CushionPattern::kNoise;
+    const double lowest = CushionPattern::SittingLevel - CushionPattern::Noise;
+    const double highest = CushionPattern::StandingLevel + CushionPattern::Noise;
     for (const QByteArray& line : lines) {
         QVERIFY2(deviceLinePattern().match(QString::fromLatin1(line)).hasMatch(), line.constData());
         const double reading = line.trimmed().toDouble();

@@ -43,7 +43,7 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
 class TestZeltoSim : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void sendsReadingsUntilSignalled_data();
     void sendsReadingsUntilSignalled();
     void replaysARecording();

@@ -42,16 +42,16 @@ int main(int argc, char** argv)
 
     // The Break questionnaire as it opens after a detected break whose start
     // is known and whose end the participant types.
-    program.p1().with([](state& s) { s.startbreak = QStringLiteral("2024-03-05_10:02:11"); });
+    program.record().with([](MonitoringState& s) { s.breakStart = QStringLiteral("2024-03-05_10:02:11"); });
     Questionnaires& questionnaires = program.questionnaires();
 
     for (const bool dark : {false, true}) {
-        root.switch_2()->setChecked(dark);
+        root.darkModeSwitch()->setChecked(dark);
         const QString suffix = dark ? QStringLiteral("dark") : QStringLiteral("light");
         app.processEvents();
         if (!save(root, out, QStringLiteral("main-window-%1.png").arg(suffix)))
             return 1;
-        questionnaires.Open_Break();
+        questionnaires.openBreak();
         app.processEvents();
         if (!save(*questionnaires.popup(), out,
                 QStringLiteral("questionnaire-break-%1.png").arg(suffix)))

@@ -12,13 +12,13 @@ Posture CushionPattern::postureAt(std::int64_t index)
     std::int64_t position = index % cycleLength();
     if (position < 0)
         position += cycleLength();
-    for (const PatternPhase& phase : kSchedule) {
-        const std::int64_t length = std::int64_t{phase.windows} * kWindow;
+    for (const PatternPhase& phase : Schedule) {
+        const std::int64_t length = std::int64_t{phase.windows} * Window;
         if (position < length)
             return phase.posture;
         position -= length;
     }
-    return kSchedule.back().posture;
+    return Schedule.back().posture;
 }
 
 CushionPattern::CushionPattern(std::uint64_t seed)
@@ -28,12 +28,12 @@ CushionPattern::CushionPattern(std::uint64_t seed)
 
 std::optional<double> CushionPattern::next()
 {
-    const double level = postureAt(m_index++) == Posture::Sitting ? kSittingLevel : kStandingLevel;
+    const double level = postureAt(m_index++) == Posture::Sitting ? SittingLevel : StandingLevel;
     // Built from the raw bits rather than std::uniform_real_distribution, whose
     // results differ between standard libraries: a seed means the same readings
     // everywhere.
     const double unit = static_cast<double>(m_random() >> 11) * 0x1.0p-53; // [0, 1)
-    const double reading = level + (2 * unit - 1) * kNoise;
+    const double reading = level + (2 * unit - 1) * Noise;
     return std::round(reading * 100) / 100;
 }
 

@@ -14,9 +14,9 @@ namespace zelto::sim {
 // Lines per second that the simulated cushion sends unless told otherwise:
 // well below what 115200 baud carries, and fast enough that the whole
 // schedule of CushionPattern, break included, passes within a minute.
-inline constexpr double kDefaultLinesPerSecond = 250;
+inline constexpr double DefaultLinesPerSecond = 250;
 
-inline constexpr std::uint64_t kDefaultSeed = 1;
+inline constexpr std::uint64_t DefaultSeed = 1;
 
 // Where simulated readings come from, one at a time.
 class ReadingSource {
@@ -41,15 +41,15 @@ struct PatternPhase {
 // stand long enough to count as a break. The same seed gives the same readings.
 class CushionPattern final : public ReadingSource {
 public:
-    static constexpr int kWindow = 88; // readings per classifier window
-    static constexpr double kSittingLevel = 300000;
-    static constexpr double kStandingLevel = 800000;
-    static constexpr double kNoise = 5000;
+    static constexpr int Window = 88; // readings per classifier window
+    static constexpr double SittingLevel = 300000;
+    static constexpr double StandingLevel = 800000;
+    static constexpr double Noise = 5000;
 
     // The long stand has 130 windows: a break needs more than 120 standing
     // windows, and a few more cover the windows that straddle the edges and
     // those the classifier leaves unclassified while it learns the extremes.
-    static constexpr std::array<PatternPhase, 4> kSchedule{{
+    static constexpr std::array<PatternPhase, 4> Schedule{{
         {Posture::Sitting, 10},
         {Posture::Standing, 10},
         {Posture::Sitting, 10},
@@ -60,15 +60,15 @@ public:
     static constexpr std::int64_t cycleLength()
     {
         std::int64_t windows = 0;
-        for (const PatternPhase& phase : kSchedule)
+        for (const PatternPhase& phase : Schedule)
             windows += phase.windows;
-        return windows * kWindow;
+        return windows * Window;
     }
 
     // The posture at a position of the pattern (0 is its first reading).
     static Posture postureAt(std::int64_t index);
 
-    explicit CushionPattern(std::uint64_t seed = kDefaultSeed);
+    explicit CushionPattern(std::uint64_t seed = DefaultSeed);
 
     // Never runs out.
     std::optional<double> next() override;

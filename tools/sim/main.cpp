@@ -23,7 +23,7 @@ using namespace zelto::sim;
 
 namespace {
 
-constexpr double kHighestRate = 1000000;
+constexpr double HighestRate = 1000000;
 
 int g_signalPipe[2] = {-1, -1};
 
@@ -78,7 +78,7 @@ int main(int argc, char* argv[])
                        "to count as a break, over and over."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption rateOption(QStringLiteral("rate"),
-        QStringLiteral("Lines per second (default %1).").arg(kDefaultLinesPerSecond),
+        QStringLiteral("Lines per second (default %1).").arg(DefaultLinesPerSecond),
         QStringLiteral("lines per second"));
     const QCommandLineOption replayOption(QStringLiteral("replay"),
         QStringLiteral("Send the reading column of a recording file instead of the pattern."),
@@ -86,7 +86,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption loopOption(QStringLiteral("loop"),
         QStringLiteral("With --replay: start again at the end of the file."));
     const QCommandLineOption seedOption(QStringLiteral("seed"),
-        QStringLiteral("Seed of the pattern's noise (default %1).").arg(kDefaultSeed),
+        QStringLiteral("Seed of the pattern's noise (default %1).").arg(DefaultSeed),
         QStringLiteral("n"));
     parser.addOptions({rateOption, replayOption, loopOption, seedOption});
 
@@ -98,16 +98,16 @@ int main(int argc, char* argv[])
         return failOption(QStringLiteral("unexpected argument \"%1\"")
                               .arg(parser.positionalArguments().constFirst()));
 
-    double rate = kDefaultLinesPerSecond;
+    double rate = DefaultLinesPerSecond;
     if (parser.isSet(rateOption)) {
         bool ok = false;
         const QString text = parser.value(rateOption);
         rate = text.toDouble(&ok);
-        if (!ok || !std::isfinite(rate) || rate <= 0 || rate > kHighestRate)
+        if (!ok || !std::isfinite(rate) || rate <= 0 || rate > HighestRate)
             return failOption(
                 QStringLiteral("--rate needs a number of lines per second above 0 and at "
                                "most %1, not \"%2\"")
-                    .arg(kHighestRate, 0, 'f', 0)
+                    .arg(HighestRate, 0, 'f', 0)
                     .arg(text));
     }
     if (parser.isSet(loopOption) && !parser.isSet(replayOption))
@@ -126,7 +126,7 @@ int main(int argc, char* argv[])
             return fail(QStringLiteral("%1 holds no readings").arg(parser.value(replayOption)));
         source = std::make_unique<ReplaySource>(std::move(*readings), parser.isSet(loopOption));
     } else {
-        std::uint64_t seed = kDefaultSeed;
+        std::uint64_t seed = DefaultSeed;
         if (parser.isSet(seedOption)) {
             bool ok = false;
             const QString text = parser.value(seedOption);

@@ -16,10 +16,10 @@ using Seconds = std::chrono::duration<double>;
 
 // At high rates the thread wakes no more often than this and sends the lines
 // that fell due in between together.
-constexpr Seconds kShortestSleep{0.002};
+constexpr Seconds ShortestSleep{0.002};
 // Waits are cut into pieces no longer than this, so a tiny rate cannot
 // overflow a time point.
-constexpr Seconds kLongestSleep{60.0};
+constexpr Seconds LongestSleep{60.0};
 
 } // namespace
 
@@ -147,12 +147,12 @@ void SimulatedCushion::run()
                 m_onExhausted();
         }
 
-        Seconds wait = kLongestSleep;
+        Seconds wait = LongestSleep;
         if (!m_pending.isEmpty())
-            wait = kShortestSleep;
+            wait = ShortestSleep;
         else if (!m_exhausted)
             wait = std::clamp(Seconds(sent / m_rate - Seconds(Clock::now() - origin).count()),
-                kShortestSleep, kLongestSleep);
+                ShortestSleep, LongestSleep);
         lock.lock();
         m_wake.wait_for(
             lock, std::chrono::duration_cast<Clock::duration>(wait), [this] { return m_stopping; });

@@ -24,7 +24,7 @@ class SimulatedCushion {
 public:
     explicit SimulatedCushion(
         std::unique_ptr<ReadingSource> source = std::make_unique<CushionPattern>(),
-        double linesPerSecond = kDefaultLinesPerSecond);
+        double linesPerSecond = DefaultLinesPerSecond);
     ~SimulatedCushion();
     SimulatedCushion(const SimulatedCushion&) = delete;
     SimulatedCushion& operator=(const SimulatedCushion&) = delete;
