@@ -1,12 +1,13 @@
 // Every reading that arrives from the cushion becomes one row of the
 // connection's recording file, through the real window and a pseudo-terminal.
-#include "gui/mainwindow.h"
-#include "sensor/portconnection.h"
 #include "base/decimalform.h"
-#include "monitor/recorder.h"
+#include "gui/mainwindow.h"
 #include "gui/portpanel.h"
+#include "sensor/portconnection.h"
+#include "monitor/recorder.h"
 
 #include "appfixture.h"
+#include "recordingrows.h"
 
 #include <QFile>
 #include <QLabel>
@@ -16,25 +17,6 @@
 using namespace zelto;
 
 namespace {
-
-QList<QByteArray> rowsOf(const QByteArray& file)
-{
-    QList<QByteArray> rows = file.split('\n');
-    if (!rows.isEmpty() && rows.last().isEmpty())
-        rows.removeLast();
-    return rows;
-}
-
-// The reading and label fields of each row (the time differs per run).
-QStringList readingsAndLabels(const QByteArray& file)
-{
-    QStringList out;
-    for (const QByteArray& row : rowsOf(file)) {
-        const QList<QByteArray> fields = row.trimmed().split(',');
-        out << QString::fromLatin1(fields.value(1) + ',' + fields.value(2));
-    }
-    return out;
-}
 
 std::vector<double> window(double value)
 {
@@ -70,14 +52,16 @@ void TestRecordingFlow::everyReadingBecomesOneRowInOrder()
     readings.push_back(1e-05);
     expected << QStringLiteral("1e-05,Recording...");
     QVERIFY(f.send(readings));
-    QTRY_COMPARE(rowsOf(f.recording()).size(), int(readings.size()));
-    QCOMPARE(readingsAndLabels(f.recording()), expected);
+    QTRY_COMPARE(completeRowCount(f.recording()), int(readings.size()));
+    QCOMPARE(readingAndLabelColumns(f.recording()), expected);
 
     // No header; every row ends in CR LF; the time is the clock's epoch seconds.
-    const QByteArray first = rowsOf(f.recording()).first();
-    QCOMPARE(first, decimalForm(f.clock().epochSeconds()) + ",300000.25,Recording...\r");
-    for (const QByteArray& row : rowsOf(f.recording()))
-        QVERIFY(row.endsWith('\r') && !row.contains("\r\r"));
+    const QList<RecordingFileRow> rows = recordingRows(f.recording());
+    QCOMPARE(rows.first().text, decimalForm(f.clock().epochSeconds()) + ",300000.25,Recording...");
+    for (const RecordingFileRow& row : rows) {
+        QCOMPARE(row.ending, QByteArray("\r\n"));
+        QVERIFY2(!row.text.contains('\r'), row.text.constData());
+    }
 }
 
 void TestRecordingFlow::windowClosingReadingCarriesItsWindowsLabel()
@@ -92,11 +76,11 @@ void TestRecordingFlow::windowClosingReadingCarriesItsWindowsLabel()
     for (const double v : window(300000))
         readings.push_back(v);
     QVERIFY(f.send(readings));
-    QTRY_COMPARE(rowsOf(f.recording()).size(), 264);
+    QTRY_COMPARE(completeRowCount(f.recording()), 264);
     QTRY_COMPARE(f.status(), QStringLiteral("sitting"));
     // Each window-closing reading carries the label of its own window; the
     // readings before it carry the label that stood while they came.
-    const QStringList rows = readingsAndLabels(f.recording());
+    const QStringList rows = readingAndLabelColumns(f.recording());
     QCOMPARE(rows.at(87), QStringLiteral("300000.0,Recording..."));
     QCOMPARE(rows.at(174), QStringLiteral("800000.0,Recording..."));
     QCOMPARE(rows.at(175), QStringLiteral("800000.0,standing"));
@@ -109,7 +93,7 @@ void TestRecordingFlow::twoConnectionsInOneMinuteShareTheFile()
     AppFixture f;
     f.connectCushion();
     QVERIFY(f.send({1, 2, 3}));
-    QTRY_COMPARE(rowsOf(f.recording()).size(), 3);
+    QTRY_COMPARE(completeRowCount(f.recording()), 3);
     f.pressConnectToggle(); // Disconnect
     QCOMPARE(f.root().connectButton()->text(), QStringLiteral("Connect"));
 
@@ -117,8 +101,8 @@ void TestRecordingFlow::twoConnectionsInOneMinuteShareTheFile()
     f.pressConnectToggle();
     QCOMPARE(f.root().connectButton()->text(), QStringLiteral("Disconnect"));
     QVERIFY(f.send({4, 5}));
-    QTRY_COMPARE(rowsOf(f.recording()).size(), 5);
-    QCOMPARE(readingsAndLabels(f.recording()),
+    QTRY_COMPARE(completeRowCount(f.recording()), 5);
+    QCOMPARE(readingAndLabelColumns(f.recording()),
         (QStringList{"1.0,Recording...", "2.0,Recording...", "3.0,Recording...", "4.0,Recording...",
             "5.0,Recording..."}));
 
@@ -128,7 +112,7 @@ void TestRecordingFlow::twoConnectionsInOneMinuteShareTheFile()
     QVERIFY(f.send({6}));
     QCOMPARE(
         f.app().connection().recordingFile(), QStringLiteral("DATA/2024-03-05-0915_recording.csv"));
-    QTRY_COMPARE(readingsAndLabels(f.recording()), QStringList{"6.0,Recording..."});
+    QTRY_COMPARE(readingAndLabelColumns(f.recording()), QStringList{"6.0,Recording..."});
 }
 
 void TestRecordingFlow::noRowLostWhileAFileNamedDataIsInTheWay()
@@ -151,9 +135,9 @@ void TestRecordingFlow::noRowLostWhileAFileNamedDataIsInTheWay()
     QTRY_COMPARE(f.app().recorder().backlog(), std::size_t(91));
 
     QVERIFY(QFile::remove(QStringLiteral("DATA")));
-    QTRY_COMPARE(rowsOf(f.recording()).size(), 91);
+    QTRY_COMPARE(completeRowCount(f.recording()), 91);
     QTRY_VERIFY(!f.root().warningLine()->isVisible());
-    const QStringList rows = readingsAndLabels(f.recording());
+    const QStringList rows = readingAndLabelColumns(f.recording());
     QCOMPARE(rows.first(), QStringLiteral("300000.0,Recording..."));
     QCOMPARE(
         rows.mid(88), (QStringList{"1.0,Recording...", "2.0,Recording...", "3.0,Recording..."}));
@@ -171,10 +155,12 @@ void TestRecordingFlow::rowCutShortBeforeIsEndedFirst()
     }
     f.connectCushion();
     QVERIFY(f.send({7}));
-    QTRY_COMPARE(rowsOf(f.recording()).size(), 3);
-    const QList<QByteArray> rows = rowsOf(f.recording());
-    QCOMPARE(rows.at(1), QByteArray("1709626442.6,30\r"));
-    QVERIFY(rows.at(2).endsWith(",7.0,Recording...\r"));
+    QTRY_COMPARE(completeRowCount(f.recording()), 3);
+    const QList<RecordingFileRow> rows = recordingRows(f.recording());
+    QCOMPARE(rows.at(1).text, QByteArray("1709626442.6,30"));
+    QCOMPARE(rows.at(1).ending, QByteArray("\r\n"));
+    QCOMPARE(rows.at(2).reading + ',' + rows.at(2).label, QByteArray("7.0,Recording..."));
+    QCOMPARE(rows.at(2).ending, QByteArray("\r\n"));
 }
 
 QTEST_MAIN(TestRecordingFlow)

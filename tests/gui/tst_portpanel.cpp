@@ -3,11 +3,15 @@
 // pseudo-terminal as the cushion.
 
 #include "appfixture.h"
+#include "procinfo.h"
+#include "readingwindow.h"
+#include "recordhold.h"
+#include "recordingrows.h"
 
 #include "gui/mainwindow.h"
-#include "gui/toggleswitch.h"
 #include "gui/portpanel.h"
 #include "sensor/portconnection.h"
+#include "gui/toggleswitch.h"
 #include "sensor/sensorlink.h"
 
 #include <QFile>
@@ -29,52 +33,6 @@
 using zelto::PortPanel;
 
 namespace {
-
-// 88 readings whose mean is `mean` (up to rounding) and whose last, the
-// window-closing reading, is `closing`.
-std::vector<double> window(double mean, double closing)
-{
-    const double others = (88 * mean - closing) / 87;
-    std::vector<double> readings(87, others);
-    readings.push_back(closing);
-    return readings;
-}
-
-std::vector<double> repeated(double value, int count)
-{
-    return std::vector<double>(static_cast<size_t>(count), value);
-}
-
-// The reading column of a recording file's rows.
-QStringList readingColumn(const QByteArray& recording)
-{
-    QStringList readings;
-    for (const QByteArray& row : recording.split('\n')) {
-        if (row.isEmpty())
-            continue;
-        const QList<QByteArray> fields = row.split(',');
-        readings << (fields.size() == 3 ? QString::fromLatin1(fields.at(1)) : QStringLiteral("?"));
-    }
-    return readings;
-}
-
-QStringList labelColumn(const QByteArray& recording)
-{
-    QStringList labels;
-    for (QByteArray row : recording.split('\n')) {
-        if (row.isEmpty())
-            continue;
-        if (row.endsWith('\r'))
-            row.chop(1);
-        labels << QString::fromLatin1(row.mid(row.lastIndexOf(',') + 1));
-    }
-    return labels;
-}
-
-int rowCount(const QByteArray& recording)
-{
-    return static_cast<int>(recording.count('\n'));
-}
 
 // The classifier's line at a window end: mean, min, max and standing count.
 bool isWindowLine(const QString& line)
@@ -117,44 +75,6 @@ void clickInWindow(AppFixture& fx, QWidget* widget)
     const QPoint at = widget->mapTo(&fx.root(), widget->rect().center());
     QTest::mouseClick(fx.root().windowHandle(), Qt::LeftButton, {}, at);
 }
-
-// Holds the record guard, and with it the classifier, until released.
-class RecordHold {
-public:
-    explicit RecordHold(zelto::MonitoringRecord& record)
-        : m_thread([this, &record] {
-            record.with([this](zelto::MonitoringState&) {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                m_holding = true;
-                m_cv.notify_all();
-                m_cv.wait(lock, [this] { return m_released; });
-                return 0;
-            });
-        })
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_cv.wait(lock, [this] { return m_holding; });
-    }
-    ~RecordHold() { release(); }
-
-    void release()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_released = true;
-        }
-        m_cv.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_holding = false;
-    bool m_released = false;
-    std::thread m_thread;
-};
 
 // Offers the cushion at a link in the working directory, which a test can
 // remove and point at a new device, as if it were unplugged and plugged in.
@@ -263,7 +183,7 @@ void TestPortPanel::refreshKeepsTheChoice()
     // Connect opens the port chosen before the rebuilds.
     fx.pressConnectToggle();
     QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Disconnect"));
-    QVERIFY(fx.send(repeated(5000, 3)));
+    QVERIFY(fx.send(repeatedReading(5000, 3)));
     QTRY_COMPARE(readingColumn(fx.recording()), (QStringList{"5000.0", "5000.0", "5000.0"}));
 }
 
@@ -382,11 +302,11 @@ void TestPortPanel::connectShowsLabelsOfTheWindows()
     const int before = static_cast<int>(fx.output().lines().size());
 
     // One reading short of the first window end: no label yet.
-    std::vector<double> first = window(300500.7, 301000);
+    std::vector<double> first = readingWindow(300500.7, 301000);
     const double closing = first.back();
     first.pop_back();
     QVERIFY(fx.send(first));
-    QTRY_COMPARE(rowCount(fx.recording()), 87);
+    QTRY_COMPARE(completeRowCount(fx.recording()), 87);
     QCoreApplication::processEvents();
     QCOMPARE(fx.status(), QStringLiteral("Awaiting connection..."));
     QVERIFY(windowLines(fx.output().lines()).isEmpty());
@@ -408,14 +328,14 @@ void TestPortPanel::connectShowsLabelsOfTheWindows()
     };
     QStringList lines{"300500 1000000 -200000 0"};
     for (const Step& step : steps) {
-        QVERIFY(fx.send(window(step.mean, step.closing)));
+        QVERIFY(fx.send(readingWindow(step.mean, step.closing)));
         lines << QString::fromLatin1(step.line);
         QTRY_COMPARE(windowLines(fx.output().lines().mid(before)), lines);
         QTRY_COMPARE(fx.status(), QString::fromLatin1(step.label));
     }
 
     // Each window's closing row carries the label of its own window.
-    QTRY_COMPARE(rowCount(fx.recording()), 4 * 88);
+    QTRY_COMPARE(completeRowCount(fx.recording()), 4 * 88);
     const QStringList labels = labelColumn(fx.recording());
     QCOMPARE(labels.at(88 - 1), QStringLiteral("Recording..."));
     QCOMPARE(labels.at(3 * 88 - 2), QStringLiteral("Recording..."));
@@ -450,15 +370,15 @@ void TestPortPanel::failedLine()
     fx.connectCushion();
     const int before = static_cast<int>(fx.output().lines().size());
 
-    QVERIFY(fx.send(repeated(1000, 40)));
-    QTRY_COMPARE(rowCount(fx.recording()), 40);
+    QVERIFY(fx.send(repeatedReading(1000, 40)));
+    QTRY_COMPARE(completeRowCount(fx.recording()), 40);
     QVERIFY(fx.sendLines(bad));
     QTRY_COMPARE(fx.status(), zelto::LineFailureText);
     QVERIFY(fx.sendLines(rest));
 
     // Good lines after it do not take the failure text away.
-    QVERIFY(fx.send(repeated(1000, 47)));
-    QTRY_COMPARE(rowCount(fx.recording()), 87);
+    QVERIFY(fx.send(repeatedReading(1000, 47)));
+    QTRY_COMPARE(completeRowCount(fx.recording()), 87);
     QCoreApplication::processEvents();
     QCOMPARE(fx.status(), zelto::LineFailureText);
     QVERIFY(windowLines(fx.output().lines().mid(before)).isEmpty());
@@ -467,7 +387,7 @@ void TestPortPanel::failedLine()
     QVERIFY(fx.send({1000}));
     QTRY_COMPARE(fx.status(), QStringLiteral("Recording..."));
     QCOMPARE(windowLines(fx.output().lines().mid(before)), QStringList{"1000 1000000 -200000 0"});
-    QTRY_COMPARE(rowCount(fx.recording()), 88);
+    QTRY_COMPARE(completeRowCount(fx.recording()), 88);
     QCOMPARE(readingColumn(fx.recording()), QStringList(88, QStringLiteral("1000.0")));
 }
 
@@ -475,10 +395,10 @@ void TestPortPanel::disconnectReleasesThePort()
 {
     AppFixture fx;
     fx.connectCushion();
-    QVERIFY(fx.send(repeated(2000, 10)));
-    QTRY_COMPARE(rowCount(fx.recording()), 10);
+    QVERIFY(fx.send(repeatedReading(2000, 10)));
+    QTRY_COMPARE(completeRowCount(fx.recording()), 10);
     QVERIFY(fx.send({3000})); // closes the window, so the label is a behaviour label
-    QVERIFY(fx.send(repeated(2000, 77)));
+    QVERIFY(fx.send(repeatedReading(2000, 77)));
     QTRY_COMPARE(fx.status(), QStringLiteral("Recording..."));
 
     QList<QPointer<QRadioButton>> oldEntries;
@@ -514,8 +434,8 @@ void TestPortPanel::disconnectReleasesThePort()
     fx.pressConnectToggle();
     QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Disconnect"));
     QVERIFY(fx.entry(QStringLiteral("None"))->isChecked());
-    QVERIFY(fx.send(repeated(4000, 5)));
-    QTRY_COMPARE(rowCount(fx.recording()), 88 + 5);
+    QVERIFY(fx.send(repeatedReading(4000, 5)));
+    QTRY_COMPARE(completeRowCount(fx.recording()), 88 + 5);
     QCOMPARE(readingColumn(fx.recording()).mid(88), QStringList(5, QStringLiteral("4000.0")));
 }
 
@@ -523,8 +443,8 @@ void TestPortPanel::disconnectFromSilentDevice()
 {
     AppFixture fx;
     fx.connectCushion();
-    QVERIFY(fx.send(repeated(2000, 3)));
-    QTRY_COMPARE(rowCount(fx.recording()), 3);
+    QVERIFY(fx.send(repeatedReading(2000, 3)));
+    QTRY_COMPARE(completeRowCount(fx.recording()), 3);
 
     // The device stays silent for two seconds and only then sends a line; a
     // Disconnect that waited for a line would return after it.
@@ -552,7 +472,7 @@ void TestPortPanel::disconnectFromSilentDevice()
 
     QVERIFY2(returnedFirst, "Disconnect waited for the device's next line");
     QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Connect"));
-    QCOMPARE(rowCount(fx.recording()), 3);
+    QCOMPARE(completeRowCount(fx.recording()), 3);
 }
 
 void TestPortPanel::reconnectCarriesTheWindowOver()
@@ -562,13 +482,13 @@ void TestPortPanel::reconnectCarriesTheWindowOver()
     const QString firstFile = fx.app().connection().recordingFile();
     const int before = static_cast<int>(fx.output().lines().size());
 
-    QVERIFY(fx.send(window(300500.7, 301000)));
-    QVERIFY(fx.send(window(800200.2, 799000)));
-    QVERIFY(fx.send(window(800100.9, 802000)));
+    QVERIFY(fx.send(readingWindow(300500.7, 301000)));
+    QVERIFY(fx.send(readingWindow(800200.2, 799000)));
+    QVERIFY(fx.send(readingWindow(800100.9, 802000)));
     QTRY_COMPARE(fx.status(), QStringLiteral("standing"));
-    const std::vector<double> sitting = window(300300.4, 299000);
+    const std::vector<double> sitting = readingWindow(300300.4, 299000);
     QVERIFY(fx.send({sitting.begin(), sitting.begin() + 50}));
-    QTRY_COMPARE(rowCount(fx.recording()), 3 * 88 + 50);
+    QTRY_COMPARE(completeRowCount(fx.recording()), 3 * 88 + 50);
 
     fx.pressConnectToggle();
     QCOMPARE(fx.status(), QStringLiteral("Awaiting connection..."));
@@ -584,8 +504,8 @@ void TestPortPanel::reconnectCarriesTheWindowOver()
         (QStringList{"300500 1000000 -200000 0", "800200 301000.0 301000.0 0",
             "800100 301000.0 799000.0 0", "300300 301000.0 802000.0 1"}));
 
-    QTRY_COMPARE(rowCount(fx.dir().read(secondFile)), 38);
-    QCOMPARE(rowCount(fx.dir().read(firstFile)), 3 * 88 + 50);
+    QTRY_COMPARE(completeRowCount(fx.dir().read(secondFile)), 38);
+    QCOMPARE(completeRowCount(fx.dir().read(firstFile)), 3 * 88 + 50);
     const QStringList labels = labelColumn(fx.dir().read(secondFile));
     QCOMPARE(labels.first(), QStringLiteral("standing"));
     QCOMPARE(labels.last(), QStringLiteral("sitting"));
@@ -653,8 +573,8 @@ void TestPortPanel::unpluggedDeviceComesBack()
     QVERIFY(!link.isEmpty());
     fx.connectCushion();
     QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Disconnect"));
-    QVERIFY(fx.send(repeated(1000, 10)));
-    QTRY_COMPARE(rowCount(fx.recording()), 10);
+    QVERIFY(fx.send(repeatedReading(1000, 10)));
+    QTRY_COMPARE(completeRowCount(fx.recording()), 10);
     const QString file = fx.app().connection().recordingFile();
 
     // Unplugged: the link goes first, so no other terminal can take the
@@ -663,8 +583,10 @@ void TestPortPanel::unpluggedDeviceComesBack()
     fx.cushion().close();
     QTRY_COMPARE(fx.status(), zelto::LineFailureText);
 
+    // Nothing to await: this shows that the reader does not spin while the
+    // device is away, so it must let a few of its looks for it pass.
     const double cpuBefore = cpuSeconds();
-    QTest::qWait(1500);
+    QTest::qWait(zelto::SerialReader::ReopenIntervalMs * 3 / 2);
     const double cpuUsed = cpuSeconds() - cpuBefore;
     QVERIFY2(cpuUsed < 0.3,
         qPrintable(QStringLiteral("%1 s of CPU time while the device was away").arg(cpuUsed)));
@@ -676,10 +598,10 @@ void TestPortPanel::unpluggedDeviceComesBack()
     QVERIFY(QFile::link(fx.cushion().devicePath(), link));
     // Lines sent before the port is opened again are discarded by the opening,
     // so keep sending until one arrives.
-    QTRY_VERIFY_WITH_TIMEOUT((fx.send({8000}), rowCount(fx.recording()) > 10), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT((fx.send({8000}), completeRowCount(fx.recording()) > 10), 5000);
     QCOMPARE(fx.app().connection().recordingFile(), file);
-    QVERIFY(fx.send(repeated(9000, 3)));
-    QTRY_COMPARE(readingColumn(fx.recording()).mid(rowCount(fx.recording()) - 3),
+    QVERIFY(fx.send(repeatedReading(9000, 3)));
+    QTRY_COMPARE(readingColumn(fx.recording()).mid(completeRowCount(fx.recording()) - 3),
         QStringList(3, QStringLiteral("9000.0")));
     const QStringList readings = readingColumn(fx.recording());
     QCOMPARE(readings.mid(0, 10), QStringList(10, QStringLiteral("1000.0")));
@@ -706,10 +628,12 @@ void TestPortPanel::disconnectWhileDeviceAway()
     QVERIFY(fx.root().refreshButton()->isEnabled());
 
     // Back at its place, the device is left alone after the Disconnect: no
-    // later look for it takes the port.
+    // later look for it takes the port. This waits for something that must
+    // not happen, so it lasts just past the time of the next look.
     fx.replugCushion();
     QVERIFY(QFile::link(fx.cushion().devicePath(), link));
     QTest::qWait(zelto::SerialReader::ReopenIntervalMs * 3 / 2);
+    QCOMPARE(openDescriptors(fx.cushion().devicePath()), 1); // the terminal's own
     {
         QSerialPort other(link);
         QVERIFY2(other.open(QIODevice::ReadOnly), qPrintable(other.errorString()));
@@ -737,7 +661,7 @@ void TestPortPanel::fastFeed()
     }
     QVERIFY(fx.send(readings));
 
-    QTRY_COMPARE_WITH_TIMEOUT(rowCount(fx.recording()), Lines, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(completeRowCount(fx.recording()), Lines, 20000);
     QCOMPARE(readingColumn(fx.recording()), expected);
     QTRY_COMPARE(windowLines(fx.output().lines().mid(before)).size(), Lines / 88);
     QCOMPARE(windowLines(fx.output().lines().mid(before)).first(),
@@ -755,17 +679,24 @@ void TestPortPanel::lossShownAfterTheWindowsBeforeIt()
     // then loses the device, so the loss overtakes their window ends unless
     // it travels in order with the readings.
     RecordHold hold(fx.app().record());
-    QVERIFY(fx.send(repeated(1000, 3 * 88)));
-    // Nothing to await: the reader takes the lines, and later sees the
-    // hang-up, within milliseconds and without an outward sign.
-    QTest::qWait(300);
+    const qint64 readBefore = bytesReadByThreads("sensor link");
+    QVERIFY(readBefore >= 0);
+    QByteArray lines;
+    for (int i = 0; i < 3 * 88; ++i)
+        lines += "1000.0\r\n";
+    QVERIFY(fx.sendLines(lines));
+    // The reading thread has taken every line out of the terminal; what it
+    // had not read yet would be lost with the device.
+    QTRY_VERIFY(bytesReadByThreads("sensor link") - readBefore >= lines.size());
+    const QString device = fx.cushion().devicePath();
     QVERIFY(QFile::remove(link));
     fx.cushion().close();
-    QTest::qWait(300);
+    // It has seen the hang-up and let go of the device.
+    QTRY_COMPARE(openDescriptors(device), 0);
     hold.release();
 
     QTRY_COMPARE(windowLines(fx.output().lines()).size(), 3);
-    QTRY_COMPARE(rowCount(fx.recording()), 3 * 88);
+    QTRY_COMPARE(completeRowCount(fx.recording()), 3 * 88);
     QTRY_COMPARE(fx.status(), zelto::LineFailureText);
     QCoreApplication::processEvents();
     QCOMPARE(fx.status(), zelto::LineFailureText);

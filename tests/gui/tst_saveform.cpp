@@ -2,16 +2,14 @@
 
 #include "fakeclock.h"
 #include "monitor/monitoringrecord.h"
+#include "outputcapture.h"
 #include "popupdriver.h"
 #include "workdir.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QTemporaryFile>
 #include <QtTest>
-
-#include <unistd.h>
 
 using namespace zelto;
 
@@ -37,35 +35,6 @@ QByteArray rows(const QByteArray& qtype, const QList<QByteArray>& keys, const QL
             + "\"\r\n";
     return out;
 }
-
-// Sends standard error to a temporary file while it lives.
-class StderrCapture {
-public:
-    StderrCapture()
-    {
-        m_file.open();
-        fflush(stderr);
-        m_saved = ::dup(2);
-        ::dup2(m_file.handle(), 2);
-    }
-    ~StderrCapture()
-    {
-        fflush(stderr);
-        ::dup2(m_saved, 2);
-        ::close(m_saved);
-    }
-    QByteArray bytes()
-    {
-        fflush(stderr);
-        QFile f(m_file.fileName());
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
-
-private:
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
 
 } // namespace
 

@@ -1,6 +1,8 @@
-#include "monitor/classifier.h"
 #include "base/decimalform.h"
+#include "monitor/classifier.h"
 #include "monitor/monitoringrecord.h"
+
+#include "readingwindow.h"
 
 #include <QTest>
 
@@ -18,26 +20,11 @@ constexpr int Sampling = 88;
 const double inf = std::numeric_limits<double>::infinity();
 const double notANumber = std::numeric_limits<double>::quiet_NaN();
 
-// A window of 87 equal readings and its closing reading whose mean truncates
-// as `mean` does. The equal reading is nudged by the last bit where rounding
-// of the running sum would otherwise move the mean across a whole number.
+// The readings of one window, as the classifier tests hold them.
 QVector<double> window(double mean, double closing)
 {
-    auto meanWith = [closing](double other) {
-        double sum = 0;
-        for (int i = 0; i < Sampling - 1; ++i)
-            sum += other;
-        return (sum + closing) / Sampling;
-    };
-    double other = (Sampling * mean - closing) / (Sampling - 1);
-    for (int tries = 0; std::trunc(meanWith(other)) != std::trunc(mean); ++tries) {
-        if (tries == 100)
-            qFatal("no window of mean %f ending in %f", mean, closing);
-        other = std::nextafter(other, meanWith(other) < mean ? inf : -inf);
-    }
-    QVector<double> readings(Sampling - 1, other);
-    readings.append(closing);
-    return readings;
+    const std::vector<double> readings = readingWindow(mean, closing);
+    return QVector<double>(readings.begin(), readings.end());
 }
 
 QVector<double> windows(int count, double mean, double closing)

@@ -1,13 +1,12 @@
 #include "reminders/dailyscheduler.h"
 
 #include "fakeclock.h"
+#include "outputcapture.h"
 
-#include <QTemporaryFile>
 #include <QTest>
 #include <QTimeZone>
 
 #include <stdexcept>
-#include <unistd.h>
 
 using zelto::DailyScheduler;
 
@@ -23,35 +22,6 @@ QDateTime at(int day, const char* hhmmss)
     return QDateTime(QDate(2024, 3, 5).addDays(day),
         QTime::fromString(QLatin1String(hhmmss), QStringLiteral("HH:mm:ss")));
 }
-
-// Standard error, sent to a temporary file while this lives.
-class StderrCapture {
-public:
-    StderrCapture()
-    {
-        m_file.open();
-        fflush(stderr);
-        m_saved = dup(STDERR_FILENO);
-        dup2(m_file.handle(), STDERR_FILENO);
-    }
-    ~StderrCapture()
-    {
-        fflush(stderr);
-        dup2(m_saved, STDERR_FILENO);
-        close(m_saved);
-    }
-    QStringList lines()
-    {
-        fflush(stderr);
-        QFile reader(m_file.fileName());
-        reader.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(reader.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-private:
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
 
 } // namespace
 

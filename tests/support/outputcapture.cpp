@@ -1,40 +1,47 @@
-#include "stdoutcapture.h"
+#include "outputcapture.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
-#include <cstdio>
 #include <unistd.h>
 
-StdoutCapture::StdoutCapture()
+OutputCapture::OutputCapture(Stream stream)
+    : m_stream(stream)
+    , m_fd(stream == Stream::Stdout ? STDOUT_FILENO : STDERR_FILENO)
 {
     m_file.open();
-    std::fflush(stdout);
-    m_saved = ::dup(STDOUT_FILENO);
-    ::dup2(m_file.handle(), STDOUT_FILENO);
+    std::fflush(stdioStream());
+    m_saved = ::dup(m_fd);
+    ::dup2(m_file.handle(), m_fd);
 }
 
-StdoutCapture::~StdoutCapture()
+OutputCapture::~OutputCapture()
 {
-    std::fflush(stdout);
-    ::dup2(m_saved, STDOUT_FILENO);
+    std::fflush(stdioStream());
+    ::dup2(m_saved, m_fd);
     ::close(m_saved);
-    // Pass on what was captured (a test's own log among it), so nothing is lost.
     const QByteArray captured = bytes();
     if (!captured.isEmpty()) {
-        std::fwrite(captured.constData(), 1, static_cast<size_t>(captured.size()), stdout);
-        std::fflush(stdout);
+        std::fwrite(captured.constData(), 1, static_cast<size_t>(captured.size()), stdioStream());
+        std::fflush(stdioStream());
     }
 }
 
-QByteArray StdoutCapture::bytes() const
+std::FILE* OutputCapture::stdioStream() const
 {
+    return m_stream == Stream::Stdout ? stdout : stderr;
+}
+
+QByteArray OutputCapture::bytes() const
+{
+    // What stdio still buffers belongs to the capture too.
+    std::fflush(stdioStream());
     QFile f(m_file.fileName());
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }
 
-QStringList StdoutCapture::lines() const
+QStringList OutputCapture::lines() const
 {
     QString text = QString::fromUtf8(bytes());
     if (text.endsWith(QLatin1Char('\n')))

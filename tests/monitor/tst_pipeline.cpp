@@ -1,0 +1,285 @@
+// The road of the readings behind the sensor link, without a window: the
+// classifier thread, the recorder writing into a temporary folder, and hooks
+// that note what the window would be told.
+
+#include "monitor/pipeline.h"
+
+#include "monitor/recorder.h"
+
+#include "fakeclock.h"
+#include "outputcapture.h"
+#include "readingwindow.h"
+#include "recordhold.h"
+#include "workdir.h"
+
+#include <QTest>
+#include <QTimeZone>
+
+#include <mutex>
+
+using namespace zelto;
+
+namespace {
+
+const QString kFile = QStringLiteral("DATA/2024-03-05-0900_recording.csv");
+// The fake clock's moment, 2024-03-05 09:00 UTC, as a row's time field.
+const QByteArray kTime = "1709629200.0";
+
+// What the hooks were handed, in the order of the calls, from the
+// classifier thread.
+class HookLog {
+public:
+    MonitorPipeline::Hooks hooks()
+    {
+        MonitorPipeline::Hooks h;
+        h.showLabel = [this](Behaviour label) {
+            add(QStringLiteral("window end: ") + QLatin1String(behaviourText(label)));
+        };
+        h.breakCheck = [this](Behaviour previous, Behaviour next) {
+            add(QStringLiteral("break check: '%1' -> '%2'")
+                    .arg(QLatin1String(behaviourText(previous)),
+                        QLatin1String(behaviourText(next))));
+        };
+        h.showLineFailure = [this] { add(QStringLiteral("line failed")); };
+        return h;
+    }
+
+    // The events whose text starts with one of `kinds`.
+    QStringList events(const QStringList& kinds) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        QStringList found;
+        for (const QString& e : m_events) {
+            for (const QString& kind : kinds) {
+                if (e.startsWith(kind)) {
+                    found << e;
+                    break;
+                }
+            }
+        }
+        return found;
+    }
+
+private:
+    void add(const QString& event)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events << event;
+    }
+
+    mutable std::mutex m_mutex;
+    QStringList m_events;
+};
+
+const QStringList kWindowsAndFailures{
+    QStringLiteral("window end: "), QStringLiteral("line failed")};
+
+// A pipeline as the program builds it, in a temporary working folder, with
+// the classifier's diagnostic lines captured. Members end in reverse order:
+// the pipeline stops before the recorder, as in the program.
+struct Rig {
+    StdoutCapture output;
+    TempWorkDir dir;
+    FakeClock clock{QDateTime(QDate(2024, 3, 5), QTime(9, 0), QTimeZone::utc())};
+    MonitoringRecord record;
+    HookLog log;
+    Recorder recorder;
+    MonitorPipeline pipeline{record, clock, recorder, log.hooks()};
+
+    void hand(const std::vector<double>& values, const QString& file = kFile)
+    {
+        pipeline.readings(file, std::vector<double>(values));
+    }
+};
+
+// 1000.25, 1001.25, ...: distinct readings, all in one band, so every row
+// says "Recording...".
+std::vector<double> countingReadings(int first, int count)
+{
+    std::vector<double> values;
+    for (int i = first; i < first + count; ++i)
+        values.push_back(1000.25 + i);
+    return values;
+}
+
+QByteArray countingRows(int first, int count)
+{
+    QByteArray rows;
+    for (int i = first; i < first + count; ++i)
+        rows += kTime + ',' + QByteArray::number(1000 + i) + ".25,Recording...\r\n";
+    return rows;
+}
+
+} // namespace
+
+class TestPipeline : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rowsInOrderByteForByte_data();
+    void rowsInOrderByteForByte();
+    void rowsGoToTheFileOfTheirBatch();
+    void lineFailureKeepsItsPlace_data();
+    void lineFailureKeepsItsPlace();
+    void stopWritesEverythingQueued();
+    void breakCheckGetsTheLabelsOfEveryWindowEnd();
+};
+
+void TestPipeline::rowsInOrderByteForByte_data()
+{
+    QTest::addColumn<QList<int>>("batches"); // sizes, handed in one after the other
+    QTest::newRow("one batch") << QList<int>{300};
+    QTest::newRow("one reading per batch") << QList<int>(300, 1);
+    QTest::newRow("uneven batches across window ends") << QList<int>{1, 86, 2, 87, 124};
+}
+
+void TestPipeline::rowsInOrderByteForByte()
+{
+    QFETCH(QList<int>, batches);
+    Rig rig;
+    int handed = 0;
+    for (const int size : batches) {
+        rig.hand(countingReadings(handed, size));
+        handed += size;
+    }
+    QTRY_COMPARE(rig.dir.read(kFile), countingRows(0, handed));
+    // One window end per 88 readings, on standard output and at the hooks.
+    QTRY_COMPARE(rig.log.events(kWindowsAndFailures).size(), handed / 88);
+    QCOMPARE(rig.output.lines(),
+        (QStringList{
+            "1043 1000000 -200000 0", "1131 1087.25 1087.25 0", "1219 1087.25 1175.25 0"}));
+}
+
+void TestPipeline::rowsGoToTheFileOfTheirBatch()
+{
+    const QString second = QStringLiteral("DATA/2024-03-05-0901_recording.csv");
+    Rig rig;
+    rig.hand(countingReadings(0, 10));
+    rig.hand(countingReadings(10, 5), second);
+    rig.hand(countingReadings(15, 3));
+    QTRY_COMPARE(rig.dir.read(second), countingRows(10, 5));
+    QTRY_COMPARE(rig.dir.read(kFile), countingRows(0, 10) + countingRows(15, 3));
+}
+
+void TestPipeline::lineFailureKeepsItsPlace_data()
+{
+    // What is handed in: a number is a batch of that many readings, "failed"
+    // a failed line.
+    QTest::addColumn<QStringList>("handed");
+    QTest::addColumn<QStringList>("shown");
+
+    const QString window = QStringLiteral("window end: Recording...");
+    const QString failed = QStringLiteral("line failed");
+    QTest::newRow("between two windows")
+        << QStringList{"88", "failed", "88"} << QStringList{window, failed, window};
+    QTest::newRow("inside a window")
+        << QStringList{"50", "failed", "38"} << QStringList{failed, window};
+    QTest::newRow("after a batch that closed a window and began the next")
+        << QStringList{"100", "failed", "76"} << QStringList{window, failed, window};
+    QTest::newRow("before any reading")
+        << QStringList{"failed", "88"} << QStringList{failed, window};
+    QTest::newRow("after the last window")
+        << QStringList{"88", "failed"} << QStringList{window, failed};
+    QTest::newRow("two in a row are both shown") << QStringList{"88", "failed", "failed", "88"}
+                                                 << QStringList{window, failed, failed, window};
+}
+
+void TestPipeline::lineFailureKeepsItsPlace()
+{
+    QFETCH(QStringList, handed);
+    QFETCH(QStringList, shown);
+
+    Rig rig;
+    int readings = 0;
+    {
+        // Everything is handed in while the classifier is held, so a failure
+        // that did not travel with the readings would come out first.
+        RecordHold hold(rig.record);
+        for (const QString& step : handed) {
+            if (step == QLatin1String("failed")) {
+                rig.pipeline.lineFailed();
+            } else {
+                rig.hand(repeatedReading(1000, step.toInt()));
+                readings += step.toInt();
+            }
+        }
+    }
+    QTRY_COMPARE(rig.log.events(kWindowsAndFailures).size(), shown.size());
+    QCOMPARE(rig.log.events(kWindowsAndFailures), shown);
+    // A failed line is no row and no reading of the window.
+    QTRY_COMPARE(rig.dir.read(kFile).count('\n'), readings);
+}
+
+void TestPipeline::stopWritesEverythingQueued()
+{
+    constexpr int Readings = 30'000;
+    Rig rig;
+    {
+        RecordHold hold(rig.record);
+        for (int first = 0; first < Readings; first += 100)
+            rig.hand(countingReadings(first, 100));
+        // More is queued than the reader may hand in: none of it was classified.
+        QVERIFY(!rig.pipeline.readyForMore());
+    }
+    rig.pipeline.stop();
+    rig.recorder.stop();
+
+    QCOMPARE(rig.dir.read(kFile), countingRows(0, Readings));
+    QCOMPARE(rig.log.events(kWindowsAndFailures).size(), Readings / 88);
+    QCOMPARE(rig.output.lines().size(), Readings / 88);
+    QVERIFY(rig.pipeline.readyForMore());
+}
+
+void TestPipeline::breakCheckGetsTheLabelsOfEveryWindowEnd()
+{
+    // Windows that go through every label: two that keep "Recording...",
+    // standing, sitting, 121 standing windows (the last one a break), one more
+    // standing window, and sitting again.
+    std::vector<double> readings;
+    const auto add = [&readings](double mean, double closing, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            const std::vector<double> w = readingWindow(mean, closing);
+            readings.insert(readings.end(), w.begin(), w.end());
+        }
+    };
+    add(300500.7, 301000);
+    add(800200.2, 799000);
+    add(800100.9, 802000);
+    add(300300.4, 299000);
+    add(800100.9, 802000, 122);
+    add(300300.4, 299000);
+
+    using B = Behaviour;
+    QList<std::pair<B, B>> ends{{B::None, B::Recording}, {B::Recording, B::Recording},
+        {B::Recording, B::Standing}, {B::Standing, B::Sitting}, {B::Sitting, B::Standing}};
+    for (int i = 0; i < 119; ++i)
+        ends.append({B::Standing, B::Standing});
+    ends.append({B::Standing, B::Break});
+    ends.append({B::Break, B::Break});
+    ends.append({B::Break, B::Sitting});
+    // At each window end the label goes to the window, then both to the break check.
+    QStringList expected;
+    for (const auto& [previous, next] : ends) {
+        expected << QStringLiteral("window end: ") + QLatin1String(behaviourText(next))
+                 << QStringLiteral("break check: '%1' -> '%2'")
+                        .arg(QLatin1String(behaviourText(previous)),
+                            QLatin1String(behaviourText(next)));
+    }
+
+    Rig rig;
+    // Batches that do not follow the windows.
+    for (std::size_t first = 0; first < readings.size(); first += 50) {
+        const std::size_t end = std::min(readings.size(), first + 50);
+        rig.hand(std::vector<double>(readings.begin() + first, readings.begin() + end));
+    }
+
+    const QStringList kinds{QStringLiteral("window end: "), QStringLiteral("break check: ")};
+    QTRY_COMPARE(rig.log.events(kinds).size(), expected.size());
+    QCOMPARE(rig.log.events(kinds), expected);
+    QCOMPARE(rig.output.lines().mid(0, 4),
+        (QStringList{"300500 1000000 -200000 0", "800200 301000.0 301000.0 0",
+            "800100 301000.0 799000.0 0", "300300 301000.0 802000.0 1"}));
+}
+
+QTEST_GUILESS_MAIN(TestPipeline)
+#include "tst_pipeline.moc"

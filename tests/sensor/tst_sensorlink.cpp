@@ -1,0 +1,261 @@
+// The sensor link without a window: its reading thread reads a
+// pseudo-terminal standing in for the cushion and hands readings and failed
+// lines to a sink that notes them.
+
+#include "sensor/sensorlink.h"
+
+#include "base/decimalform.h"
+#include "sensor/lineparser.h"
+#include "sensor/readingsink.h"
+#include "tools/sim/pseudoterminal.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+using namespace zelto;
+using zelto::sim::PseudoTerminal;
+
+namespace {
+
+const QString kFailed = QStringLiteral("line failed");
+const QString kFile = QStringLiteral("DATA/2024-03-05-0914_recording.csv");
+
+// Notes every reading (in decimal form) and every failed line in the order
+// the reading thread hands them on.
+class NotingSink final : public ReadingSink {
+public:
+    void readings(const QString& recordingFile, std::vector<double>&& values) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const double v : values)
+            m_events << QString::fromLatin1(decimalForm(v));
+        m_files << recordingFile;
+    }
+    void lineFailed() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events << kFailed;
+    }
+    bool readyForMore() const override
+    {
+        ++m_asked;
+        return m_ready;
+    }
+
+    QStringList events() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_events;
+    }
+    // The recording file of each batch.
+    QStringList files() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_files;
+    }
+    void setReady(bool ready) { m_ready = ready; }
+    int asked() const { return m_asked; }
+
+private:
+    mutable std::mutex m_mutex;
+    QStringList m_events;
+    QStringList m_files;
+    std::atomic<bool> m_ready{true};
+    mutable std::atomic<int> m_asked{0};
+};
+
+// Bytes that wait in the terminal for a reader; -1 when it cannot be opened.
+int waitingBytes(const QString& devicePath)
+{
+    const int fd
+        = ::open(QFile::encodeName(devicePath).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    int count = -1;
+    if (::ioctl(fd, FIONREAD, &count) != 0)
+        count = -1;
+    ::close(fd);
+    return count;
+}
+
+} // namespace
+
+class TestSensorLink : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void linesArriveInOrder_data();
+    void linesArriveInOrder();
+    void disconnectHandsOnWhatHadArrivedAndNothingAfter();
+    void missingDeviceFailsWithAReason();
+    void deviceGoneAndBack();
+    void stoppedLinkRefusesToConnect();
+};
+
+void TestSensorLink::linesArriveInOrder_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("handed");
+
+    const QString f = kFailed;
+    const int max = static_cast<int>(LineSplitter::MaxLineBytes);
+    QTest::newRow("good lines") << QByteArray("1000\r\n-2.5\r\n300000.25\r\n")
+                                << QStringList{"1000.0", "-2.5", "300000.25"};
+    QTest::newRow("garbage line between good ones")
+        << QByteArray("1\r\nabc\r\n2\r\n") << QStringList{"1.0", f, "2.0"};
+    QTest::newRow("run of failed lines gives one failure")
+        << QByteArray("1\r\nabc\r\n\r\n1000x\r\n2\r\n") << QStringList{"1.0", f, "2.0"};
+    QTest::newRow("failed line first") << QByteArray("abc\r\n2\r\n") << QStringList{f, "2.0"};
+    QTest::newRow("empty line") << QByteArray("1\r\n\r\n2\r\n") << QStringList{"1.0", f, "2.0"};
+    QTest::newRow("lone line feed") << QByteArray("1\r\n\n2\r\n") << QStringList{"1.0", f, "2.0"};
+    QTest::newRow("bare line feed drops the last digit")
+        << QByteArray("1000\n") << QStringList{"100.0"};
+    QTest::newRow("CR-only line ends make one failed line")
+        << QByteArray("1\r2\r3\r\n4\r\n") << QStringList{f, "4.0"};
+    QTest::newRow("white space around the number")
+        << QByteArray(" \t12.5  \r\n") << QStringList{"12.5"};
+    QTest::newRow("exponent") << QByteArray("1e3\r\n") << QStringList{"1000.0"};
+    QTest::newRow("number beyond the double range")
+        << QByteArray("1\r\n1e999\r\n") << QStringList{"1.0", f};
+    QTest::newRow("not UTF-8") << QByteArray("1\r\n12\xff"
+                                             "3\r\n2\r\n")
+                               << QStringList{"1.0", f, "2.0"};
+    QTest::newRow("longest line that is still read") << QByteArray(max - 2, ' ') + "5\r\n"
+                                                     << QStringList{"5.0"};
+    QTest::newRow("one byte longer fails once") << QByteArray("1\r\n") + QByteArray(max - 1, ' ')
+            + "5\r\n2\r\n" << QStringList{"1.0", f, "2.0"};
+    QTest::newRow("10 KB line fails once") << QByteArray("1\r\n") + QByteArray(10 * 1024, '7')
+            + "\r\n2\r\n" << QStringList{"1.0", f, "2.0"};
+}
+
+void TestSensorLink::linesArriveInOrder()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, handed);
+
+    PseudoTerminal device;
+    QVERIFY2(device.isOpen(), qPrintable(device.error()));
+    NotingSink sink;
+    SensorLink link(sink);
+    QString error;
+    QVERIFY2(link.connectPort(device.devicePath(), kFile, &error), qPrintable(error));
+
+    // A last good line marks the end, so that nothing handed later goes unseen.
+    QVERIFY(device.write(bytes + "7\r\n"));
+    QTRY_COMPARE(sink.events().value(sink.events().size() - 1), QStringLiteral("7.0"));
+    QCOMPARE(sink.events(), handed + QStringList{"7.0"});
+    QCOMPARE(sink.files(), QStringList(sink.files().size(), kFile));
+}
+
+void TestSensorLink::disconnectHandsOnWhatHadArrivedAndNothingAfter()
+{
+    PseudoTerminal device;
+    QVERIFY2(device.isOpen(), qPrintable(device.error()));
+    NotingSink sink;
+    SensorLink link(sink);
+    QString error;
+    QVERIFY2(link.connectPort(device.devicePath(), kFile, &error), qPrintable(error));
+
+    // The sink cannot take readings, so the reader leaves what arrived in the port.
+    sink.setReady(false);
+    QVERIFY(device.write("1\r\n2\r\n3"));
+    QTRY_VERIFY(sink.asked() > 0);
+    QCOMPARE(sink.events(), QStringList{});
+
+    // The complete lines are handed on by the time Disconnect returns; the
+    // unfinished one is not.
+    link.disconnectPort();
+    QCOMPARE(sink.events(), (QStringList{"1.0", "2.0"}));
+
+    // Released: a line sent now stays in the terminal, and the next
+    // connection starts after it, without the unfinished line before it.
+    sink.setReady(true);
+    QVERIFY(device.write("4\r\n"));
+    QTRY_COMPARE(waitingBytes(device.devicePath()), 3);
+    const QString second = QStringLiteral("DATA/2024-03-05-0915_recording.csv");
+    QVERIFY2(link.connectPort(device.devicePath(), second, &error), qPrintable(error));
+    QVERIFY(device.write("5\r\n"));
+    QTRY_COMPARE(sink.events(), (QStringList{"1.0", "2.0", "5.0"}));
+    QCOMPARE(sink.files(), (QStringList{kFile, second}));
+}
+
+void TestSensorLink::missingDeviceFailsWithAReason()
+{
+    QTemporaryDir dir;
+    NotingSink sink;
+    SensorLink link(sink);
+    QString error;
+    QVERIFY(!link.connectPort(dir.filePath(QStringLiteral("no-such-device")), kFile, &error));
+    QVERIFY2(!error.isEmpty(), "no reason given");
+
+    // The link can still connect to a device that is there.
+    PseudoTerminal device;
+    QVERIFY2(device.isOpen(), qPrintable(device.error()));
+    error.clear();
+    QVERIFY2(link.connectPort(device.devicePath(), kFile, &error), qPrintable(error));
+    QVERIFY(device.write("6\r\n"));
+    QTRY_COMPARE(sink.events(), QStringList{"6.0"});
+}
+
+void TestSensorLink::deviceGoneAndBack()
+{
+    // The link is opened through a symbolic link, which is pointed at a new
+    // terminal when the device comes back: a terminal's own path is not
+    // handed out again on demand.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cushion"));
+    auto device = std::make_unique<PseudoTerminal>();
+    QVERIFY2(device->isOpen(), qPrintable(device->error()));
+    QVERIFY(QFile::link(device->devicePath(), path));
+
+    NotingSink sink;
+    SensorLink link(sink);
+    int lost = 0;
+    int back = 0;
+    QObject receiver; // in this thread, so the counts change here
+    QObject::connect(link.reader(), &SerialReader::deviceLost, &receiver, [&] { ++lost; });
+    QObject::connect(link.reader(), &SerialReader::deviceBack, &receiver, [&] { ++back; });
+    QString error;
+    QVERIFY2(link.connectPort(path, kFile, &error), qPrintable(error));
+    QVERIFY(device->write("1\r\n"));
+    QTRY_COMPARE(sink.events(), QStringList{"1.0"});
+
+    // Unplugged: the path goes first, so the link cannot open something else there.
+    QVERIFY(QFile::remove(path));
+    device->close();
+    QTRY_COMPARE(lost, 1);
+    QCOMPARE(sink.events(), (QStringList{"1.0", kFailed}));
+
+    // Plugged in again at the same path: the link opens it by itself.
+    device = std::make_unique<PseudoTerminal>();
+    QVERIFY2(device->isOpen(), qPrintable(device->error()));
+    QVERIFY(QFile::link(device->devicePath(), path));
+    QTRY_COMPARE(back, 1);
+    QVERIFY(device->write("2\r\n"));
+    QTRY_COMPARE(sink.events(), (QStringList{"1.0", kFailed, "2.0"}));
+    QCOMPARE(sink.files(), (QStringList{kFile, kFile}));
+    QCOMPARE(lost, 1);
+}
+
+void TestSensorLink::stoppedLinkRefusesToConnect()
+{
+    PseudoTerminal device;
+    QVERIFY2(device.isOpen(), qPrintable(device.error()));
+    NotingSink sink;
+    SensorLink link(sink);
+    link.stop();
+    QString error;
+    QVERIFY(!link.connectPort(device.devicePath(), kFile, &error));
+    QCOMPARE(error, QStringLiteral("the program is closing"));
+    link.disconnectPort(); // harmless
+}
+
+QTEST_GUILESS_MAIN(TestSensorLink)
+#include "tst_sensorlink.moc"
