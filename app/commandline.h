@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace zelto {
+
+// What the participant's program's command line asks for.
+struct CommandLineOutcome {
+    // Empty: start the program. Otherwise end at once with this status.
+    std::optional<int> exitStatus;
+    QString standardOutput;
+    QString standardError;
+};
+
+// Reads the command line (the program's name first): no arguments start the
+// program; --help and --version give their text and status 0; any other option
+// or argument gives a message and status 2.
+CommandLineOutcome readCommandLine(const QStringList& arguments);
+
+// readCommandLine over main()'s arguments, printing its texts. Needs no
+// QCoreApplication, so --version and --help work without a display.
+std::optional<int> handleCommandLine(int argc, char** argv);
+
+} // namespace zelto
