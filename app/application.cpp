@@ -13,7 +13,7 @@
 #include "monitor/pipeline.h"
 #include "monitor/recorder.h"
 #include "reminders/dailyscheduler.h"
-#include "reminders/questionnairetimer.h"
+#include "reminders/schedulerthread.h"
 #include "reminders/reminders.h"
 #include "sensor/portconnection.h"
 #include "sensor/sensorlink.h"
@@ -59,7 +59,7 @@ Application::Application(QApplication& app, AppOptions options)
         s.breakStart = QStringLiteral("unknown");
         s.breakEnd = QStringLiteral("unknown");
     });
-    m_timer = std::make_unique<QuestionnaireTimer>(*m_scheduler);
+    m_timer = std::make_unique<SchedulerThread>(*m_scheduler);
     m_timer->start();
 }
 

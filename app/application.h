@@ -20,7 +20,7 @@ class MonitorPipeline;
 class PortConnection;
 class PortPanel;
 class Prompter;
-class QuestionnaireTimer;
+class SchedulerThread;
 class Questionnaires;
 class Recorder;
 class SensorLink;
@@ -92,7 +92,7 @@ private:
     std::unique_ptr<Prompter> m_prompter;
     std::unique_ptr<Questionnaires> m_questionnaires;
     std::unique_ptr<DailyScheduler> m_scheduler;
-    std::unique_ptr<QuestionnaireTimer> m_timer;
+    std::unique_ptr<SchedulerThread> m_timer;
     std::unique_ptr<Recorder> m_recorder;
     std::unique_ptr<BreakCheck> m_breakCheck;
     std::unique_ptr<MonitorPipeline> m_pipeline;

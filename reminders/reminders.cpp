@@ -7,19 +7,14 @@
 
 namespace zelto {
 
-void CheckSOD(Prompter& prompter, const std::function<void()>& openSod)
+void remindStartOfWork(Prompter& prompter, std::function<void()> openSod)
 {
-    prompter.put(QStringLiteral("Goodmorning! Have you already completed today's 'Start of Work' "
-                                "questionnaire?"),
-        false, openSod);
+    prompter.put(StartOfWorkQuestion, false, std::move(openSod));
 }
 
-void CheckEOW(Prompter& prompter, const std::function<void()>& openEow)
+void remindEndOfWork(Prompter& prompter, std::function<void()> openEow)
 {
-    // The first line ends with two spaces and the second begins with one.
-    prompter.put(QStringLiteral("Hi! Is your workday almost over and would  \n"
-                                " you like to fill in the 'End of Work' questionnaire?"),
-        true, openEow);
+    prompter.put(EndOfWorkQuestion, true, std::move(openEow));
 }
 
 bool registerReminders(DailyScheduler& scheduler, Prompter& prompter, std::function<void()> openSod,
@@ -28,9 +23,9 @@ bool registerReminders(DailyScheduler& scheduler, Prompter& prompter, std::funct
     if (!openSod || !openEow)
         return false;
     const bool sod = scheduler.registerJob(QStringLiteral("10:03:50"),
-        [&prompter, openSod = std::move(openSod)] { CheckSOD(prompter, openSod); });
+        [&prompter, openSod = std::move(openSod)] { remindStartOfWork(prompter, openSod); });
     const bool eow = scheduler.registerJob(QStringLiteral("16:30:00"),
-        [&prompter, openEow = std::move(openEow)] { CheckEOW(prompter, openEow); });
+        [&prompter, openEow = std::move(openEow)] { remindEndOfWork(prompter, openEow); });
     return sod && eow;
 }
 

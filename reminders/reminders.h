@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 namespace zelto {
@@ -12,15 +14,23 @@ class Prompter;
 // reminder never holds up the scheduler; the opening operation runs later, on
 // the UI thread, after the answer that opens it.
 
+// The reminders' questions. The first line of the End of Work question ends
+// with two spaces and the second begins with one.
+inline const QString StartOfWorkQuestion = QStringLiteral(
+    "Goodmorning! Have you already completed today's 'Start of Work' questionnaire?");
+inline const QString EndOfWorkQuestion
+    = QStringLiteral("Hi! Is your workday almost over and would  \n"
+                     " you like to fill in the 'End of Work' questionnaire?");
+
 // Start of Work: asks whether today's questionnaire is already done, so No
 // opens it (quitting opens nothing).
-void CheckSOD(Prompter& prompter, const std::function<void()>& openSod);
+void remindStartOfWork(Prompter& prompter, std::function<void()> openSod);
 
 // End of Work: asks whether the participant would like to fill it in, so Yes
 // opens it.
-void CheckEOW(Prompter& prompter, const std::function<void()>& openEow);
+void remindEndOfWork(Prompter& prompter, std::function<void()> openEow);
 
-// Registers CheckSOD at 10:03:50 and then CheckEOW at 16:30:00. The prompter
+// Registers remindStartOfWork at 10:03:50 and then remindEndOfWork at 16:30:00. The prompter
 // must outlive the scheduler's polling. Returns false if either was refused
 // (an empty opening operation registers nothing).
 bool registerReminders(DailyScheduler& scheduler, Prompter& prompter, std::function<void()> openSod,

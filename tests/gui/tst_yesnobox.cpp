@@ -20,10 +20,6 @@ using namespace zelto;
 
 namespace {
 
-const QString startOfWork = QStringLiteral(
-    "Goodmorning! Have you already completed today's 'Start of Work' questionnaire?");
-const QString endOfWork = QStringLiteral("Hi! Is your workday almost over and would  \n"
-                                         " you like to fill in the 'End of Work' questionnaire?");
 
 template <typename T> bool isReady(const std::future<T>& f)
 {
@@ -69,7 +65,7 @@ void give(QMessageBox* b, Answer answer)
 
 Q_DECLARE_METATYPE(Answer)
 
-class TestMessageBoxPrompt : public QObject {
+class TestYesNoBox : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -103,7 +99,7 @@ private:
     std::unique_ptr<MessageBoxPrompt> m_prompt;
 };
 
-void TestMessageBoxPrompt::init()
+void TestYesNoBox::init()
 {
     m_root = std::make_unique<QWidget>();
     m_root->setWindowTitle(QStringLiteral("main window"));
@@ -114,7 +110,7 @@ void TestMessageBoxPrompt::init()
     m_prompt = std::make_unique<MessageBoxPrompt>(m_root.get());
 }
 
-void TestMessageBoxPrompt::cleanup()
+void TestYesNoBox::cleanup()
 {
     m_ui->shutdown();
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -127,7 +123,7 @@ void TestMessageBoxPrompt::cleanup()
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-void TestMessageBoxPrompt::answers_data()
+void TestYesNoBox::answers_data()
 {
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("expected");
@@ -138,7 +134,7 @@ void TestMessageBoxPrompt::answers_data()
     QTest::newRow("Escape counts as No") << Answer::Escape << false;
 }
 
-void TestMessageBoxPrompt::answers()
+void TestYesNoBox::answers()
 {
     QFETCH(Answer, answer);
     QFETCH(bool, expected);
@@ -168,7 +164,7 @@ void TestMessageBoxPrompt::answers()
     QCOMPARE(clicks, 1);
 }
 
-void TestMessageBoxPrompt::twoBoxesAnsweredIndependently_data()
+void TestYesNoBox::twoBoxesAnsweredIndependently_data()
 {
     QTest::addColumn<bool>("secondFirst");
 
@@ -176,7 +172,7 @@ void TestMessageBoxPrompt::twoBoxesAnsweredIndependently_data()
     QTest::newRow("first answered first") << false;
 }
 
-void TestMessageBoxPrompt::twoBoxesAnsweredIndependently()
+void TestYesNoBox::twoBoxesAnsweredIndependently()
 {
     QFETCH(bool, secondFirst);
 
@@ -206,7 +202,7 @@ void TestMessageBoxPrompt::twoBoxesAnsweredIndependently()
     QCOMPARE(**second, false);
 }
 
-void TestMessageBoxPrompt::boxGoneWithTheMainWindowAnswersNothing()
+void TestYesNoBox::boxGoneWithTheMainWindowAnswersNothing()
 {
     const auto asked = ask(QStringLiteral("question"));
     QTRY_VERIFY(box(QStringLiteral("question")));
@@ -219,26 +215,26 @@ void TestMessageBoxPrompt::boxGoneWithTheMainWindowAnswersNothing()
     QVERIFY(!asked->has_value());
 }
 
-void TestMessageBoxPrompt::mainWindowGoneWithStartOfWorkOpenOpensNothing()
+void TestYesNoBox::mainWindowGoneWithStartOfWorkOpenOpensNothing()
 {
     WindowStayOnTop stayOnTop(m_root.get());
     Prompter prompter(*m_ui, *m_prompt, stayOnTop);
     int opened = 0;
     std::future<void> reminder
-        = std::async(std::launch::async, [&] { CheckSOD(prompter, [&] { ++opened; }); });
-    QTRY_VERIFY(box(startOfWork));
+        = std::async(std::launch::async, [&] { remindStartOfWork(prompter, [&] { ++opened; }); });
+    QTRY_VERIFY(box(StartOfWorkQuestion));
     // The reminder does not wait for its answer.
     QTRY_VERIFY(isReady(reminder));
 
     // The box goes with the main window; that is not a No that opens anything.
     m_ui->shutdown();
     m_root.reset();
-    QTRY_VERIFY(!box(startOfWork));
+    QTRY_VERIFY(!box(StartOfWorkQuestion));
     QTest::qWait(50); // room for a wrongly delivered answer to open the questionnaire
     QCOMPARE(opened, 0);
 }
 
-void TestMessageBoxPrompt::remindersThroughTheRealBox_data()
+void TestYesNoBox::remindersThroughTheRealBox_data()
 {
     QTest::addColumn<bool>("endOfWorkReminder");
     QTest::addColumn<Answer>("answer");
@@ -252,7 +248,7 @@ void TestMessageBoxPrompt::remindersThroughTheRealBox_data()
     QTest::newRow("end of work, closed") << true << Answer::Close << false;
 }
 
-void TestMessageBoxPrompt::remindersThroughTheRealBox()
+void TestYesNoBox::remindersThroughTheRealBox()
 {
     QFETCH(bool, endOfWorkReminder);
     QFETCH(Answer, answer);
@@ -269,11 +265,11 @@ void TestMessageBoxPrompt::remindersThroughTheRealBox()
 
     std::future<void> reminder = std::async(std::launch::async, [&] {
         if (endOfWorkReminder)
-            CheckEOW(prompter, open);
+            remindEndOfWork(prompter, open);
         else
-            CheckSOD(prompter, open);
+            remindStartOfWork(prompter, open);
     });
-    const QString message = endOfWorkReminder ? endOfWork : startOfWork;
+    const QString message = endOfWorkReminder ? EndOfWorkQuestion : StartOfWorkQuestion;
     QTRY_VERIFY(box(message));
     // The reminder returned while its box waits: it holds no thread.
     QTRY_VERIFY(isReady(reminder));
@@ -289,23 +285,23 @@ void TestMessageBoxPrompt::remindersThroughTheRealBox()
     QCOMPARE(m_root->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), !opens);
 }
 
-void TestMessageBoxPrompt::quittingWithStartOfWorkOpenOpensNothing()
+void TestYesNoBox::quittingWithStartOfWorkOpenOpensNothing()
 {
     WindowStayOnTop stayOnTop(m_root.get());
     Prompter prompter(*m_ui, *m_prompt, stayOnTop);
     int opened = 0;
     std::future<void> reminder
-        = std::async(std::launch::async, [&] { CheckSOD(prompter, [&] { ++opened; }); });
-    QTRY_VERIFY(box(startOfWork));
+        = std::async(std::launch::async, [&] { remindStartOfWork(prompter, [&] { ++opened; }); });
+    QTRY_VERIFY(box(StartOfWorkQuestion));
     QTRY_VERIFY(isReady(reminder));
 
     // A No given while the program quits opens nothing.
     m_ui->shutdown();
-    give(box(startOfWork), Answer::No);
+    give(box(StartOfWorkQuestion), Answer::No);
     QCOMPARE(opened, 0);
 }
 
-void TestMessageBoxPrompt::stayOnTopSwitchesInPlace()
+void TestYesNoBox::stayOnTopSwitchesInPlace()
 {
     const WId id = m_root->winId();
     QWindow* const handle = m_root->windowHandle();
@@ -331,7 +327,7 @@ void TestMessageBoxPrompt::stayOnTopSwitchesInPlace()
     QCOMPARE(visibility.count(), 0);
 }
 
-void TestMessageBoxPrompt::stayOnTopBeforeTheWindowIsShown()
+void TestYesNoBox::stayOnTopBeforeTheWindowIsShown()
 {
     QWidget unshown;
     WindowStayOnTop stayOnTop(&unshown);
@@ -345,5 +341,5 @@ void TestMessageBoxPrompt::stayOnTopBeforeTheWindowIsShown()
     QVERIFY(unshown.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
-QTEST_MAIN(TestMessageBoxPrompt)
+QTEST_MAIN(TestYesNoBox)
 #include "tst_yesnobox.moc"

@@ -93,9 +93,9 @@ void TestReminders::reminderBranches()
     // return without waiting for the answer.
     std::future<void> reminder = std::async(std::launch::async, [&] {
         if (endOfWorkReminder)
-            CheckEOW(prompter, openEow);
+            remindEndOfWork(prompter, openEow);
         else
-            CheckSOD(prompter, openSod);
+            remindStartOfWork(prompter, openSod);
     });
     QTRY_VERIFY(isReady(reminder));
 
@@ -113,7 +113,7 @@ void TestReminders::endOfWorkMessageLines()
     ScriptedPrompt prompt;
     FakeStayOnTop window;
     Prompter prompter(ui, prompt, window);
-    std::future<void> reminder = std::async(std::launch::async, [&] { CheckEOW(prompter, [] {}); });
+    std::future<void> reminder = std::async(std::launch::async, [&] { remindEndOfWork(prompter, [] {}); });
     QTRY_VERIFY(isReady(reminder));
     QTRY_VERIFY(answeredAll(prompt, 1));
 

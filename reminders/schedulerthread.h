@@ -15,13 +15,13 @@ class DailyScheduler;
 // The scheduler task: one background thread that runs the due daily jobs and
 // then sleeps for a second, until stopped. The jobs run on this thread and
 // reach widgets only through the UI-thread bridge; none waits for an answer.
-class QuestionnaireTimer {
+class SchedulerThread {
 public:
-    explicit QuestionnaireTimer(
+    explicit SchedulerThread(
         DailyScheduler& scheduler, std::chrono::milliseconds interval = std::chrono::seconds(1));
-    ~QuestionnaireTimer(); // stops
-    QuestionnaireTimer(const QuestionnaireTimer&) = delete;
-    QuestionnaireTimer& operator=(const QuestionnaireTimer&) = delete;
+    ~SchedulerThread(); // stops
+    SchedulerThread(const SchedulerThread&) = delete;
+    SchedulerThread& operator=(const SchedulerThread&) = delete;
 
     // Starts the thread (UI thread); the first poll is at once. Does nothing when running.
     void start();

@@ -1,22 +1,22 @@
-#include "reminders/questionnairetimer.h"
+#include "reminders/schedulerthread.h"
 
 #include "reminders/dailyscheduler.h"
 
 namespace zelto {
 
-QuestionnaireTimer::QuestionnaireTimer(
+SchedulerThread::SchedulerThread(
     DailyScheduler& scheduler, std::chrono::milliseconds interval)
     : m_scheduler(scheduler)
     , m_interval(interval)
 {
 }
 
-QuestionnaireTimer::~QuestionnaireTimer()
+SchedulerThread::~SchedulerThread()
 {
     stop();
 }
 
-void QuestionnaireTimer::start()
+void SchedulerThread::start()
 {
     if (m_thread.isRunning())
         return;
@@ -27,7 +27,7 @@ void QuestionnaireTimer::start()
     m_thread.start([this] { run(); });
 }
 
-void QuestionnaireTimer::stop()
+void SchedulerThread::stop()
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -37,12 +37,12 @@ void QuestionnaireTimer::stop()
     m_thread.join();
 }
 
-bool QuestionnaireTimer::isRunning() const
+bool SchedulerThread::isRunning() const
 {
     return m_thread.isRunning();
 }
 
-void QuestionnaireTimer::run()
+void SchedulerThread::run()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stopping) {

@@ -1,4 +1,4 @@
-#include "reminders/questionnairetimer.h"
+#include "reminders/schedulerthread.h"
 
 #include "base/prompt.h"
 #include "base/uithread.h"
@@ -16,8 +16,6 @@ using namespace zelto;
 
 namespace {
 
-const QString startOfWork = QStringLiteral(
-    "Goodmorning! Have you already completed today's 'Start of Work' questionnaire?");
 
 QDateTime today(const QTime& time)
 {
@@ -39,7 +37,7 @@ public:
 
 } // namespace
 
-class TestQuestionnaireTimer : public QObject {
+class TestSchedulerThread : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -48,7 +46,7 @@ private Q_SLOTS:
     void unansweredRemindersHoldUpNothing();
 };
 
-void TestQuestionnaireTimer::remindsOnceAfterItsTime()
+void TestSchedulerThread::remindsOnceAfterItsTime()
 {
     FakeClock clock(today(QTime(10, 3, 45)));
     DailyScheduler scheduler(clock);
@@ -61,19 +59,19 @@ void TestQuestionnaireTimer::remindsOnceAfterItsTime()
     QVERIFY(registerReminders(
         scheduler, prompter, [&] { ++opened; }, [&] { ++opened; }));
 
-    QuestionnaireTimer timer(scheduler);
+    SchedulerThread timer(scheduler);
     timer.start();
     QVERIFY(timer.isRunning());
     QTRY_VERIFY(timer.polls() >= 2);
     QCOMPARE(prompt.asked(), QStringList());
 
     clock.set(today(QTime(10, 3, 51)));
-    QTRY_COMPARE(prompt.asked(), QStringList{startOfWork});
+    QTRY_COMPARE(prompt.asked(), QStringList{StartOfWorkQuestion});
 
     // Later polls of the same day do not ask again.
     const auto seen = timer.polls();
     QTRY_VERIFY(timer.polls() >= seen + 2);
-    QCOMPARE(prompt.asked(), QStringList{startOfWork});
+    QCOMPARE(prompt.asked(), QStringList{StartOfWorkQuestion});
     QCOMPARE(window.calls(), std::vector<bool>{true});
     QCOMPARE(opened, 0);
 
@@ -81,11 +79,11 @@ void TestQuestionnaireTimer::remindsOnceAfterItsTime()
     QVERIFY(!timer.isRunning());
 }
 
-void TestQuestionnaireTimer::stopWakesTheSleep()
+void TestSchedulerThread::stopWakesTheSleep()
 {
     FakeClock clock;
     DailyScheduler scheduler(clock);
-    QuestionnaireTimer timer(scheduler, std::chrono::hours(1));
+    SchedulerThread timer(scheduler, std::chrono::hours(1));
     timer.start();
     QTRY_VERIFY(timer.polls() >= 1);
 
@@ -95,7 +93,7 @@ void TestQuestionnaireTimer::stopWakesTheSleep()
     QCOMPARE(timer.polls(), std::uint64_t(1));
 }
 
-void TestQuestionnaireTimer::unansweredRemindersHoldUpNothing()
+void TestSchedulerThread::unansweredRemindersHoldUpNothing()
 {
     // Both reminders are due at the first poll.
     FakeClock clock(today(QTime(9, 0)));
@@ -110,7 +108,7 @@ void TestQuestionnaireTimer::unansweredRemindersHoldUpNothing()
     clock.set(today(QTime(17, 0)));
 
     // Neither question waits for the other, and the polls go on meanwhile.
-    QuestionnaireTimer timer(scheduler);
+    SchedulerThread timer(scheduler);
     timer.start();
     QTRY_COMPARE(prompt.shown.load(), 2);
     QTRY_VERIFY(timer.polls() >= 2);
@@ -125,5 +123,5 @@ void TestQuestionnaireTimer::unansweredRemindersHoldUpNothing()
     QCOMPARE(window.calls(), (std::vector<bool>{true, true}));
 }
 
-QTEST_GUILESS_MAIN(TestQuestionnaireTimer)
-#include "tst_questionnairetimer.moc"
+QTEST_GUILESS_MAIN(TestSchedulerThread)
+#include "tst_schedulerthread.moc"
