@@ -99,7 +99,7 @@ QuestionnaireScan scanQuestionnaireFile(const QString& path)
                 badRow(line,
                     QStringLiteral("%1 values instead of 7: %2")
                         .arg(values.size())
-                        .arg(shownText(raw)),
+                        .arg(shownText(fields.front())),
                     timeOk ? date : QDate());
                 return;
             }

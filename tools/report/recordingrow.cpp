@@ -122,9 +122,11 @@ bool slowParse(const char* begin, const char* end, RecordingRow& row, QString* p
     }
     if (fields.size() != 3) {
         if (problem)
-            *problem = QStringLiteral("%1 fields instead of 3: %2")
-                           .arg(fields.size())
-                           .arg(shownText(QByteArray(begin, int(end - begin))));
+            *problem
+                = QStringLiteral("%1 %2 instead of 3: %3")
+                      .arg(fields.size())
+                      .arg(fields.size() == 1 ? QStringLiteral("field") : QStringLiteral("fields"))
+                      .arg(shownText(QByteArray(begin, int(end - begin))));
         return false;
     }
     if (!generalTime(fields[0], row.time)) {

@@ -460,10 +460,8 @@ QByteArray problemsCsv(const Report& report)
                 + ',' + csvField(problem.text.toUtf8()) + '\n';
         }
         if (file.unlisted > 0) {
-            out += name + ",,"
-                + csvField(QByteArray::number(qint64(file.unlisted))
-                    + " more problems in this file, not listed")
-                + '\n';
+            out += name + ",," + QByteArray::number(qint64(file.unlisted))
+                + " more problems in this file not listed" + '\n';
         }
     }
     return out;
