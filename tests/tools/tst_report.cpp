@@ -235,8 +235,7 @@ void TestReport::problemsBeyondAThousandAreCounted()
     const QList<QByteArray> lines = problemsCsv(report).split('\n');
     QCOMPARE(lines.size(), 1 + 1000 + 1 + 1); // header, listed, count, empty after the last
     QCOMPARE(lines.at(1),
-        QByteArray(
-            "p01/DATA/2024-05-14-1000_recording.csv,2,\"1 field instead of 3: \"\"x\"\"\""));
+        QByteArray("p01/DATA/2024-05-14-1000_recording.csv,2,\"1 field instead of 3: \"\"x\"\"\""));
     QCOMPARE(lines.at(1001),
         QByteArray("p01/DATA/2024-05-14-1000_recording.csv,,"
                    "3 more problems in this file not listed"));

@@ -55,7 +55,9 @@ inline bool sameText(const char* begin, const char* end, const char* text, std::
     return std::size_t(end - begin) == length && std::memcmp(begin, text, length) == 0;
 }
 
-bool labelOf(const char* begin, const char* end, Label& label)
+// The failure text holds a comma: it can only be a whole field of a row that
+// was split into fields, never the rest of a row after the second comma.
+bool labelOf(const char* begin, const char* end, Label& label, bool wholeField)
 {
     switch (end - begin) {
     case 7:
@@ -83,7 +85,7 @@ bool labelOf(const char* begin, const char* end, Label& label)
         }
         return false;
     default:
-        if (sameText(begin, end, kFailureText, sizeof kFailureText - 1)) {
+        if (wholeField && sameText(begin, end, kFailureText, sizeof kFailureText - 1)) {
             label = Label::Failure;
             return true;
         }
@@ -141,7 +143,7 @@ bool slowParse(const char* begin, const char* end, RecordingRow& row, QString* p
         return false;
     }
     const QByteArray& label = fields[2];
-    if (!labelOf(label.constData(), label.constData() + label.size(), row.label)) {
+    if (!labelOf(label.constData(), label.constData() + label.size(), row.label, true)) {
         if (problem)
             *problem = QStringLiteral("unknown label: %1").arg(shownText(label));
         return false;
@@ -191,7 +193,7 @@ bool parseRecordingRow(const char* begin, const char* end, RecordingRow& row, QS
         const char* readingEnd
             = static_cast<const char*>(std::memchr(reading, ',', std::size_t(end - reading)));
         if (readingEnd && isDecimalNumber(reading, readingEnd)
-            && labelOf(readingEnd + 1, end, row.label))
+            && labelOf(readingEnd + 1, end, row.label, false))
             return true;
     }
     return slowParse(begin, end, row, problem);
