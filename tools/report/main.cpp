@@ -80,6 +80,21 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
     return true;
 }
 
+QString firstProblem(const Report& report)
+{
+    for (const FileProblems& file : report.problems) {
+        if (!file.problems.empty()) {
+            const Problem& problem = file.problems.front();
+            return problem.line > 0 ? QStringLiteral("%1 line %2: %3")
+                                          .arg(file.file)
+                                          .arg(problem.line)
+                                          .arg(problem.text)
+                                    : QStringLiteral("%1: %2").arg(file.file, problem.text);
+        }
+    }
+    return {};
+}
+
 QString gigabytes(std::int64_t bytes)
 {
     return QString::number(double(bytes) / 1e9, 'f', 1);
@@ -183,9 +198,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zelto-report: %s\n", qPrintable(warning));
 
     if (!report.hasData()) {
+        const std::int64_t unreadable = report.problemCount();
         std::fprintf(stderr,
-            "zelto-report: no data: no recording or questionnaire rows in %s; nothing written\n",
-            qPrintable(folders.join(QStringLiteral(", "))));
+            "zelto-report: no data: no readable recording or questionnaire rows in %s%s; nothing "
+            "written\n",
+            qPrintable(folders.join(QStringLiteral(", "))),
+            unreadable > 0 ? qPrintable(QStringLiteral(" (%1 problems, such as: %2)")
+                                            .arg(unreadable)
+                                            .arg(firstProblem(report)))
+                           : "");
         return kNoData;
     }
 
