@@ -1,4 +1,5 @@
 #include "tools/report/linereader.h"
+#include "tools/report/plainrow.h"
 #include "tools/report/recordingrow.h"
 
 #include <QTemporaryDir>
@@ -17,6 +18,8 @@ private slots:
     void goodRows();
     void badRows_data();
     void badRows();
+    void plainPathAgrees_data();
+    void plainPathAgrees();
     void rowsSurviveChunkEdges_data();
     void rowsSurviveChunkEdges();
 };
@@ -105,6 +108,56 @@ void TestReportRow::badRows()
     QString text;
     QVERIFY(!parseRecordingRow(row.constData(), row.constData() + row.size(), parsed, &text));
     QCOMPARE(text, problem);
+}
+
+void TestReportRow::plainPathAgrees_data()
+{
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<bool>("plain"); // read by the one-pass path
+
+    for (int digits = 0; digits <= 11; ++digits) {
+        const QByteArray fraction = QByteArray("98765432109").left(digits);
+        QTest::addRow("%d fraction digits", digits) << "1715582820." + fraction
+                + ",296427.07,sitting\r\n" << true;
+    }
+    QTest::newRow("no fraction") << QByteArray("1715582820,296427.07,break\r\n") << true;
+    QTest::newRow("short time") << QByteArray("5.5,1,standing\r\n") << true;
+    QTest::newRow("line feed only") << QByteArray("1715582820.5,1.0,Recording...\n") << true;
+    QTest::newRow("negative reading") << QByteArray("1715582820.5,-1.0,sitting\r\n") << true;
+    QTest::newRow("reading without fraction") << QByteArray("1715582820.5,12,sitting\r\n") << true;
+    QTest::newRow("eleven digits of seconds")
+        << QByteArray("17155828200.5,1.0,sitting\r\n") << false;
+    QTest::newRow("exponent reading") << QByteArray("1715582820.5,1e-05,sitting\r\n") << false;
+    QTest::newRow("quoted failure text")
+        << QByteArray("1715582820.5,1.0,\"No output, try a different port..\"\r\n") << false;
+    QTest::newRow("label with a tail") << QByteArray("1715582820.5,1.0,sittingX\r\n") << false;
+    QTest::newRow("label cut short") << QByteArray("1715582820.5,1.0,sitt\r\n") << false;
+    QTest::newRow("lone point as reading") << QByteArray("1715582820.5,.,sitting\r\n") << false;
+    QTest::newRow("lone minus as reading") << QByteArray("1715582820.5,-,sitting\r\n") << false;
+    QTest::newRow("carriage return inside")
+        << QByteArray("1715582820.5,1.0,sitting\r\r\n") << false;
+    QTest::newRow("empty row") << QByteArray("\r\n") << false;
+}
+
+// The one-pass path reads the tool's own rows and gives the same time and
+// label as the general path; everything else it leaves to the general path.
+void TestReportRow::plainPathAgrees()
+{
+    QFETCH(QByteArray, row);
+    QFETCH(bool, plain);
+    QByteArray bytes = row + QByteArray(LineReader::kSlack, '\0');
+    const char* end = bytes.constData() + row.size();
+    RecordingRow fast;
+    const char* next = parsePlainRow(bytes.constData(), end, fast);
+    QCOMPARE(next != nullptr, plain);
+    if (!next)
+        return;
+    QCOMPARE(next, end);
+    RecordingRow general;
+    const QByteArray line = row.left(row.size() - (row.endsWith("\r\n") ? 2 : 1));
+    QVERIFY(parseRecordingRow(line.constData(), line.constData() + line.size(), general, nullptr));
+    QCOMPARE(fast.time, general.time);
+    QCOMPARE(fast.label, general.label);
 }
 
 void TestReportRow::rowsSurviveChunkEdges_data()

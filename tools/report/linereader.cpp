@@ -11,7 +11,7 @@ namespace zelto::report {
 
 LineReader::LineReader(std::size_t chunk)
     : m_chunk(chunk)
-    , m_buffer(new char[chunk])
+    , m_buffer(new char[chunk + kSlack]()) // zeroed: the slack is read, never used
 {
 }
 

@@ -19,13 +19,13 @@ inline bool isDigit(char c)
     return static_cast<unsigned char>(c - '0') < 10;
 }
 
-// Plain "seconds[.fraction]" up to the next comma; returns the end of the
-// field or nullptr when the field needs the general path.
+// Plain "seconds[.fraction]" up to the next comma or the end; returns where
+// it stopped, or nullptr when the field needs to be read through a double.
 inline const char* fastTime(const char* p, const char* end, Nanos& time)
 {
     const char* start = p;
     std::int64_t seconds = 0;
-    while (p < end && isDigit(*p)) {
+    while (p < end && isDigit(*p) && p - start < 11) {
         seconds = seconds * 10 + (*p - '0');
         ++p;
     }
@@ -44,7 +44,7 @@ inline const char* fastTime(const char* p, const char* end, Nanos& time)
         }
         fraction *= kPow10[9 - digits];
     }
-    if (p == end || *p != ',')
+    if (p != end && *p != ',')
         return nullptr;
     time = seconds * kNanosPerSecond + fraction;
     return p;
@@ -99,6 +99,10 @@ bool generalTime(const QByteArray& field, Nanos& time)
     const char* end = begin + field.size();
     if (!isDecimalNumber(begin, end))
         return false;
+    // Plain decimals exactly, as the fast path reads them; others through a double.
+    const char* comma = fastTime(begin, end, time);
+    if (comma == end)
+        return true;
     double seconds = 0;
     const auto result = std::from_chars(begin, end, seconds);
     if (result.ec != std::errc() || result.ptr != end || !std::isfinite(seconds)
@@ -188,7 +192,7 @@ bool parseRecordingRow(const char* begin, const char* end, RecordingRow& row, QS
 {
     // The tool's own rows: plain time, plain reading, bare label.
     const char* comma = fastTime(begin, end, row.time);
-    if (comma) {
+    if (comma && comma != end) {
         const char* reading = comma + 1;
         const char* readingEnd
             = static_cast<const char*>(std::memchr(reading, ',', std::size_t(end - reading)));

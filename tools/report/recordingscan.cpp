@@ -1,8 +1,10 @@
 #include "tools/report/recordingscan.h"
 
 #include "tools/report/linereader.h"
+#include "tools/report/plainrow.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <limits>
 
@@ -24,6 +26,28 @@ public:
     {
     }
 
+    // Whole rows; returns how many.
+    std::int64_t block(const char* p, const char* end, std::int64_t firstLine)
+    {
+        std::int64_t line = firstLine;
+        RecordingRow plain;
+        while (p < end) {
+            const char* next = parsePlainRow(p, end, plain);
+            if (next) {
+                goodRow(plain, line);
+            } else {
+                next = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p))) + 1;
+                const char* rowEnd = next - 1;
+                if (rowEnd > p && rowEnd[-1] == '\r')
+                    --rowEnd;
+                row(p, rowEnd, line, RowEnd::LineFeed);
+            }
+            p = next;
+            ++line;
+        }
+        return line - firstLine;
+    }
+
     void row(const char* begin, const char* end, std::int64_t line, RowEnd how)
     {
         RecordingRow row;
@@ -39,6 +63,11 @@ public:
             badRow(line, problem);
             return;
         }
+        goodRow(row, line);
+    }
+
+    void goodRow(const RecordingRow& row, std::int64_t line)
+    {
         if (m_havePrevious) {
             const Nanos step = row.time - m_previous.time;
             if (step >= 0 && step <= m_rules.longestStep && row.time < m_minuteEnd) {
@@ -255,8 +284,11 @@ FileScan scanRecordingFile(const QString& path, const DayCalendar& calendar, con
     RecordingScanner scanner(calendar, rules, scan);
     LineReader reader(chunk ? chunk : LineReader::kChunk);
     QString error;
-    const bool ok = reader.read(
+    const bool ok = reader.readBlocks(
         path,
+        [&scanner](const char* begin, const char* end, std::int64_t firstLine) {
+            return scanner.block(begin, end, firstLine);
+        },
         [&scanner](const char* begin, const char* end, std::int64_t line, RowEnd how) {
             scanner.row(begin, end, line, how);
         },
