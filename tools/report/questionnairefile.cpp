@@ -70,7 +70,7 @@ QuestionnaireScan scanQuestionnaireFile(const QString& path)
             ++badRowsBeforeFirst;
     };
 
-    LineReader reader(std::size_t{1} << 20);
+    LineReader reader;
     QString error;
     QList<QByteArray> fields;
     const bool ok = reader.read(
