@@ -16,7 +16,7 @@ const QString versionLine = QStringLiteral("zelto " ZELTO_VERSION "\n");
 class TestCommandLine : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void outcome_data();
     void outcome();
     void installedProgramAnswersWithoutDisplay_data();

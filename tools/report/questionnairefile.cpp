@@ -1,0 +1,146 @@
+#include "tools/report/questionnairefile.h"
+
+#include "tools/report/linereader.h"
+#include "tools/report/recordingrow.h"
+#include "tools/report/recordingscan.h"
+
+#include <QSet>
+
+namespace zelto::report {
+
+namespace {
+
+constexpr int Values = 7;
+
+bool twoDigits(const char* p, int& value)
+{
+    if (p[0] < '0' || p[0] > '9' || p[1] < '0' || p[1] > '9')
+        return false;
+    value = (p[0] - '0') * 10 + (p[1] - '0');
+    return true;
+}
+
+bool isKnownType(const QByteArray& type)
+{
+    return type == "SOR" || type == "SOD" || type == "Break" || type == "EOD" || type == "EOR";
+}
+
+} // namespace
+
+bool parseEntryTime(const QByteArray& text, QDate& date, int& secondOfDay)
+{
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != '_' || text[13] != ':'
+        || text[16] != ':')
+        return false;
+    const char* p = text.constData();
+    int century = 0, yearInCentury = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!twoDigits(p, century) || !twoDigits(p + 2, yearInCentury) || !twoDigits(p + 5, month)
+        || !twoDigits(p + 8, day) || !twoDigits(p + 11, hour) || !twoDigits(p + 14, minute)
+        || !twoDigits(p + 17, second))
+        return false;
+    date = QDate(century * 100 + yearInCentury, month, day);
+    if (!date.isValid() || hour > 23 || minute > 59 || second > 59)
+        return false;
+    secondOfDay = hour * 3600 + minute * 60 + second;
+    return true;
+}
+
+QuestionnaireScan scanQuestionnaireFile(const QString& path)
+{
+    QuestionnaireScan scan;
+    scan.path = path;
+    QSet<QByteArray> seen; // type and entry time of the saves so far
+    bool haveGoodRow = false;
+    QDate lastDate;
+    std::int64_t badRowsBeforeFirst = 0;
+
+    auto problem = [&scan](std::int64_t line, const QString& text) {
+        if (scan.problems.size() < std::size_t(FileScan::ListedProblems))
+            scan.problems.push_back({line, text});
+        else
+            ++scan.unlistedProblems;
+    };
+    auto badRow = [&](std::int64_t line, const QString& text, const QDate& date) {
+        problem(line, text);
+        if (date.isValid())
+            ++scan.badRowsByDay[date.toJulianDay()];
+        else if (haveGoodRow)
+            ++scan.badRowsByDay[lastDate.toJulianDay()];
+        else
+            ++badRowsBeforeFirst;
+    };
+
+    LineReader reader;
+    QString error;
+    QList<QByteArray> fields;
+    const bool ok = reader.read(
+        path,
+        [&](const char* begin, const char* end, std::int64_t line, RowEnd how) {
+            const QByteArray raw(begin, int(end - begin));
+            if (how != RowEnd::LineFeed) {
+                badRow(line,
+                    how == RowEnd::CutAtEnd ? QStringLiteral("row cut short at the end of the file")
+                                            : QStringLiteral("row too long"),
+                    {});
+                return;
+            }
+            if (!splitRow(begin, end, fields) || fields.size() != 1) {
+                badRow(line,
+                    QStringLiteral("not one quoted field of seven values: %1").arg(shownText(raw)),
+                    {});
+                return;
+            }
+            const QList<QByteArray> values = fields.front().split(',');
+            QDate date;
+            int secondOfDay = 0;
+            const bool timeOk
+                = !values.isEmpty() && parseEntryTime(values.back(), date, secondOfDay);
+            if (values.size() < Values) {
+                badRow(line,
+                    QStringLiteral("%1 values instead of 7: %2")
+                        .arg(values.size())
+                        .arg(shownText(fields.front())),
+                    timeOk ? date : QDate());
+                return;
+            }
+            if (!timeOk) {
+                badRow(line,
+                    QStringLiteral("entry time is not a time: %1").arg(shownText(values.back())),
+                    {});
+                return;
+            }
+            if (!isKnownType(values[0])) {
+                badRow(line,
+                    QStringLiteral("unknown questionnaire type: %1").arg(shownText(values[0])),
+                    date);
+                return;
+            }
+            if (!isDecimalNumber(values[2].constData(), values[2].constData() + values[2].size())) {
+                badRow(line,
+                    QStringLiteral("slider value is not a number: %1").arg(shownText(values[2])),
+                    date);
+                return;
+            }
+            if (!haveGoodRow) {
+                haveGoodRow = true;
+                if (badRowsBeforeFirst > 0)
+                    scan.badRowsByDay[date.toJulianDay()] += badRowsBeforeFirst;
+                badRowsBeforeFirst = 0;
+            }
+            lastDate = date;
+            const QByteArray saveKey = values[0] + ',' + values.back();
+            if (!seen.contains(saveKey)) {
+                seen.insert(saveKey);
+                scan.saves.push_back({QString::fromLatin1(values[0]), date, secondOfDay});
+            }
+        },
+        &error);
+    if (!ok) {
+        scan.error = error;
+        problem(0, QStringLiteral("cannot read the file: %1").arg(error));
+    }
+    scan.badRowsWithoutDay = badRowsBeforeFirst;
+    return scan;
+}
+
+} // namespace zelto::report

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "tools/report/daycalendar.h"
+#include "tools/report/recordingscan.h"
+#include "tools/report/reporttypes.h"
+#include "tools/report/timeline.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QTimeZone>
+
+#include <functional>
+#include <vector>
+
+namespace zelto::report {
+
+struct ReportOptions {
+    ScanRules rules;
+    QTimeZone zone = QTimeZone::systemTimeZone();
+    int threads = 0; // 0: one per core
+    // Called on the calling thread about four times a second while files are read.
+    std::function<void(std::int64_t bytesRead, std::int64_t bytesTotal)> progress;
+};
+
+// The data folders of one participant.
+struct ParticipantSource {
+    QString name;
+    QStringList dataFolders;
+};
+
+// Finds the data folder of each FOLDER argument: FOLDER itself when it is
+// called DATA (the participant is the parent's name), FOLDER/DATA when that
+// exists, else FOLDER. Arguments that name one participant twice are merged.
+// Returns false and lists the arguments that are not folders in `errors`.
+bool resolveFolders(
+    const QStringList& folders, std::vector<ParticipantSource>& sources, QStringList* errors);
+
+struct ReportDay {
+    LocalDay day;
+    DayStats stats;
+    TimelineBar bar;
+};
+
+struct ParticipantReport {
+    QString name;
+    std::vector<ReportDay> days; // days with data, in order
+};
+
+struct FileProblems {
+    QString file;
+    std::vector<Problem> problems;
+    std::int64_t unlisted = 0;
+};
+
+struct Report {
+    std::vector<ParticipantReport> participants;
+    std::vector<FileProblems> problems; // per file, in order of participants and files
+    QStringList warnings;               // folders and files that could not be read
+    std::int64_t bytesRead = 0;
+
+    bool hasData() const;
+    std::int64_t problemCount() const;
+    std::vector<TimelineBar> timelineBars() const;
+};
+
+// Reads every participant's files, one worker per file across the cores, and
+// joins them in time order per participant.
+Report buildReport(const std::vector<ParticipantSource>& sources, const ReportOptions& options);
+
+// daily.csv, with its header row.
+QByteArray dailyCsv(const Report& report);
+// problems.csv, with its header row.
+QByteArray problemsCsv(const Report& report);
+// The short table per participant and the valid-day line, for standard output.
+QString summaryText(const Report& report, double minHours);
+
+// Seconds with one decimal, rounded half up: 12.35 s gives "12.4".
+QByteArray secondsField(Nanos length);
+// A field in the row encoding of the data files: quoted when it needs to be.
+QByteArray csvField(const QByteArray& text);
+
+} // namespace zelto::report

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace zelto::report {
+
+// Times are whole nanoseconds since the epoch: sums over millions of rows stay
+// exact, and the recording file's seven fraction digits fit.
+using Nanos = std::int64_t;
+inline constexpr Nanos NanosPerSecond = 1'000'000'000;
+
+// The label of a recording row. Every row carries one of these; anything else
+// makes the row unreadable.
+enum class Label : std::uint8_t { Sitting, Standing, Break, Recording, Failure };
+
+// The four kinds of recorded time in the daily sums; "Recording..." and the
+// port failure text both count as other.
+enum class Activity : std::uint8_t { Sitting, Standing, Break, Other };
+inline constexpr int ActivityCount = 4;
+
+inline constexpr int activityIndex(Label label)
+{
+    return label >= Label::Recording ? int(Activity::Other) : int(label);
+}
+
+// What one participant did on one local calendar day. Times in nanoseconds.
+struct DayStats {
+    std::int64_t readings = 0;
+    Nanos activity[ActivityCount] = {};
+    std::int64_t gaps = 0;
+    Nanos gapTime = 0;
+    std::int64_t connections = 0;
+    std::int64_t breaks = 0;
+    Nanos longestSitting = 0;
+    std::int64_t sittingBouts = 0;
+    std::int64_t questionnaires = 0;
+    std::int64_t breakQuestionnaires = 0;
+    std::int64_t badRows = 0;
+
+    Nanos recorded() const { return activity[0] + activity[1] + activity[2] + activity[3]; }
+    // Whether the day has a row of its own (a gap alone does not make a day).
+    bool hasData() const { return readings > 0 || badRows > 0 || questionnaires > 0; }
+};
+
+// A row that could not be read, or a clock step backwards. Line 0 stands for
+// the file as a whole.
+struct Problem {
+    std::int64_t line = 0;
+    QString text;
+};
+
+} // namespace zelto::report
