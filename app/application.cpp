@@ -13,8 +13,8 @@
 #include "monitor/pipeline.h"
 #include "monitor/recorder.h"
 #include "reminders/dailyscheduler.h"
-#include "reminders/schedulerthread.h"
 #include "reminders/reminders.h"
+#include "reminders/schedulerthread.h"
 #include "sensor/portconnection.h"
 #include "sensor/sensorlink.h"
 #include "sensor/serialports.h"
@@ -90,11 +90,13 @@ void Application::connectQuestionnaireButtons()
 {
     Questionnaires* q = m_questionnaires.get();
     MainWindow* root = m_root.get();
+    QObject::connect(root->startOfResearchButton(), &QPushButton::clicked, q,
+        &Questionnaires::openStartOfResearch);
     QObject::connect(
-        root->startOfResearchButton(), &QPushButton::clicked, q, &Questionnaires::openStartOfResearch);
-    QObject::connect(root->startOfWorkButton(), &QPushButton::clicked, q, &Questionnaires::openStartOfWork);
+        root->startOfWorkButton(), &QPushButton::clicked, q, &Questionnaires::openStartOfWork);
     QObject::connect(root->breakButton(), &QPushButton::clicked, q, &Questionnaires::openBreak);
-    QObject::connect(root->endOfWorkButton(), &QPushButton::clicked, q, &Questionnaires::openEndOfWork);
+    QObject::connect(
+        root->endOfWorkButton(), &QPushButton::clicked, q, &Questionnaires::openEndOfWork);
     QObject::connect(
         root->endOfResearchButton(), &QPushButton::clicked, q, &Questionnaires::openEndOfResearch);
 }
@@ -130,8 +132,7 @@ void Application::buildReadingsPath()
         m_record, *m_options.clock, *m_recorder, std::move(hooks));
 
     m_link = std::make_unique<SensorLink>(*m_pipeline);
-    m_connection
-        = std::make_unique<PortConnection>(*m_options.ports, *m_link, *m_options.clock);
+    m_connection = std::make_unique<PortConnection>(*m_options.ports, *m_link, *m_options.clock);
     m_portPanel = new PortPanel(*m_root, *m_options.ports, *m_connection, *m_link->reader());
     m_portPanel->refreshPorts();
 }

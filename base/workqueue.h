@@ -58,7 +58,6 @@ public:
         m_ready.notify_all();
     }
 
-
 private:
     mutable std::mutex m_mutex;
     std::condition_variable m_ready;

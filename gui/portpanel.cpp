@@ -29,9 +29,8 @@ PortPanel::PortPanel(
         errorLine(QStringLiteral("sensor: %1 went away (%2); looking for it again every second")
                       .arg(m_connection.chosenPort(), reason));
     });
-    connect(&reader, &SerialReader::deviceBack, this, [this] {
-        errorLine(QStringLiteral("sensor: %1 is back").arg(m_connection.chosenPort()));
-    });
+    connect(&reader, &SerialReader::deviceBack, this,
+        [this] { errorLine(QStringLiteral("sensor: %1 is back").arg(m_connection.chosenPort())); });
 }
 
 void PortPanel::refreshPorts()

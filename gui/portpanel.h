@@ -20,8 +20,8 @@ class SerialReader;
 class PortPanel : public QObject {
     Q_OBJECT
 public:
-    PortPanel(MainWindow& root, SerialPorts& ports, PortConnection& connection,
-        SerialReader& reader);
+    PortPanel(
+        MainWindow& root, SerialPorts& ports, PortConnection& connection, SerialReader& reader);
 
     // Rebuilds the port list: "None", then one entry per port.
     void refreshPorts();

@@ -179,7 +179,8 @@ QWidget* QuestionnairePopup::section(int row, int hPad, int vPad, const char* na
     return frame;
 }
 
-void QuestionnairePopup::addChoiceQuestion(const QString& choiceQuestion, const QStringList& choices)
+void QuestionnairePopup::addChoiceQuestion(
+    const QString& choiceQuestion, const QStringList& choices)
 {
     m_answer.clear();
     // The rows are counted even without a choice question, so later rows
@@ -379,8 +380,8 @@ void Questionnaires::saveOpenWindow()
     QuestionnairePopup* window = popup();
     if (!window || !m_current)
         return;
-    const SaveOutcome outcome
-        = saveAnswers(*m_current, window->formAnswers(), m_record, m_clock, window->takenFromEntries());
+    const SaveOutcome outcome = saveAnswers(
+        *m_current, window->formAnswers(), m_record, m_clock, window->takenFromEntries());
     if (!outcome.saved) {
         window->setTakenFromEntries(outcome.taken);
         window->showSaveFailure(notSavedMessage(outcome, m_current->sliderQuestions.size()));

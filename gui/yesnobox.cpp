@@ -1,6 +1,5 @@
 #include "gui/yesnobox.h"
 
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>

@@ -5,7 +5,8 @@
 
 namespace zelto {
 
-BreakCheck::BreakCheck(MonitoringRecord& record, const Clock& clock, std::function<void()> putPrompt)
+BreakCheck::BreakCheck(
+    MonitoringRecord& record, const Clock& clock, std::function<void()> putPrompt)
     : m_record(record)
     , m_clock(clock)
     , m_putPrompt(std::move(putPrompt))

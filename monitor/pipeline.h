@@ -1,9 +1,9 @@
 #pragma once
 
-#include "monitor/recorder.h"
-#include "monitor/monitoringrecord.h"
 #include "base/workerthread.h"
 #include "base/workqueue.h"
+#include "monitor/monitoringrecord.h"
+#include "monitor/recorder.h"
 #include "sensor/readingsink.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "monitor/recorder.h"
 
-#include "base/diagnostics.h"
 #include "base/csvrow.h"
 #include "base/decimalform.h"
+#include "base/diagnostics.h"
 #include "base/rowfile.h"
 
 namespace zelto {

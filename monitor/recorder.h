@@ -1,8 +1,8 @@
 #pragma once
 
-#include "monitor/monitoringrecord.h"
 #include "base/workerthread.h"
 #include "base/workqueue.h"
+#include "monitor/monitoringrecord.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "questionnaire/saveanswers.h"
 
 #include "base/clock.h"
-#include "base/diagnostics.h"
 #include "base/csvrow.h"
+#include "base/diagnostics.h"
 #include "base/rowfile.h"
 #include "monitor/monitoringrecord.h"
 
@@ -66,8 +66,8 @@ QByteArray questionnaireRow(const QString& qtype, const QString& key, int slider
 }
 
 SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAnswers& answers,
-    MonitoringRecord& record, const Clock& clock, const TakenFromEntries& earlier, const QString& path,
-    const RowAppender& append)
+    MonitoringRecord& record, const Clock& clock, const TakenFromEntries& earlier,
+    const QString& path, const RowAppender& append)
 {
     SaveOutcome outcome;
     outcome.breakTimes = settleBreakTimes(record, definition, answers, earlier, &outcome.taken);
@@ -76,8 +76,9 @@ SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAns
     const QString entryTime = timeStamp(clock.now());
 
     for (qsizetype i = 0; i < definition.sliderQuestions.size(); ++i) {
-        const QByteArray row = questionnaireRow(definition.type, definition.sliderQuestions.at(i).key,
-            answers.sliderValues.value(i, 0), answers.answer, outcome.breakTimes, entryTime);
+        const QByteArray row
+            = questionnaireRow(definition.type, definition.sliderQuestions.at(i).key,
+                answers.sliderValues.value(i, 0), answers.answer, outcome.breakTimes, entryTime);
         QString error;
         const bool written = append ? append(path, row, &error) : appendRow(path, row, &error);
         if (!written) {

@@ -4,8 +4,7 @@
 
 namespace zelto {
 
-SchedulerThread::SchedulerThread(
-    DailyScheduler& scheduler, std::chrono::milliseconds interval)
+SchedulerThread::SchedulerThread(DailyScheduler& scheduler, std::chrono::milliseconds interval)
     : m_scheduler(scheduler)
     , m_interval(interval)
 {

@@ -6,9 +6,9 @@
 //   bench_reportdata --out DIR [--participants N] [--days N] [--rate LINES_PER_SECOND]
 //                    [--start YYYY-MM-DD] [--questionnaires]
 
-#include "monitor/classifier.h"
 #include "base/csvrow.h"
 #include "base/decimalform.h"
+#include "monitor/classifier.h"
 #include "tools/sim/cushionpattern.h"
 
 #include <QCommandLineParser>

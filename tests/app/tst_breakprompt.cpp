@@ -1,8 +1,8 @@
 #include "base/clock.h"
 #include "gui/mainwindow.h"
+#include "gui/questionnairewindow.h"
 #include "gui/yesnobox.h"
 #include "monitor/breakcheck.h"
-#include "gui/questionnairewindow.h"
 #include "tools/sim/cushionpattern.h"
 
 #include "appfixture.h"
@@ -56,7 +56,9 @@ std::vector<double> windows(int count, double reading)
 // The break start and end in the record, in this order.
 QStringList breakTimes(AppFixture& f)
 {
-    return f.app().record().with([](MonitoringState& s) { return QStringList{s.breakStart, s.breakEnd}; });
+    return f.app().record().with([](MonitoringState& s) {
+        return QStringList{s.breakStart, s.breakEnd};
+    });
 }
 
 QuestionnairePopup* popup(AppFixture& f)

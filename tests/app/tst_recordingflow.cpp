@@ -3,8 +3,8 @@
 #include "base/decimalform.h"
 #include "gui/mainwindow.h"
 #include "gui/portpanel.h"
-#include "sensor/portconnection.h"
 #include "monitor/recorder.h"
+#include "sensor/portconnection.h"
 
 #include "appfixture.h"
 #include "recordingrows.h"

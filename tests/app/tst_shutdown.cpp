@@ -5,12 +5,12 @@
 // Each case runs a child process: the real program, or this test binary in
 // its child role, which starts the whole application in that busy state.
 #include "app/application.h"
-#include "base/diagnostics.h"
 #include "app/interrupt.h"
-#include "gui/mainwindow.h"
+#include "base/diagnostics.h"
 #include "base/prompt.h"
-#include "gui/questionnairewindow.h"
+#include "gui/mainwindow.h"
 #include "gui/portpanel.h"
+#include "gui/questionnairewindow.h"
 #include "sensor/portconnection.h"
 #include "sensor/serialports.h"
 #include "tools/sim/pseudoterminal.h"
@@ -56,8 +56,8 @@ int runBusyChild(int argc, char** argv, const QString& mode)
         app.questionnaires().openStartOfWork();
         // Like Start of Work, a No opens: a box that went with the program
         // must not count as one.
-        app.prompter().put(
-            QStringLiteral("Still there?"), false, [] { diagnosticLine(QByteArrayLiteral("opened on no")); });
+        app.prompter().put(QStringLiteral("Still there?"), false,
+            [] { diagnosticLine(QByteArrayLiteral("opened on no")); });
         QTimer::singleShot(300, &app.root(), [&app, mode] {
             diagnosticLine(
                 QByteArray("ready ") + (app.connection().isConnected() ? "connected" : "idle"));

@@ -1,9 +1,9 @@
-#include "gui/appearance.h"
 #include "app/application.h"
+#include "gui/appearance.h"
 #include "gui/mainwindow.h"
+#include "gui/portpanel.h"
 #include "gui/toggleswitch.h"
 #include "gui/x11colors.h"
-#include "gui/portpanel.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -62,8 +62,8 @@ void TestMainWindow::firstStateAsTheParticipantSeesIt()
 
     const QStringList titles{QStringLiteral("Start of Research"), QStringLiteral("Start of Work"),
         QStringLiteral("Break"), QStringLiteral("End of Work"), QStringLiteral("End of Research")};
-    const QList<QPushButton*> buttons{
-        root.startOfResearchButton(), root.startOfWorkButton(), root.breakButton(), root.endOfWorkButton(), root.endOfResearchButton()};
+    const QList<QPushButton*> buttons{root.startOfResearchButton(), root.startOfWorkButton(),
+        root.breakButton(), root.endOfWorkButton(), root.endOfResearchButton()};
     int previousY = -1;
     for (int i = 0; i < buttons.size(); ++i) {
         QCOMPARE(buttons[i]->text(), titles[i]);
@@ -79,8 +79,9 @@ void TestMainWindow::firstStateAsTheParticipantSeesIt()
         root.findChild<QLabel*>(QStringLiteral("label_1"))->text(), QStringLiteral("Controls"));
     QCOMPARE(root.findChild<QLabel*>(QStringLiteral("port_lable"))->text(),
         QStringLiteral("Available Ports(s):"));
-    for (QWidget* w : {static_cast<QWidget*>(root.connectButton()),
-             static_cast<QWidget*>(root.refreshButton()), static_cast<QWidget*>(root.darkModeSwitch())})
+    for (QWidget* w :
+        {static_cast<QWidget*>(root.connectButton()), static_cast<QWidget*>(root.refreshButton()),
+            static_cast<QWidget*>(root.darkModeSwitch())})
         QVERIFY(!w->accessibleName().isEmpty());
     QVERIFY(!root.warningLine()->isVisible());
 
@@ -127,7 +128,7 @@ void TestMainWindow::coloursPerAppearance()
     const QColor theme = fillOf(root.connectButton());
     QVERIFY(theme != x11Color("OrangeRed"));
     QCOMPARE(theme, fillOf(root.refreshButton())); // both take the theme colour
-    QVERIFY(theme.blue() > theme.red() + 60);    // the blue theme
+    QVERIFY(theme.blue() > theme.red() + 60);      // the blue theme
 }
 
 void TestMainWindow::switchGivesLightThenDarkWhateverTheSystem_data()
@@ -170,7 +171,8 @@ void TestMainWindow::enlargingGivesTheExtraSpaceToTheRightPanel()
     QVERIFY(QTest::qWaitForWindowExposed(&root));
     const QSize statusBefore = root.statusLabel()->size();
     const QSize buttonBefore = root.startOfResearchButton()->size();
-    const int rightOfButtonsBefore = root.width() - root.startOfResearchButton()->mapTo(&root, QPoint()).x();
+    const int rightOfButtonsBefore
+        = root.width() - root.startOfResearchButton()->mapTo(&root, QPoint()).x();
 
     root.resize(1200, 700);
     QTRY_COMPARE(root.size(), QSize(1200, 700));
@@ -181,7 +183,8 @@ void TestMainWindow::enlargingGivesTheExtraSpaceToTheRightPanel()
     QCOMPARE(root.statusLabel()->height(), 100);
     QCOMPARE(root.startOfResearchButton()->size(), buttonBefore);
     // The buttons stay in the right-hand column, right of the status label.
-    QCOMPARE(root.width() - root.startOfResearchButton()->mapTo(&root, QPoint()).x(), rightOfButtonsBefore);
+    QCOMPARE(root.width() - root.startOfResearchButton()->mapTo(&root, QPoint()).x(),
+        rightOfButtonsBefore);
     QVERIFY(root.startOfResearchButton()->mapTo(&root, QPoint()).x()
         > root.statusLabel()->mapTo(&root, QPoint(root.statusLabel()->width(), 0)).x());
 }

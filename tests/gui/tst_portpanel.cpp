@@ -10,8 +10,8 @@
 
 #include "gui/mainwindow.h"
 #include "gui/portpanel.h"
-#include "sensor/portconnection.h"
 #include "gui/toggleswitch.h"
+#include "sensor/portconnection.h"
 #include "sensor/sensorlink.h"
 
 #include <QFile>
@@ -297,8 +297,8 @@ void TestPortPanel::connectShowsLabelsOfTheWindows()
         QVERIFY2(!entry->isEnabled(), qPrintable(entry->text()));
     QVERIFY(fx.entry(QStringLiteral("cushion"))->isChecked());
     QVERIFY(fx.app().connection().isConnected());
-    QCOMPARE(
-        fx.app().connection().recordingFile(), QStringLiteral("DATA/2024-03-05-0914_recording.csv"));
+    QCOMPARE(fx.app().connection().recordingFile(),
+        QStringLiteral("DATA/2024-03-05-0914_recording.csv"));
     const int before = static_cast<int>(fx.output().lines().size());
 
     // One reading short of the first window end: no label yet.

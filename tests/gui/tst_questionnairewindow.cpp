@@ -1,8 +1,8 @@
 #include "gui/questionnairewindow.h"
 
+#include "fakeclock.h"
 #include "gui/appearance.h"
 #include "gui/x11colors.h"
-#include "fakeclock.h"
 #include "monitor/monitoringrecord.h"
 #include "popupdriver.h"
 #include "workdir.h"
@@ -143,7 +143,8 @@ static void addOpenerRows()
     QTest::newRow("Start of Work") << &Questionnaires::openStartOfWork << &catalogue::startOfWork();
     QTest::newRow("Break") << &Questionnaires::openBreak << &catalogue::afterBreak();
     QTest::newRow("End of Work") << &Questionnaires::openEndOfWork << &catalogue::endOfWork();
-    QTest::newRow("End of Research") << &Questionnaires::openEndOfResearch << &catalogue::endOfResearch();
+    QTest::newRow("End of Research")
+        << &Questionnaires::openEndOfResearch << &catalogue::endOfResearch();
 }
 
 void TestQuestionnaireWindow::windowFollowsDefinition_data()
@@ -493,8 +494,9 @@ void TestQuestionnaireWindow::reopeningTheSameStartsAfresh()
 
 void TestQuestionnaireWindow::closedByCloseControlThenAnyOpening()
 {
-    const QList<Opener> openers{&Questionnaires::openStartOfResearch, &Questionnaires::openStartOfWork,
-        &Questionnaires::openBreak, &Questionnaires::openEndOfWork, &Questionnaires::openEndOfResearch};
+    const QList<Opener> openers{&Questionnaires::openStartOfResearch,
+        &Questionnaires::openStartOfWork, &Questionnaires::openBreak,
+        &Questionnaires::openEndOfWork, &Questionnaires::openEndOfResearch};
     m_record->with([&](MonitoringState& s) { s.breakEnd = End; });
     for (Opener closed : openers) {
         for (Opener next : openers) {

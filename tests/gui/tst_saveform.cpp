@@ -262,7 +262,7 @@ void TestSaveForm::everySaveResetsBreakTimes()
     pressSave(window);
     QCOMPARE(recorded(), (BreakTimes{Unknown, Unknown}));
     QVERIFY(m_dir->read(File).endsWith(",2024-05-14_10:02:11,2024-05-14_10:30:40,"
-                                        "2024-05-14_10:33:05\"\r\n"));
+                                       "2024-05-14_10:33:05\"\r\n"));
 
     // The next Break window asks for both times again.
     window = open(&Questionnaires::openBreak);

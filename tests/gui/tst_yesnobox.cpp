@@ -20,7 +20,6 @@ using namespace zelto;
 
 namespace {
 
-
 template <typename T> bool isReady(const std::future<T>& f)
 {
     return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;

@@ -110,7 +110,8 @@ public:
     {
         std::optional<WindowEnd> end;
         for (int i = 0; i < 88; ++i) {
-            if (auto e = m_record.with([&](MonitoringState& s) { return classifyReading(s, reading); }))
+            if (auto e
+                = m_record.with([&](MonitoringState& s) { return classifyReading(s, reading); }))
                 end = e;
         }
         if (!end)
@@ -212,8 +213,8 @@ void TestBreakCheck::labelPairs()
         lines = output.lines();
     }
 
-    QCOMPARE(
-        breakTimes(record), (QStringList{setsStart ? now : earlierStart, setsEnd ? now : earlierEnd}));
+    QCOMPARE(breakTimes(record),
+        (QStringList{setsStart ? now : earlierStart, setsEnd ? now : earlierEnd}));
     QCOMPARE(lines, (setsStart || setsEnd) ? QStringList{now} : QStringList{});
     QCOMPARE(prompts.load(), setsEnd ? 1 : 0);
 }

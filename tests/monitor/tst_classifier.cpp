@@ -36,7 +36,8 @@ QVector<double> windows(int count, double mean, double closing)
 }
 
 // A record past its first phase, with extremes that came from readings.
-MonitoringState classified(double min, double max, Behaviour previousLabel, Behaviour label, int standingWindows)
+MonitoringState classified(
+    double min, double max, Behaviour previousLabel, Behaviour label, int standingWindows)
 {
     MonitoringState s;
     s.lowest = Extreme{min, true};

@@ -1,6 +1,6 @@
 #include "base/csvrow.h"
-#include "monitor/recorder.h"
 #include "base/rowfile.h"
+#include "monitor/recorder.h"
 
 #include "workdir.h"
 

@@ -1,7 +1,7 @@
 #include "questionnaire/saveanswers.h"
 
-#include "fakeclock.h"
 #include "base/rowfile.h"
+#include "fakeclock.h"
 #include "monitor/monitoringrecord.h"
 #include "workdir.h"
 
@@ -141,8 +141,7 @@ void TestSaveAnswers::settle_data()
     QTest::newRow("other questionnaire keeps unknown")
         << false << Unknown << Unknown << QString() << QString() << Unknown << Unknown;
     QTest::newRow("other questionnaire keeps a detected start")
-        << false << DetectedStart << Unknown << QString() << QString() << DetectedStart
-        << Unknown;
+        << false << DetectedStart << Unknown << QString() << QString() << DetectedStart << Unknown;
 }
 
 void TestSaveAnswers::settle()
@@ -213,8 +212,7 @@ void TestSaveAnswers::reset_data()
     // The save used start DetectedStart and end "10:31".
     QTest::newRow("both as used: both reset") << DetectedStart << "10:31" << Unknown << Unknown;
     QTest::newRow("new break start meanwhile survives") << Later << "10:31" << Later << Unknown;
-    QTest::newRow("new break end meanwhile survives")
-        << DetectedStart << Later << Unknown << Later;
+    QTest::newRow("new break end meanwhile survives") << DetectedStart << Later << Unknown << Later;
     QTest::newRow("both new meanwhile survive") << Later << Later << Later << Later;
 }
 
@@ -246,8 +244,8 @@ void TestSaveAnswers::breakTimeSetDuringSaveSurvives()
                   record.with([](MonitoringState& s) { s.breakStart = Later; });
               return appendRow(path, row, error);
           };
-    const SaveOutcome outcome = saveAnswers(catalogue::afterBreak(), breakAnswers("x", "10:31"), record,
-        clock, {}, QuestionnaireFile, appendWithBreakStart);
+    const SaveOutcome outcome = saveAnswers(catalogue::afterBreak(), breakAnswers("x", "10:31"),
+        record, clock, {}, QuestionnaireFile, appendWithBreakStart);
     QVERIFY(outcome.saved);
     QCOMPARE(outcome.rowsWritten, 3);
     // Every row carries the times settled before the first row.
@@ -271,8 +269,8 @@ void TestSaveAnswers::failedRowKeepsEarlierRowsAndSettledTimes()
         return appendRow(path, row, error);
     };
     const FormAnswers answers = breakAnswers("10:02", QString());
-    SaveOutcome outcome
-        = saveAnswers(catalogue::afterBreak(), answers, record, clock, {}, QuestionnaireFile, flaky);
+    SaveOutcome outcome = saveAnswers(
+        catalogue::afterBreak(), answers, record, clock, {}, QuestionnaireFile, flaky);
     QVERIFY(!outcome.saved);
     QCOMPARE(outcome.rowsWritten, 1);
     QCOMPARE(

@@ -113,7 +113,8 @@ void TestReminders::endOfWorkMessageLines()
     ScriptedPrompt prompt;
     FakeStayOnTop window;
     Prompter prompter(ui, prompt, window);
-    std::future<void> reminder = std::async(std::launch::async, [&] { remindEndOfWork(prompter, [] {}); });
+    std::future<void> reminder
+        = std::async(std::launch::async, [&] { remindEndOfWork(prompter, [] {}); });
     QTRY_VERIFY(isReady(reminder));
     QTRY_VERIFY(answeredAll(prompt, 1));
 

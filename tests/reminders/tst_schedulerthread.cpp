@@ -16,7 +16,6 @@ using namespace zelto;
 
 namespace {
 
-
 QDateTime today(const QTime& time)
 {
     return QDateTime(QDate(2024, 3, 5), time);

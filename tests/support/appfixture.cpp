@@ -1,7 +1,7 @@
 #include "appfixture.h"
 
-#include "gui/mainwindow.h"
 #include "base/decimalform.h"
+#include "gui/mainwindow.h"
 #include "gui/portpanel.h"
 #include "sensor/portconnection.h"
 

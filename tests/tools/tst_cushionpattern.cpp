@@ -71,8 +71,7 @@ void TestCushionPattern::readingsFollowTheSchedule()
     for (std::int64_t i = 0; i < count; ++i) {
         const double reading = *pattern.next();
         const int p = CushionPattern::postureAt(i) == Posture::Sitting ? 0 : 1;
-        const double level
-            = p == 0 ? CushionPattern::SittingLevel : CushionPattern::StandingLevel;
+        const double level = p == 0 ? CushionPattern::SittingLevel : CushionPattern::StandingLevel;
         QVERIFY2(std::abs(reading - level) <= CushionPattern::Noise,
             qPrintable(QStringLiteral("reading %1 is %2").arg(i).arg(reading, 0, 'f', 2)));
         // The cushion sends hundredths.

@@ -53,8 +53,7 @@ LocalDay DayCalendar::day(const QDate& date) const
 int DayCalendar::wallMinute(Nanos time) const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    const QTime wall
-        = QDateTime::fromMSecsSinceEpoch(floorDiv(time, NanosPerMilli), m_zone).time();
+    const QTime wall = QDateTime::fromMSecsSinceEpoch(floorDiv(time, NanosPerMilli), m_zone).time();
     return wall.hour() * 60 + wall.minute();
 }
 

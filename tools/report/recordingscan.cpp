@@ -266,8 +266,8 @@ private:
     RowMark m_previous;
     std::int64_t m_badRowsBeforeFirst = 0;
 
-    FileDay* m_day = nullptr;      // the day of the previous good row
-    Nanos* m_minute = nullptr;     // its minute's sums
+    FileDay* m_day = nullptr;     // the day of the previous good row
+    Nanos* m_minute = nullptr;    // its minute's sums
     Nanos m_minuteEnd = NoMinute; // where that minute ends
 
     FileDay* m_runDay = nullptr; // the day of the open sitting run's current part

@@ -220,8 +220,7 @@ bool writeTimeline(const std::vector<TimelineBar>& bars, const QString& folder,
         const double scale = double(page.width()) / TimelineLayout::Width;
         const int pageHeight = int(page.height() / scale);
         const std::size_t perPage = std::size_t(std::max(1,
-            (pageHeight - TimelineLayout::Top - TimelineLayout::Bottom)
-                / TimelineLayout::Pitch));
+            (pageHeight - TimelineLayout::Top - TimelineLayout::Bottom) / TimelineLayout::Pitch));
         QPainter painter;
         if (!painter.begin(&pdf)) {
             *error = QStringLiteral("cannot write %1").arg(pdfFile.fileName());

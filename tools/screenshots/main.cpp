@@ -3,9 +3,9 @@
 #include "app/application.h"
 #include "app/interrupt.h"
 #include "gui/mainwindow.h"
+#include "gui/questionnairewindow.h"
 #include "gui/toggleswitch.h"
 #include "monitor/monitoringrecord.h"
-#include "gui/questionnairewindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,7 +42,8 @@ int main(int argc, char** argv)
 
     // The Break questionnaire as it opens after a detected break whose start
     // is known and whose end the participant types.
-    program.record().with([](MonitoringState& s) { s.breakStart = QStringLiteral("2024-03-05_10:02:11"); });
+    program.record().with(
+        [](MonitoringState& s) { s.breakStart = QStringLiteral("2024-03-05_10:02:11"); });
     Questionnaires& questionnaires = program.questionnaires();
 
     for (const bool dark : {false, true}) {
