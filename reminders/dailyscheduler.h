@@ -19,7 +19,7 @@ class Clock;
 //   day; the first run is at the next occurrence. Nothing remembers earlier
 //   runs, so running passed jobs at start-up would repeat them at every start.
 // - A time that passes unpolled (the computer asleep, the clock set forward,
-//   another job waiting for its answer) is run once, late, at the first poll
+//   a slow job) is run once, late, at the first poll
 //   on the same calendar day. An occurrence whose day ended before a poll
 //   came is dropped; the job waits for its next one.
 // - Setting the clock back never repeats a job that already ran today.
