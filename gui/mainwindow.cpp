@@ -169,6 +169,8 @@ void MainWindow::layOut()
     m_status->setFont(robotoMedium(14));
     m_status->setFixedHeight(100);
     m_status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A failed Connect says what to do; such a text takes two lines.
+    m_status->setWordWrap(true);
     m_warning = label(QString(), frameInfo, "label_warning");
     m_warning->setWordWrap(true);
     m_warning->hide();

@@ -92,7 +92,15 @@ void PortPanel::connectPort()
         // A link that does not exist is never shown as a connection.
         const QString port = m_connection.chosenPort();
         errorLine(QStringLiteral("sensor: cannot open %1: %2").arg(port, error));
-        m_connectError = QStringLiteral("Could not connect to %1: %2").arg(port, error);
+        if (m_connection.lastFailureWasNotAllowed()) {
+            errorLine(QStringLiteral("sensor: this user may not open %1; on Debian an "
+                                     "administrator adds the user to the group dialout "
+                                     "(sudo adduser <user> dialout), and the user logs in again")
+                          .arg(port));
+            m_connectError = notAllowedText(port);
+        } else {
+            m_connectError = QStringLiteral("Could not connect to %1: %2").arg(port, error);
+        }
         m_root.setStatus(m_connectError);
         showPortChosen();
         return;

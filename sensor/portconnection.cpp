@@ -4,6 +4,9 @@
 #include "sensor/sensorlink.h"
 #include "sensor/serialports.h"
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace zelto {
 
 PortConnection::PortConnection(SerialPorts& ports, SensorLink& link, const Clock& clock)
@@ -22,8 +25,29 @@ QString PortConnection::recordingFileName(const QDateTime& connectTime)
 bool PortConnection::connect(QString* error)
 {
     m_recordingFile = recordingFileName(m_clock.now());
-    m_connected = m_link.connectPort(m_ports.location(m_port), m_recordingFile, error);
+    const QString location = m_ports.location(m_port);
+    m_connected = m_link.connectPort(location, m_recordingFile, error);
+    // The serial port's own error does not tell "not allowed" from "held by
+    // another program" (both are a permission error), the file's rights do.
+    m_notAllowed = !m_connected && accessDenied(devicePath(location));
     return m_connected;
+}
+
+QString PortConnection::devicePath(const QString& location)
+{
+    return location.startsWith(QLatin1Char('/')) ? location : QStringLiteral("/dev/") + location;
+}
+
+bool PortConnection::accessDenied(const QString& devicePath)
+{
+    const QByteArray path = devicePath.toLocal8Bit();
+    return ::access(path.constData(), R_OK | W_OK) != 0 && (errno == EACCES || errno == EPERM);
+}
+
+QString notAllowedText(const QString& port)
+{
+    return QStringLiteral("Not allowed to use %1: join the group dialout, then log in again")
+        .arg(port);
 }
 
 void PortConnection::disconnect()

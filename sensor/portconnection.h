@@ -29,12 +29,21 @@ public:
     // port. Returns false with the system's reason when it cannot open; no
     // connection is on then.
     bool connect(QString* error);
+    // Whether the last failed connect failed because this user may not open
+    // the device at all (on Debian: not a member of the group dialout), as
+    // against a device that is missing or held by another program.
+    bool lastFailureWasNotAllowed() const { return m_notAllowed; }
     // Ends the connection; lines that have fully arrived are still recorded.
     void disconnect();
 
     // "DATA/2024-03-05-0915_recording.csv" for a Connect at 09:15 local time:
     // two Connects in one minute share a file.
     static QString recordingFileName(const QDateTime& connectTime);
+
+    // Whether the user lacks read or write permission on `devicePath`.
+    static bool accessDenied(const QString& devicePath);
+    // The device file of a location: a port name such as "ttyUSB0" lives under /dev.
+    static QString devicePath(const QString& location);
 
 private:
     SerialPorts& m_ports;
@@ -43,7 +52,11 @@ private:
     QString m_port;
     QString m_recordingFile;
     bool m_connected = false;
+    bool m_notAllowed = false;
 };
+
+// The status label's text when the user may not use `port`.
+QString notAllowedText(const QString& port);
 
 // The status label's text when a line cannot be used.
 inline const QString LineFailureText = QStringLiteral("No output, try a different port..");
