@@ -15,6 +15,8 @@
 #include "sensor/serialports.h"
 #include "tools/sim/pseudoterminal.h"
 
+#include "oneport.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,19 +28,6 @@
 using namespace zelto;
 
 namespace {
-
-class OnePort final : public SerialPorts {
-public:
-    explicit OnePort(QString path)
-        : m_path(std::move(path))
-    {
-    }
-    QStringList names() const override { return {QStringLiteral("cushion")}; }
-    QString location(const QString&) const override { return m_path; }
-
-private:
-    QString m_path;
-};
 
 // The child role: the whole application, connected to a silent cushion,
 // with a yes/no box waiting for an answer and a questionnaire open. With

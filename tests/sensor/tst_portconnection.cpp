@@ -9,6 +9,7 @@
 #include "tools/sim/pseudoterminal.h"
 
 #include "fakeclock.h"
+#include "oneport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,20 +26,6 @@ class NullSink final : public ReadingSink {
 public:
     void readings(const QString&, std::vector<double>&&) override { }
     void lineFailed() override { }
-};
-
-// One port, "cushion", at a location the test chooses.
-class OnePort final : public SerialPorts {
-public:
-    explicit OnePort(QString location)
-        : m_location(std::move(location))
-    {
-    }
-    QStringList names() const override { return {QStringLiteral("cushion")}; }
-    QString location(const QString&) const override { return m_location; }
-
-private:
-    QString m_location;
 };
 
 // Whether an ordinary user ("nobody") is denied `path`. Root may open
