@@ -168,6 +168,7 @@ void TestScreens::press(int key)
 
 void TestScreens::mainWindowInside()
 {
+    qInfo("main window: %dx%d", m_root->width(), m_root->height());
     QCOMPARE(m_root->size(), QSize(MainWindow::Width, MainWindow::Height));
     QVERIFY2(available().contains(frameOf(m_root.get())),
         qPrintable(QStringLiteral("main window at %1,%2")
@@ -215,11 +216,16 @@ void TestScreens::everyControlScrollsIntoView()
     QVERIFY(canvas);
     const QRect view = globalRect(canvas->viewport());
     QVERIFY(available().contains(view));
-    // From the last control up, so each must be scrolled back into view.
+    // From the last control up, so each must be scrolled back into view: the
+    // canvas follows the focus however it moves (here as a mnemonic or an
+    // assistive tool would move it).
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
     QList<QWidget*> all = controls(window);
     std::reverse(all.begin(), all.end());
     for (QWidget* control : all) {
-        canvas->ensureWidgetVisible(control);
+        control->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), control);
         QVERIFY2(view.contains(globalRect(control)),
             qPrintable(control->accessibleName() + QStringLiteral(" not in view")));
     }
@@ -347,6 +353,7 @@ void TestScreens::yesNoBoxInside()
     QMessageBox* box = nullptr;
     QTRY_VERIFY((box = m_root->findChild<QMessageBox*>()) && box->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(box));
+    qInfo("yes/no box: %dx%d", box->width(), box->height());
     QVERIFY2(area.contains(frameOf(box)),
         qPrintable(QStringLiteral("box at %1,%2 %3x%4")
                        .arg(frameOf(box).x())
