@@ -99,6 +99,7 @@ private Q_SLOTS:
     void everyControlScrollsIntoView();
     void tabFollowsReadingOrder_data();
     void tabFollowsReadingOrder();
+    void breakAnsweredAndSavedByKeysAlone_data();
     void breakAnsweredAndSavedByKeysAlone();
     void yesNoBoxInside();
 
@@ -289,8 +290,17 @@ void TestScreens::tabFollowsReadingOrder()
     QCOMPARE(back, expected);
 }
 
+void TestScreens::breakAnsweredAndSavedByKeysAlone_data()
+{
+    QTest::addColumn<int>("saveKey");
+    QTest::newRow("Return on Save") << int(Qt::Key_Return);
+    QTest::newRow("Enter of the keypad on Save") << int(Qt::Key_Enter);
+    QTest::newRow("Space on Save") << int(Qt::Key_Space);
+}
+
 void TestScreens::breakAnsweredAndSavedByKeysAlone()
 {
+    QFETCH(int, saveKey);
     m_record->with([](MonitoringState& s) {
         s.breakStart = QStringLiteral("2024-05-14_10:02:11");
         s.breakEnd = QStringLiteral("unknown");
@@ -329,7 +339,7 @@ void TestScreens::breakAnsweredAndSavedByKeysAlone()
     press(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), window->saveButton());
     QVERIFY(!QFileInfo::exists(File));
-    press(Qt::Key_Return);
+    press(saveKey);
 
     const QByteArray rest = ",Cognitive      (Puzzle/Newspaper/Game...),"
                             "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n";
