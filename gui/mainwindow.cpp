@@ -1,5 +1,6 @@
 #include "gui/mainwindow.h"
 
+#include "gui/screenfit.h"
 #include "gui/toggleswitch.h"
 
 #include <QCloseEvent>
@@ -9,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -219,6 +221,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     event->accept();
     Q_EMIT closing();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        fitOnScreen(this, size());
 }
 
 } // namespace zelto

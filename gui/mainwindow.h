@@ -58,6 +58,8 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Keeps the window inside its screen's free area as it opens.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QFrame* m_frameLeft = nullptr;

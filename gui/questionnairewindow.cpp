@@ -1,12 +1,15 @@
 #include "gui/questionnairewindow.h"
 
 #include "gui/appearance.h"
+#include "gui/screenfit.h"
 #include "monitor/monitoringrecord.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -14,6 +17,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -83,7 +87,8 @@ QuestionnairePopup::QuestionnairePopup(
     setObjectName(QStringLiteral("popup"));
     setWindowTitle(QStringLiteral("Questionnaire"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(definition.width, definition.height);
+    m_wantedSize = QSize(definition.width, definition.height);
+    resize(m_wantedSize);
 
     m_nextRow = 1;
     buildScrollArea();
@@ -101,6 +106,8 @@ QuestionnairePopup::QuestionnairePopup(
     m_saveButton->setObjectName(QStringLiteral("Save_btn"));
     m_saveButton->setAccessibleName(QStringLiteral("Save"));
     m_saveButton->setMinimumWidth(140);
+    // Enter on the focused button presses it, as Space does.
+    m_saveButton->setAutoDefault(true);
     connect(m_saveButton, &QPushButton::clicked, this, &QuestionnairePopup::saveRequested);
 
     // The message of a failed save shares the button's cell, just below it;
@@ -129,6 +136,50 @@ QuestionnairePopup::QuestionnairePopup(
     m_winGrid->addLayout(cell, m_nextRow, 0);
     m_saveRow = m_nextRow;
     m_winGrid->setRowStretch(m_nextRow + 1, 1);
+
+    // Whatever takes the focus (Tab, the arrow keys between options, a
+    // click) is scrolled into view, so the participant always sees it.
+    connect(qApp, &QApplication::focusChanged, this,
+        [this](QWidget*, QWidget* now) { followFocus(now); });
+}
+
+void QuestionnairePopup::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // On a screen too small for the wanted size the window is cut to the
+    // screen's free area and its content scrolls; only then may it need a
+    // horizontal scroll bar as well.
+    fitOnScreen(this, m_wantedSize, parentWidget() ? parentWidget()->window() : nullptr);
+    if (width() < m_wantedSize.width())
+        m_canvas->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+bool QuestionnairePopup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    const qsizetype at = m_options.indexOf(static_cast<QRadioButton*>(watched));
+    qsizetype next = -1;
+    if (key->key() == Qt::Key_Tab && modifiers == Qt::NoModifier)
+        next = at + 1;
+    else if (key->key() == Qt::Key_Backtab
+        || (key->key() == Qt::Key_Tab && modifiers == Qt::ShiftModifier))
+        next = at - 1;
+    // The first and the last option hand on to Qt's own order.
+    if (at < 0 || next < 0 || next >= m_options.size())
+        return QWidget::eventFilter(watched, event);
+    m_options.at(next)->setFocus(next > at ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void QuestionnairePopup::followFocus(QWidget* focused)
+{
+    if (focused && m_content->isAncestorOf(focused))
+        m_canvas->ensureWidgetVisible(focused);
 }
 
 void QuestionnairePopup::buildScrollArea()
@@ -203,6 +254,9 @@ void QuestionnairePopup::addChoiceQuestion(
             if (checked)
                 m_answer = option;
         });
+        // Qt gives an exclusive group one Tab stop; each option gets its own.
+        button->installEventFilter(this);
+        m_options.append(button);
         place(m_sectionGrid, button, m_nextRow, 10, 5);
         ++m_nextRow;
     }

@@ -12,6 +12,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QScrollArea;
 class QSlider;
 
@@ -56,7 +57,14 @@ public:
 Q_SIGNALS:
     void saveRequested();
 
+protected:
+    // Fits the window on the main window's screen as it opens.
+    void showEvent(QShowEvent* event) override;
+    // Tab and Shift+Tab step through the options one by one.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void followFocus(QWidget* focused);
     void buildScrollArea();
     QWidget* section(int row, int hPad, int vPad, const char* name);
     void addChoiceQuestion(const QString& choiceQuestion, const QStringList& choices);
@@ -64,6 +72,7 @@ private:
     void addBreakTimeEntries(const BreakTimes& shown);
     QLineEdit* timeEntry(const QString& shown, const QString& labelText, const char* name);
 
+    QSize m_wantedSize;
     QScrollArea* m_canvas = nullptr;
     QWidget* m_content = nullptr;
     QGridLayout* m_winGrid = nullptr;
@@ -71,6 +80,7 @@ private:
     int m_nextRow = 1;
     int m_saveRow = 0;
     QString m_answer;
+    QList<QRadioButton*> m_options;
     QList<QSlider*> m_sliders;
     QLineEdit* m_startEntry = nullptr;
     QLineEdit* m_endEntry = nullptr;

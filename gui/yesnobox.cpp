@@ -1,5 +1,7 @@
 #include "gui/yesnobox.h"
 
+#include "gui/screenfit.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
@@ -69,6 +71,9 @@ void MessageBoxPrompt::ask(const QString& message, Answered answered)
     m_block.hold(box);
     box->setWindowModality(Qt::NonModal);
     box->show();
+    // The box centres itself over the main window; near a screen's edge or
+    // on a small screen it is kept inside the free area.
+    fitOnScreen(box, box->size(), m_window.data());
     box->raise();
     box->activateWindow();
 }

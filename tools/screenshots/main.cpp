@@ -1,5 +1,10 @@
 // Renders the windows of the program in both appearances into PNG files, for
 // the documentation: zelto-screenshots <output folder>
+//
+// On a screen that holds the Break questionnaire at its full size the window
+// is shown as it opens. On a smaller one the picture is the whole screen,
+// named by its size, with the main window and the questionnaire where they
+// opened and the questionnaire scrolled to its end.
 #include "app/application.h"
 #include "app/interrupt.h"
 #include "gui/mainwindow.h"
@@ -9,6 +14,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextStream>
 
 using namespace zelto;
@@ -19,6 +28,26 @@ bool save(QWidget& w, const QString& folder, const QString& name)
 {
     const QString file = QDir(folder).filePath(name);
     if (!w.grab().save(file)) {
+        QTextStream(stderr) << "cannot write " << file << "\n";
+        return false;
+    }
+    QTextStream(stdout) << file << "\n";
+    return true;
+}
+
+// The screen's free area as the participant sees it: the windows at their
+// places (frames left out) on a plain background.
+bool saveScreen(const QList<QWidget*>& windows, const QString& folder, const QString& name)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(QColor(0x3c, 0x4a, 0x5c));
+    QPainter painter(&image);
+    for (QWidget* w : windows)
+        painter.drawPixmap(w->geometry().topLeft() - area.topLeft(), w->grab());
+    painter.end();
+    const QString file = QDir(folder).filePath(name);
+    if (!image.save(file)) {
         QTextStream(stderr) << "cannot write " << file << "\n";
         return false;
     }
@@ -54,9 +83,23 @@ int main(int argc, char** argv)
             return 1;
         questionnaires.openBreak();
         app.processEvents();
-        if (!save(*questionnaires.popup(), out,
-                QStringLiteral("questionnaire-break-%1.png").arg(suffix)))
+        QuestionnairePopup* popup = questionnaires.popup();
+        const QuestionnaireDefinition& definition = catalogue::afterBreak();
+        if (popup->height() < definition.height) {
+            QScrollBar* bar
+                = popup->findChild<QScrollArea*>(QStringLiteral("canvas"))->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            app.processEvents();
+            const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
+            if (!saveScreen({&root, popup}, out,
+                    QStringLiteral("questionnaire-break-%1x%2-%3.png")
+                        .arg(area.width())
+                        .arg(area.height())
+                        .arg(suffix)))
+                return 1;
+        } else if (!save(*popup, out, QStringLiteral("questionnaire-break-%1.png").arg(suffix))) {
             return 1;
+        }
     }
     return 0;
 }
