@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTest>
 
 #include <memory>
@@ -504,6 +505,18 @@ void windowClick(QWidget* widget)
         widget->mapTo(top, widget->rect().center()));
 }
 
+// Scrolls `widget` into view, as a participant does on a screen too small
+// for the whole questionnaire window.
+void reveal(QWidget* widget)
+{
+    for (QWidget* p = widget->parentWidget(); p; p = p->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(p)) {
+            area->ensureWidgetVisible(widget);
+            return;
+        }
+    }
+}
+
 bool gone(const QPointer<QMessageBox>& box)
 {
     return box.isNull() || !box->isVisible();
@@ -543,6 +556,7 @@ void TestBreakPrompt::questionsAndQuestionnaireTakeClicksWhileAsked()
     QCOMPARE(popup(f), endOfWork.data());
 
     f.clock().set(at(9, 56, 0));
+    reveal(endOfWork->saveButton());
     windowClick(endOfWork->saveButton());
     QTRY_VERIFY(!popup(f));
 
@@ -556,6 +570,7 @@ void TestBreakPrompt::questionsAndQuestionnaireTakeClicksWhileAsked()
 
     // With every question answered the main window takes clicks again.
     QTRY_VERIFY(second.isNull());
+    reveal(popup(f)->saveButton());
     windowClick(popup(f)->saveButton());
     QTRY_VERIFY(!popup(f));
     windowClick(f.root().startOfResearchButton());
