@@ -13,6 +13,16 @@ QByteArray encodeRecordingRow(const RecordingRow& row)
         {decimalForm(row.time), decimalForm(row.reading), QByteArray(behaviourText(row.label))});
 }
 
+void appendRecordingRow(QByteArray& out, const RecordingRow& row)
+{
+    out += decimalForm(row.time);
+    out += ',';
+    out += decimalForm(row.reading);
+    out += ',';
+    out += behaviourText(row.label);
+    out += "\r\n";
+}
+
 Recorder::Recorder(std::function<void(const QString&)> onTrouble, std::size_t backlogLimit)
     : m_onTrouble(std::move(onTrouble))
     , m_limit(backlogLimit)
@@ -27,10 +37,23 @@ Recorder::~Recorder()
 
 void Recorder::submit(std::vector<RecordingRow>&& rows)
 {
+    // Only this function adds to the count, so the room can only grow
+    // between the check and the addition.
+    const std::size_t held = m_backlogSize.load();
+    const std::size_t room = held < m_limit ? m_limit - held : 0;
+    if (rows.size() > room) {
+        m_dropped += rows.size() - room;
+        rows.resize(room);
+    }
     if (rows.empty())
         return;
     m_backlogSize += rows.size();
     m_incoming.push(std::move(rows));
+}
+
+void Recorder::countDropped(std::size_t readings)
+{
+    m_dropped += readings;
 }
 
 void Recorder::stop()
@@ -41,24 +64,42 @@ void Recorder::stop()
 
 void Recorder::run()
 {
+    using namespace std::chrono;
     std::vector<std::vector<RecordingRow>> batches;
     for (;;) {
         batches.clear();
-        // While writing fails, new rows only join the backlog; the next try
-        // comes after RetryInterval, so a dead disk costs no processor time.
-        if (m_failing)
+        std::optional<milliseconds> timeout;
+        if (m_failing) {
+            // While writing fails, new rows only join the backlog; the next
+            // try comes after RetryInterval, so a dead disk costs no
+            // processor time.
             m_incoming.waitForClose(RetryInterval);
-        const bool open = m_incoming.take(
-            batches, m_failing ? std::optional(std::chrono::milliseconds(0)) : std::nullopt);
+            timeout = milliseconds(0);
+        } else {
+            // Wake for the next sync or drop report that is due, if any.
+            std::optional<steady_clock::time_point> due;
+            if (!m_unsynced.empty())
+                due = m_lastSync + SyncInterval;
+            if (m_dropped.load() != m_droppedReported) {
+                const auto report = m_lastDropReport + seconds(1);
+                due = due ? std::min(*due, report) : report;
+            }
+            if (due) {
+                timeout = std::max(milliseconds(0),
+                    duration_cast<milliseconds>(*due - steady_clock::now()) + milliseconds(1));
+            }
+        }
+        const bool open = m_incoming.take(batches, timeout);
         takeIncoming(batches);
         writeBacklog();
+        syncFiles(!open);
+        reportDrops(!open);
         if (!open) {
             if (!m_backlog.empty()) {
                 errorLine(QStringLiteral("recording: %1 rows could not be written before the "
                                          "program ended")
                               .arg(m_backlog.size()));
             }
-            reportDrops(true);
             return;
         }
     }
@@ -70,59 +111,94 @@ void Recorder::takeIncoming(std::vector<std::vector<RecordingRow>>& batches)
         for (auto& row : batch)
             m_backlog.push_back(std::move(row));
     }
-    std::size_t dropped = 0;
-    while (m_backlog.size() > m_limit) {
-        m_backlog.pop_front();
-        ++dropped;
-    }
-    if (dropped > 0) {
-        m_dropped += dropped;
-        m_backlogSize -= dropped;
-        reportDrops(false);
-    }
 }
 
 void Recorder::writeBacklog()
 {
     QString error;
     while (!m_backlog.empty()) {
-        const RecordingRow& row = m_backlog.front();
-        if (!appendRow(row.file, encodeRecordingRow(row), &error)) {
+        // The run of rows for the first row's file, in one write.
+        const QString file = m_backlog.front().file;
+        m_buffer.clear();
+        std::size_t rows = 0;
+        for (auto it = m_backlog.cbegin(); it != m_backlog.cend() && rows < RowsPerWrite;
+             ++it, ++rows) {
+            if (it->file.constData() != file.constData() && it->file != file)
+                break;
+            appendRecordingRow(m_buffer, *it);
+        }
+        if (!appendRows(file, m_buffer, &error)) {
             if (!m_failing) {
                 m_failing = true;
+                m_writeError = error;
                 errorLine(QStringLiteral("recording: cannot write %1; keeping rows in memory "
                                          "until it can be written")
                               .arg(error));
                 if (m_onTrouble)
-                    m_onTrouble(error);
+                    m_onTrouble(troubleText());
             }
             return;
         }
-        m_backlog.pop_front();
-        --m_backlogSize;
+        m_unsynced.insert(file);
+        m_backlog.erase(m_backlog.begin(), m_backlog.begin() + std::ptrdiff_t(rows));
+        m_backlogSize -= rows;
         if (m_failing) {
             m_failing = false;
+            m_writeError.clear();
             errorLine(QStringLiteral("recording: writing works again"));
-            reportDrops(true);
-            if (m_onTrouble)
-                m_onTrouble(QString());
+            if (!reportDrops(true) && m_onTrouble)
+                m_onTrouble(troubleText());
         }
     }
+    if (m_buffer.capacity() > (1 << 20))
+        m_buffer = QByteArray(); // a long backlog's buffer is not kept all day
 }
 
-void Recorder::reportDrops(bool force)
+void Recorder::syncFiles(bool now)
+{
+    if (m_unsynced.empty())
+        return;
+    const auto time = std::chrono::steady_clock::now();
+    if (!now && time - m_lastSync < SyncInterval)
+        return;
+    m_lastSync = time;
+    for (const QString& file : m_unsynced) {
+        QString error;
+        if (!syncRows(file, &error))
+            errorLine(QStringLiteral("recording: cannot put %1 on the disk").arg(error));
+    }
+    m_unsynced.clear();
+}
+
+QString Recorder::troubleText() const
+{
+    QStringList parts;
+    if (!m_writeError.isEmpty())
+        parts << m_writeError;
+    if (const std::uint64_t dropped = m_dropped.load(); dropped > 0) {
+        parts << QStringLiteral("%1 readings dropped: too many were waiting to be written")
+                     .arg(dropped);
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+bool Recorder::reportDrops(bool force)
 {
     const std::uint64_t dropped = m_dropped.load();
     if (dropped == m_droppedReported)
-        return;
+        return false;
     const auto now = std::chrono::steady_clock::now();
     if (!force && now - m_lastDropReport < std::chrono::seconds(1))
-        return;
-    errorLine(QStringLiteral("recording: backlog full, dropped the %1 oldest rows (%2 in all)")
+        return false;
+    errorLine(QStringLiteral("recording: dropped %1 readings, too many were waiting to be "
+                             "written (%2 in all)")
                   .arg(dropped - m_droppedReported)
                   .arg(dropped));
     m_droppedReported = dropped;
     m_lastDropReport = now;
+    if (m_onTrouble)
+        m_onTrouble(troubleText());
+    return true;
 }
 
 } // namespace zelto
