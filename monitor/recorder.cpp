@@ -119,7 +119,7 @@ void Recorder::writeBacklog()
     while (!m_backlog.empty()) {
         // The run of rows for the first row's file, in one write.
         const QString file = m_backlog.front().file;
-        m_buffer.clear();
+        m_buffer.resize(0); // keeps the buffer's room for the next run
         std::size_t rows = 0;
         for (auto it = m_backlog.cbegin(); it != m_backlog.cend() && rows < RowsPerWrite;
              ++it, ++rows) {
