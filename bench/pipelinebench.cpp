@@ -166,7 +166,8 @@ Check check(const QString& file, qint64 fed, const std::vector<double>& sentAt)
             char* after = nullptr;
             const double time = std::strtod(row, &after);
             const double reading = std::strtod(after + 1, nullptr);
-            if (reading != expected)
+            // A gap is counted as lost below; a step back or a row twice is out of order.
+            if (reading < expected)
                 ++c.outOfOrder;
             const auto index = qint64(reading - FirstReading);
             if (index >= 0 && index < qint64(sentAt.size()))
