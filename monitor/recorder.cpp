@@ -47,8 +47,17 @@ void Recorder::submit(std::vector<RecordingRow>&& rows)
     }
     if (rows.empty())
         return;
+    std::vector<Chunk> chunks;
+    for (const RecordingRow& row : rows) {
+        if (chunks.empty() || chunks.back().file != row.file) {
+            chunks.push_back(Chunk{row.file, {}, 0});
+            chunks.back().bytes.reserve(qsizetype(rows.size()) * 48);
+        }
+        appendRecordingRow(chunks.back().bytes, row);
+        ++chunks.back().rows;
+    }
     m_backlogSize += rows.size();
-    m_incoming.push(std::move(rows));
+    m_incoming.push(std::move(chunks));
 }
 
 void Recorder::countDropped(std::size_t readings)
@@ -65,7 +74,7 @@ void Recorder::stop()
 void Recorder::run()
 {
     using namespace std::chrono;
-    std::vector<std::vector<RecordingRow>> batches;
+    std::vector<std::vector<Chunk>> batches;
     for (;;) {
         batches.clear();
         std::optional<milliseconds> timeout;
@@ -98,18 +107,27 @@ void Recorder::run()
             if (!m_backlog.empty()) {
                 errorLine(QStringLiteral("recording: %1 rows could not be written before the "
                                          "program ended")
-                              .arg(m_backlog.size()));
+                              .arg(m_backlogSize.load()));
             }
             return;
         }
     }
 }
 
-void Recorder::takeIncoming(std::vector<std::vector<RecordingRow>>& batches)
+void Recorder::takeIncoming(std::vector<std::vector<Chunk>>& batches)
 {
+    // Small chunks join the one before them, so rows held while writing
+    // fails cost little more than their bytes.
     for (auto& batch : batches) {
-        for (auto& row : batch)
-            m_backlog.push_back(std::move(row));
+        for (auto& chunk : batch) {
+            if (!m_backlog.empty() && m_backlog.back().file == chunk.file
+                && m_backlog.back().bytes.size() < BytesPerWrite) {
+                m_backlog.back().bytes += chunk.bytes;
+                m_backlog.back().rows += chunk.rows;
+            } else {
+                m_backlog.push_back(std::move(chunk));
+            }
+        }
     }
 }
 
@@ -117,17 +135,26 @@ void Recorder::writeBacklog()
 {
     QString error;
     while (!m_backlog.empty()) {
-        // The run of rows for the first row's file, in one write.
+        // The run of chunks for the first chunk's file, in one write.
         const QString file = m_backlog.front().file;
-        m_buffer.resize(0); // keeps the buffer's room for the next run
+        std::size_t chunks = 0;
         std::size_t rows = 0;
-        for (auto it = m_backlog.cbegin(); it != m_backlog.cend() && rows < RowsPerWrite;
-             ++it, ++rows) {
-            if (it->file.constData() != file.constData() && it->file != file)
-                break;
-            appendRecordingRow(m_buffer, *it);
+        const QByteArray* bytes = &m_backlog.front().bytes;
+        if (m_backlog.size() > 1 && m_backlog[1].file == file) {
+            m_buffer.resize(0); // keeps the buffer's room for the next run
+            for (auto it = m_backlog.cbegin();
+                 it != m_backlog.cend() && it->file == file && m_buffer.size() < BytesPerWrite;
+                 ++it) {
+                m_buffer += it->bytes;
+                ++chunks;
+                rows += it->rows;
+            }
+            bytes = &m_buffer;
+        } else {
+            chunks = 1;
+            rows = m_backlog.front().rows;
         }
-        if (!appendRows(file, m_buffer, &error)) {
+        if (!appendRows(file, *bytes, &error)) {
             if (!m_failing) {
                 m_failing = true;
                 m_writeError = error;
@@ -140,7 +167,7 @@ void Recorder::writeBacklog()
             return;
         }
         m_unsynced.insert(file);
-        m_backlog.erase(m_backlog.begin(), m_backlog.begin() + std::ptrdiff_t(rows));
+        m_backlog.erase(m_backlog.begin(), m_backlog.begin() + std::ptrdiff_t(chunks));
         m_backlogSize -= rows;
         if (m_failing) {
             m_failing = false;
@@ -150,7 +177,7 @@ void Recorder::writeBacklog()
                 m_onTrouble(troubleText());
         }
     }
-    if (m_buffer.capacity() > (1 << 20))
+    if (m_buffer.capacity() > 2 * BytesPerWrite)
         m_buffer = QByteArray(); // a long backlog's buffer is not kept all day
 }
 

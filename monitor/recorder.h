@@ -31,7 +31,8 @@ QByteArray encodeRecordingRow(const RecordingRow& row);
 void appendRecordingRow(QByteArray& out, const RecordingRow& row);
 
 // The recording writer: one thread that appends the rows, in the order they
-// were handed in. Whatever is ready when it wakes is written together: one
+// were handed in. Rows are encoded on the thread that hands them in, so the
+// writer only writes. Whatever is ready when it wakes is written together: one
 // open-write-close per run of rows for the same file, so a burst costs one
 // system call instead of one per row, and the file's bytes are the same.
 // After rows were written the files are synced to the disk at most once per
@@ -49,8 +50,8 @@ public:
     static constexpr std::size_t BacklogLimit = 1'000'000; // about 50 MB
     static constexpr std::chrono::milliseconds RetryInterval{500};
     static constexpr std::chrono::milliseconds SyncInterval{1000};
-    // Rows in one write at most, so a long backlog is written in pieces.
-    static constexpr std::size_t RowsPerWrite = 16'384;
+    // Bytes in one write at most, so a long backlog is written in pieces.
+    static constexpr qsizetype BytesPerWrite = 1 << 20;
 
     // `onTrouble` runs on the recorder's thread with the reason when writing
     // starts failing or rows were dropped, and with the empty text when
@@ -78,7 +79,6 @@ public:
 
 private:
     void run();
-    void takeIncoming(std::vector<std::vector<RecordingRow>>& batches);
     void writeBacklog();
     void syncFiles(bool now);
     bool reportDrops(bool force); // whether it reported
@@ -86,8 +86,16 @@ private:
 
     std::function<void(const QString&)> m_onTrouble;
     const std::size_t m_limit;
-    WorkQueue<std::vector<RecordingRow>> m_incoming;
-    std::deque<RecordingRow> m_backlog; // recorder thread only
+    // Encoded rows of one file, in order.
+    struct Chunk {
+        QString file;
+        QByteArray bytes;
+        std::size_t rows = 0;
+    };
+    void takeIncoming(std::vector<std::vector<Chunk>>& batches);
+
+    WorkQueue<std::vector<Chunk>> m_incoming;
+    std::deque<Chunk> m_backlog; // recorder thread only
     std::atomic<std::size_t> m_backlogSize{0};
     std::atomic<std::uint64_t> m_dropped{0};
     std::uint64_t m_droppedReported = 0;
