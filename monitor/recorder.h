@@ -47,10 +47,11 @@ void appendRecordingRow(QByteArray& out, const RecordingRow& row);
 // count goes to standard error and to `onTrouble`.
 class Recorder {
 public:
-    static constexpr std::size_t BacklogLimit = 1'000'000; // about 50 MB
+    static constexpr std::size_t BacklogLimit = 1'000'000; // about 40 MB of encoded rows
     static constexpr std::chrono::milliseconds RetryInterval{500};
     static constexpr std::chrono::milliseconds SyncInterval{1000};
-    // Bytes in one write at most, so a long backlog is written in pieces.
+    // Rows are joined into writes of about this many bytes, so a long
+    // backlog is written in pieces.
     static constexpr qsizetype BytesPerWrite = 1 << 20;
 
     // `onTrouble` runs on the recorder's thread with the reason when writing
