@@ -6,7 +6,7 @@
 //
 //   bench_pipeline                    the figures for the README
 //   bench_pipeline --short            a short run for CI (fails on a lost row)
-//   bench_pipeline --soak-readings N  N readings as fast as the terminal takes them
+//   bench_pipeline --soak-readings N  N readings at full speed, paced by the road
 //   bench_pipeline --soak-seconds S   S seconds at the cable's rate
 //
 // At the cable's rate (115200 baud: 1,440 short lines per second) every line
@@ -44,6 +44,8 @@ namespace {
 
 constexpr double FirstReading = 300000.25;
 constexpr int CableLinesPerSecond = 1440;
+// Readings held in memory past which a full-speed feed waits: half the limit.
+constexpr std::size_t HoldAbove = Recorder::BacklogLimit / 2;
 
 QTextStream* out = nullptr;
 
@@ -197,6 +199,7 @@ struct Road {
 };
 
 struct Figures {
+    double feed = 0; // seconds until the terminal took the last line
     double wall = 0;
     double cpu = 0; // of the road, the feeding thread excluded
     long peakKiB = 0;
@@ -204,8 +207,13 @@ struct Figures {
 };
 
 // Feeds `count` lines one write each at `rate` lines per second, or as fast as
-// the terminal takes them in writes of 1,000 lines when `rate` is 0.
-Figures runRoad(const QString& file, qint64 count, int rate, bool progress = false)
+// the terminal takes them in writes of 1,000 lines when `rate` is 0. With
+// `holdAbove`, the feeder waits while more readings than that are held in
+// memory, so the feed runs at the rate the road writes rows, as a sender
+// slower than the disk would; without, a feed faster than the disk fills the
+// memory up to its limit and the rest is dropped.
+Figures runRoad(
+    const QString& file, qint64 count, int rate, std::size_t holdAbove = 0, bool progress = false)
 {
     QFile::remove(file);
     Figures f;
@@ -241,6 +249,8 @@ Figures runRoad(const QString& file, qint64 count, int rate, bool progress = fal
     } else {
         for (qint64 done = 0; done < count; done += 1000) {
             const int n = int(std::min<qint64>(1000, count - done));
+            while (holdAbove > 0 && road.recorder.backlog() + road.pipeline.queued() > holdAbove)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (!cushion.write(lines(done, n))) {
                 *out << "the pseudo-terminal took no more bytes\n";
                 break;
@@ -254,6 +264,7 @@ Figures runRoad(const QString& file, qint64 count, int rate, bool progress = fal
             }
         }
     }
+    f.feed = std::chrono::duration<double>(Steady::now() - start).count();
     counter.waitFor(count);
     f.wall = std::chrono::duration<double>(Steady::now() - start).count();
     f.cpu = (processCpu() - cpu0) - (threadCpu() - feederCpu0);
@@ -362,7 +373,7 @@ int main(int argc, char** argv)
 
     if (const qint64 n = option("--soak-readings"); n > 0) {
         stream << "soak: " << n << " readings as fast as the pseudo-terminal takes them\n";
-        const Figures f = runRoad(file, n, 0, true);
+        const Figures f = runRoad(file, n, 0, HoldAbove, true);
         printRoad("full speed", n, f);
         stream << QStringLiteral("  processor time %1 s\n").arg(f.cpu, 0, 'f', 1);
         return whole(f) ? 0 : 1;
@@ -371,7 +382,7 @@ int main(int argc, char** argv)
         const qint64 n = s * CableLinesPerSecond;
         stream << "soak: " << s << " s at " << CableLinesPerSecond
                << " lines/s, one line per write\n";
-        const Figures f = runRoad(file, n, CableLinesPerSecond, true);
+        const Figures f = runRoad(file, n, CableLinesPerSecond, 0, true);
         printRoad("cable rate", n, f);
         stream << QStringLiteral("  processor time %1 s; row time after the line was sent: "
                                  "median %2 ms, 99th percentile %3 ms, max %4 ms\n")
@@ -405,8 +416,13 @@ int main(int argc, char** argv)
     stream.flush();
 
     stream << "full speed: " << fastLines << " lines, as fast as the pseudo-terminal takes them\n";
-    const Figures fast = runRoad(file, fastLines, 0);
-    printRoad("program", fastLines, fast);
+    const Figures fast = runRoad(file, fastLines, 0, HoldAbove);
+    printRoad("program, the feed paced by the road", fastLines, fast);
+    const Figures burst = runRoad(file, fastLines, 0);
+    printRoad("program, the feed never held", fastLines, burst);
+    stream << QStringLiteral("  the terminal was drained at %1 lines/s; readings past the "
+                             "memory limit were dropped and counted\n")
+                  .arg(double(fastLines) / burst.feed, 0, 'f', 0);
     const double bare = bareLoopRowsPerSecond(QStringLiteral("bare.csv"), brief ? 0.5 : 2);
     stream << QStringLiteral("  bare open/write/close loop: %1 rows/s; program/loop: %2\n")
                   .arg(bare, 0, 'f', 0)
