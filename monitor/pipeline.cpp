@@ -58,7 +58,17 @@ void MonitorPipeline::run()
         if (!m_queue.take(batches))
             return;
         // Everything that arrived since the last wake-up is classified and
-        // handed to the recorder in one go.
+        // handed to the recorder together, in pieces of at most HandOver
+        // rows so a long queue reaches the writer while it is classified.
+        // A reading counts as queued until its row is handed over, so the
+        // readings held in memory are always counted somewhere.
+        std::size_t classified = 0;
+        const auto handOver = [&] {
+            m_recorder.submit(std::move(rows));
+            rows = {};
+            m_queued -= classified;
+            classified = 0;
+        };
         for (const Batch& batch : batches) {
             const std::size_t count = batch.values.size();
             std::size_t i = 0;
@@ -83,12 +93,13 @@ void MonitorPipeline::run()
                         m_hooks.breakCheck(end->previousLabel, end->label);
                 }
             }
-            m_queued -= count;
+            classified += count;
+            if (rows.size() >= HandOver)
+                handOver();
             if (batch.failedLine && m_hooks.showLineFailure)
                 m_hooks.showLineFailure();
         }
-        m_recorder.submit(std::move(rows));
-        rows = {};
+        handOver();
     }
 }
 

@@ -43,8 +43,11 @@ public:
     void readings(const QString& recordingFile, std::vector<double>&& values) override;
     void lineFailed() override;
 
-    // Readings handed in and not classified yet.
+    // Readings handed in whose rows have not reached the recorder yet.
     std::size_t queued() const { return m_queued.load(); }
+
+    // Rows handed to the recorder at once at most.
+    static constexpr std::size_t HandOver = 16'384;
 
     // Classifies what is still queued, then ends the thread.
     void stop();
