@@ -372,7 +372,7 @@ int main(int argc, char** argv)
     };
 
     if (const qint64 n = option("--soak-readings"); n > 0) {
-        stream << "soak: " << n << " readings as fast as the pseudo-terminal takes them\n";
+        stream << "soak: " << n << " readings at full speed, paced by the road\n";
         const Figures f = runRoad(file, n, 0, HoldAbove, true);
         printRoad("full speed", n, f);
         stream << QStringLiteral("  processor time %1 s\n").arg(f.cpu, 0, 'f', 1);
