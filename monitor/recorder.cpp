@@ -50,8 +50,11 @@ void Recorder::submit(std::vector<RecordingRow>&& rows)
     std::vector<Chunk> chunks;
     for (const RecordingRow& row : rows) {
         if (chunks.empty() || chunks.back().file != row.file) {
+            // A new file is rare (a new connection): only the first run is
+            // given room for every row.
             chunks.push_back(Chunk{row.file, {}, 0});
-            chunks.back().bytes.reserve(qsizetype(rows.size()) * 48);
+            if (chunks.size() == 1)
+                chunks.back().bytes.reserve(qsizetype(rows.size()) * 48);
         }
         appendRecordingRow(chunks.back().bytes, row);
         ++chunks.back().rows;
