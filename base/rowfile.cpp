@@ -125,4 +125,18 @@ bool appendRow(const QString& path, const QByteArray& row, QString* error)
     return true;
 }
 
+bool syncRows(const QString& path, QString* error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(error, path, errno);
+    int result;
+    do
+        result = ::fdatasync(fd);
+    while (result != 0 && errno == EINTR);
+    const int err = errno;
+    ::close(fd);
+    return result == 0 || fail(error, path, err);
+}
+
 } // namespace zelto

@@ -1,10 +1,19 @@
 // The whole road of a reading without the window: a pseudo-terminal as the
 // cushion, the sensor link, the classifier thread and the recording writer
-// appending to DATA/ in a temporary folder. Prints:
-//  - the rate of a feed as fast as the pseudo-terminal takes it, and the
-//    process's peak memory after feeds of growing size (flat means bounded);
-//  - the processor time the program spends at the device's full line rate
-//    (115200 baud carries about 1,400 short lines per second).
+// appending to DATA/ in a temporary folder. Every reading fed is a number one
+// higher than the one before, so the recording file shows each reading lost
+// or out of order.
+//
+//   bench_pipeline                    the figures for the README
+//   bench_pipeline --short            a short run for CI (fails on a lost row)
+//   bench_pipeline --soak-readings N  N readings at full speed, paced by the road
+//   bench_pipeline --soak-seconds S   S seconds at the cable's rate
+//
+// At the cable's rate (115200 baud: 1,440 short lines per second) every line
+// is one write, as a serial port delivers them. In the same run `cat` copies
+// the same feed from a pseudo-terminal to a file, and a bare loop of open,
+// write one row, close shows what per-row appending costs; the ratios are
+// printed. The program's processor time excludes the feeding thread.
 #include "base/clock.h"
 #include "monitor/pipeline.h"
 #include "monitor/recorder.h"
@@ -17,9 +26,14 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -28,40 +42,64 @@ using Steady = std::chrono::steady_clock;
 
 namespace {
 
-long peakRssKiB()
+constexpr double FirstReading = 300000.25;
+constexpr int CableLinesPerSecond = 1440;
+// Readings held in memory past which a full-speed feed waits: half the limit.
+constexpr std::size_t HoldAbove = Recorder::BacklogLimit / 2;
+
+QTextStream* out = nullptr;
+
+long memoryKiB(const char* field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     status.open(QIODevice::ReadOnly);
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
     }
     return -1;
 }
 
-double cpuSeconds()
+// Starts the peak memory figure again from the current size.
+void resetPeakMemory()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
-QByteArray lines(int from, int count)
+double clockSeconds(clockid_t id)
+{
+    timespec ts{};
+    clock_gettime(id, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+double processCpu()
+{
+    return clockSeconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+double threadCpu()
+{
+    return clockSeconds(CLOCK_THREAD_CPUTIME_ID);
+}
+double epochNow()
+{
+    return clockSeconds(CLOCK_REALTIME);
+}
+
+QByteArray line(qint64 i)
+{
+    return QByteArray::number(qint64(FirstReading) + i) + ".25\r\n";
+}
+
+QByteArray lines(qint64 from, int count)
 {
     QByteArray bytes;
-    for (int i = from; i < from + count; ++i)
-        bytes += QByteArray::number(300000 + (i % 1000) * 500) + ".25\r\n";
+    for (qint64 i = from; i < from + count; ++i)
+        bytes += line(i);
     return bytes;
 }
-
-struct Road {
-    MonitoringRecord record;
-    SystemClock clock;
-    Recorder recorder;
-    MonitorPipeline pipeline{record, clock, recorder, {}};
-    SensorLink link{pipeline};
-};
 
 // Counts the rows of a growing file, reading only what was added since.
 class RowCounter {
@@ -75,12 +113,29 @@ public:
         QFile f(m_file);
         if (!f.open(QIODevice::ReadOnly) || !f.seek(m_offset))
             return m_rows;
-        // In pieces, so the counting adds nothing to the figures.
-        for (QByteArray piece = f.read(1 << 16); !piece.isEmpty(); piece = f.read(1 << 16)) {
+        for (QByteArray piece = f.read(1 << 20); !piece.isEmpty(); piece = f.read(1 << 20)) {
             m_offset += piece.size();
             m_rows += piece.count('\n');
         }
         return m_rows;
+    }
+    // Waits until `expected` rows are there or nothing came for `quietMs`.
+    qint64 waitFor(qint64 expected, int quietMs = 3000)
+    {
+        qint64 last = -1;
+        auto lastChange = Steady::now();
+        for (;;) {
+            const qint64 now = rows();
+            if (now >= expected)
+                return now;
+            if (now != last) {
+                last = now;
+                lastChange = Steady::now();
+            } else if (Steady::now() - lastChange > std::chrono::milliseconds(quietMs)) {
+                return now;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
 
 private:
@@ -88,6 +143,211 @@ private:
     qint64 m_offset = 0;
     qint64 m_rows = 0;
 };
+
+// What the recording file says about the readings fed.
+struct Check {
+    qint64 rows = 0;
+    qint64 lost = 0;
+    qint64 outOfOrder = 0;
+    double p50Ms = 0, p99Ms = 0, maxMs = 0; // row time minus the line's sending time
+};
+
+Check check(const QString& file, qint64 fed, const std::vector<double>& sentAt)
+{
+    Check c;
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    std::vector<double> delays;
+    double expected = FirstReading;
+    QByteArray rest;
+    for (QByteArray piece = f.read(1 << 20); !piece.isEmpty(); piece = f.read(1 << 20)) {
+        rest += piece;
+        qsizetype start = 0;
+        for (qsizetype end = rest.indexOf('\n', start); end >= 0; end = rest.indexOf('\n', start)) {
+            const char* row = rest.constData() + start;
+            char* after = nullptr;
+            const double time = std::strtod(row, &after);
+            const double reading = std::strtod(after + 1, nullptr);
+            // A gap is counted as lost below; a step back or a row twice is out of order.
+            if (reading < expected)
+                ++c.outOfOrder;
+            const auto index = qint64(reading - FirstReading);
+            if (index >= 0 && index < qint64(sentAt.size()))
+                delays.push_back((time - sentAt[size_t(index)]) * 1000);
+            expected = reading + 1;
+            ++c.rows;
+            start = end + 1;
+        }
+        rest.remove(0, start);
+    }
+    c.lost = fed - c.rows;
+    if (!delays.empty()) {
+        std::sort(delays.begin(), delays.end());
+        c.p50Ms = delays[delays.size() / 2];
+        c.p99Ms = delays[std::min(delays.size() - 1, delays.size() * 99 / 100)];
+        c.maxMs = delays.back();
+    }
+    return c;
+}
+
+struct Road {
+    MonitoringRecord record;
+    SystemClock clock;
+    Recorder recorder;
+    MonitorPipeline pipeline{record, clock, recorder, {}};
+    SensorLink link{pipeline};
+};
+
+struct Figures {
+    double feed = 0; // seconds until the terminal took the last line
+    double wall = 0;
+    double cpu = 0; // of the road, the feeding thread excluded
+    long peakKiB = 0;
+    Check check;
+};
+
+// Feeds `count` lines one write each at `rate` lines per second, or as fast as
+// the terminal takes them in writes of 1,000 lines when `rate` is 0. With
+// `holdAbove`, the feeder waits while more readings than that are held in
+// memory, so the feed runs at the rate the road writes rows, as a sender
+// slower than the disk would; without, a feed faster than the disk fills the
+// memory up to its limit and the rest is dropped.
+Figures runRoad(
+    const QString& file, qint64 count, int rate, std::size_t holdAbove = 0, bool progress = false)
+{
+    QFile::remove(file);
+    Figures f;
+    Road road;
+    sim::PseudoTerminal cushion;
+    QString error;
+    if (!road.link.connectPort(cushion.devicePath(), file, &error)) {
+        *out << "cannot open " << cushion.devicePath() << ": " << error << "\n";
+        std::exit(1);
+    }
+    std::vector<double> sentAt(rate > 0 ? size_t(count) : 0);
+    RowCounter counter(file);
+    resetPeakMemory();
+    const double cpu0 = processCpu();
+    const double feederCpu0 = threadCpu();
+    const auto start = Steady::now();
+    auto nextReport = start + std::chrono::minutes(1);
+    if (rate > 0) {
+        const auto period = std::chrono::nanoseconds(1'000'000'000 / rate);
+        for (qint64 i = 0; i < count; ++i) {
+            std::this_thread::sleep_until(start + period * i);
+            sentAt[size_t(i)] = epochNow();
+            cushion.write(line(i));
+            if (progress && Steady::now() > nextReport) {
+                nextReport += std::chrono::minutes(1);
+                *out << QStringLiteral("  %1 lines fed, memory %2 KiB (peak %3 KiB)\n")
+                            .arg(i)
+                            .arg(memoryKiB("VmRSS:"))
+                            .arg(memoryKiB("VmHWM:"));
+                out->flush();
+            }
+        }
+    } else {
+        for (qint64 done = 0; done < count; done += 1000) {
+            const int n = int(std::min<qint64>(1000, count - done));
+            while (holdAbove > 0 && road.recorder.backlog() + road.pipeline.queued() > holdAbove)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!cushion.write(lines(done, n))) {
+                *out << "the pseudo-terminal took no more bytes\n";
+                break;
+            }
+            if (progress && Steady::now() > nextReport) {
+                nextReport += std::chrono::minutes(1);
+                *out << QStringLiteral("  %1 lines fed, memory %2 KiB\n")
+                            .arg(done)
+                            .arg(memoryKiB("VmRSS:"));
+                out->flush();
+            }
+        }
+    }
+    f.feed = std::chrono::duration<double>(Steady::now() - start).count();
+    counter.waitFor(count);
+    f.wall = std::chrono::duration<double>(Steady::now() - start).count();
+    f.cpu = (processCpu() - cpu0) - (threadCpu() - feederCpu0);
+    f.peakKiB = memoryKiB("VmHWM:");
+    road.link.disconnectPort();
+    road.pipeline.stop();
+    road.recorder.stop();
+    f.check = check(file, count, sentAt);
+    return f;
+}
+
+// `cat` copying the same feed from a pseudo-terminal to a file: its processor seconds.
+double catCpu(const QString& file, qint64 count, int rate)
+{
+    sim::PseudoTerminal cushion;
+    const QByteArray slave = QFile::encodeName(cushion.devicePath());
+    const QByteArray target = QFile::encodeName(file);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int null = ::open("/dev/null", O_WRONLY);
+        dup2(fd, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execlp("cat", "cat", slave.constData(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // cat opens the terminal
+    const auto period = std::chrono::nanoseconds(1'000'000'000 / rate);
+    const auto start = Steady::now();
+    for (qint64 i = 0; i < count; ++i) {
+        std::this_thread::sleep_until(start + period * i);
+        cushion.write(line(i));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    cushion.close(); // cat reads the hang-up and ends
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Rows per second of a bare loop that opens the file, writes one 40-byte row and closes it.
+double bareLoopRowsPerSecond(const QString& file, double seconds)
+{
+    const QByteArray name = QFile::encodeName(file);
+    const char row[] = "1709626442.1234567,523412.25,standing\r\n";
+    qint64 rows = 0;
+    const auto start = Steady::now();
+    double wall = 0;
+    while (wall < seconds) {
+        for (int i = 0; i < 1000; ++i) {
+            const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT, 0666);
+            [[maybe_unused]] const ssize_t n = ::write(fd, row, sizeof row - 1);
+            ::close(fd);
+        }
+        rows += 1000;
+        wall = std::chrono::duration<double>(Steady::now() - start).count();
+    }
+    QFile::remove(file);
+    return double(rows) / wall;
+}
+
+void printRoad(const char* what, qint64 count, const Figures& f)
+{
+    *out << QStringLiteral("  %1: %2 readings in %3 s, %4 readings/s, %5 % of one core, "
+                           "peak memory %6 MiB\n")
+                .arg(QLatin1String(what))
+                .arg(count)
+                .arg(f.wall, 0, 'f', 2)
+                .arg(double(count) / f.wall, 0, 'f', 0)
+                .arg(100 * f.cpu / f.wall, 0, 'f', 1)
+                .arg(double(f.peakKiB) / 1024, 0, 'f', 1);
+    *out << QStringLiteral("  readings lost %1, rows out of order %2\n")
+                .arg(f.check.lost)
+                .arg(f.check.outOfOrder);
+    out->flush();
+}
+
+bool whole(const Figures& f)
+{
+    return f.check.lost == 0 && f.check.outOfOrder == 0;
+}
 
 } // namespace
 
@@ -99,66 +359,74 @@ int main(int argc, char** argv)
     FILE* figures = fdopen(dup(STDOUT_FILENO), "w");
     const int devNull = ::open("/dev/null", O_WRONLY);
     dup2(devNull, STDOUT_FILENO);
-    QTextStream out(figures);
+    QTextStream stream(figures);
+    out = &stream;
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     const QString file = QStringLiteral("DATA/bench_recording.csv");
 
-    out << "fast feed (as fast as the pseudo-terminal takes it)\n";
-    out << "  lines      seconds   lines/s    peak memory (KiB)\n";
-    {
-        Road road;
-        sim::PseudoTerminal cushion;
-        QString error;
-        if (!road.link.connectPort(cushion.devicePath(), file, &error)) {
-            out << "cannot open " << cushion.devicePath() << ": " << error << "\n";
-            return 1;
-        }
-        qint64 sent = 0;
-        RowCounter counter(file);
-        for (const int batch : {20000, 100000, 500000, 1000000}) {
-            const auto start = Steady::now();
-            for (int done = 0; done < batch; done += 1000)
-                cushion.write(lines(int(sent) + done, 1000));
-            sent += batch;
-            while (counter.rows() < sent)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            const double seconds = std::chrono::duration<double>(Steady::now() - start).count();
-            out << QStringLiteral("  %1 %2 %3 %4\n")
-                       .arg(batch, -10)
-                       .arg(seconds, -9, 'f', 2)
-                       .arg(batch / seconds, -10, 'f', 0)
-                       .arg(peakRssKiB());
-            out.flush();
-        }
-        road.link.disconnectPort();
+    const QStringList args = app.arguments();
+    const auto option = [&args](const char* name) -> qint64 {
+        const int at = int(args.indexOf(QLatin1String(name)));
+        return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toLongLong() : -1;
+    };
+
+    if (const qint64 n = option("--soak-readings"); n > 0) {
+        stream << "soak: " << n << " readings at full speed, paced by the road\n";
+        const Figures f = runRoad(file, n, 0, HoldAbove, true);
+        printRoad("full speed", n, f);
+        stream << QStringLiteral("  processor time %1 s\n").arg(f.cpu, 0, 'f', 1);
+        return whole(f) ? 0 : 1;
+    }
+    if (const qint64 s = option("--soak-seconds"); s > 0) {
+        const qint64 n = s * CableLinesPerSecond;
+        stream << "soak: " << s << " s at " << CableLinesPerSecond
+               << " lines/s, one line per write\n";
+        const Figures f = runRoad(file, n, CableLinesPerSecond, 0, true);
+        printRoad("cable rate", n, f);
+        stream << QStringLiteral("  processor time %1 s; row time after the line was sent: "
+                                 "median %2 ms, 99th percentile %3 ms, max %4 ms\n")
+                      .arg(f.cpu, 0, 'f', 1)
+                      .arg(f.check.p50Ms, 0, 'f', 3)
+                      .arg(f.check.p99Ms, 0, 'f', 3)
+                      .arg(f.check.maxMs, 0, 'f', 3);
+        return whole(f) ? 0 : 1;
     }
 
-    out << "device rate: 1400 lines per second for 10 seconds\n";
-    {
-        QFile::remove(file);
-        Road road;
-        sim::PseudoTerminal cushion;
-        QString error;
-        road.link.connectPort(cushion.devicePath(), file, &error);
-        RowCounter counter(file);
-        const double cpuBefore = cpuSeconds();
-        const auto start = Steady::now();
-        for (int tick = 0; tick < 1000; ++tick) { // 10 ms ticks, 14 lines each
-            cushion.write(lines(tick * 14, 14));
-            std::this_thread::sleep_until(start + std::chrono::milliseconds(10 * (tick + 1)));
-        }
-        while (counter.rows() < 14000)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const double wall = std::chrono::duration<double>(Steady::now() - start).count();
-        const double cpu = cpuSeconds() - cpuBefore;
-        out << QStringLiteral("  14000 lines in %1 s: %2 s of processor time (%3 % of one core), "
-                              "including this feeder\n")
-                   .arg(wall, 0, 'f', 2)
-                   .arg(cpu, 0, 'f', 3)
-                   .arg(100.0 * cpu / wall, 0, 'f', 1);
-        road.link.disconnectPort();
-    }
-    out.flush();
-    return 0;
+    const bool brief = args.contains(QLatin1String("--short"));
+    const int rateSeconds = brief ? 5 : 20;
+    const qint64 fastLines = brief ? 300'000 : 2'000'000;
+
+    const qint64 rateLines = qint64(rateSeconds) * CableLinesPerSecond;
+    stream << "cable rate: " << CableLinesPerSecond << " lines/s, one line per write, "
+           << rateSeconds << " s\n";
+    const Figures rate = runRoad(file, rateLines, CableLinesPerSecond);
+    printRoad("program", rateLines, rate);
+    stream << QStringLiteral("  row time after the line was sent: median %1 ms, 99th "
+                             "percentile %2 ms, max %3 ms\n")
+                  .arg(rate.check.p50Ms, 0, 'f', 3)
+                  .arg(rate.check.p99Ms, 0, 'f', 3)
+                  .arg(rate.check.maxMs, 0, 'f', 3);
+    const double cat = catCpu(QStringLiteral("cat.out"), rateLines, CableLinesPerSecond);
+    stream << QStringLiteral("  cat: %1 s of processor time (%2 % of one core); program/cat: "
+                             "%3\n")
+                  .arg(cat, 0, 'f', 3)
+                  .arg(100 * cat / (double(rateLines) / CableLinesPerSecond), 0, 'f', 1)
+                  .arg(rate.cpu / cat, 0, 'f', 2);
+    stream.flush();
+
+    stream << "full speed: " << fastLines << " lines, as fast as the pseudo-terminal takes them\n";
+    const Figures fast = runRoad(file, fastLines, 0, HoldAbove);
+    printRoad("program, the feed paced by the road", fastLines, fast);
+    const Figures burst = runRoad(file, fastLines, 0);
+    printRoad("program, the feed never held", fastLines, burst);
+    stream << QStringLiteral("  the terminal was drained at %1 lines/s; readings past the "
+                             "memory limit were dropped and counted\n")
+                  .arg(double(fastLines) / burst.feed, 0, 'f', 0);
+    const double bare = bareLoopRowsPerSecond(QStringLiteral("bare.csv"), brief ? 0.5 : 2);
+    stream << QStringLiteral("  bare open/write/close loop: %1 rows/s; program/loop: %2\n")
+                  .arg(bare, 0, 'f', 0)
+                  .arg(double(fastLines) / fast.wall / bare, 0, 'f', 2);
+    stream.flush();
+    return whole(rate) && whole(fast) ? 0 : 1;
 }

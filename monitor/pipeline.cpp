@@ -6,12 +6,13 @@
 
 namespace zelto {
 
-MonitorPipeline::MonitorPipeline(
-    MonitoringRecord& record, const Clock& clock, Recorder& recorder, Hooks hooks)
+MonitorPipeline::MonitorPipeline(MonitoringRecord& record, const Clock& clock, Recorder& recorder,
+    Hooks hooks, std::size_t queueLimit)
     : m_record(record)
     , m_clock(clock)
     , m_recorder(recorder)
     , m_hooks(std::move(hooks))
+    , m_queueLimit(queueLimit)
 {
     m_thread.start([this] { run(); });
 }
@@ -23,15 +24,18 @@ MonitorPipeline::~MonitorPipeline()
 
 void MonitorPipeline::readings(const QString& recordingFile, std::vector<double>&& values)
 {
+    // Only the reading thread adds to the count, so the room can only grow
+    // between the check and the addition.
+    const std::size_t queued = m_queued.load();
+    const std::size_t room = queued < m_queueLimit ? m_queueLimit - queued : 0;
+    if (values.size() > room) {
+        m_recorder.countDropped(values.size() - room);
+        values.resize(room);
+    }
     if (values.empty())
         return;
     m_queued += values.size();
     m_queue.push(Batch{recordingFile, std::move(values)});
-}
-
-bool MonitorPipeline::readyForMore() const
-{
-    return m_queued.load() < QueueLimit && m_recorder.keepsUp();
 }
 
 void MonitorPipeline::lineFailed()
@@ -53,16 +57,34 @@ void MonitorPipeline::run()
         batches.clear();
         if (!m_queue.take(batches))
             return;
+        // Everything that arrived since the last wake-up is classified and
+        // handed to the recorder together, in pieces of at most HandOver
+        // rows so a long queue reaches the writer while it is classified.
+        // A reading counts as queued until its row is handed over, so the
+        // readings held in memory are always counted somewhere.
+        std::size_t classified = 0;
+        const auto handOver = [&] {
+            m_recorder.submit(std::move(rows));
+            rows = {};
+            m_queued -= classified;
+            classified = 0;
+        };
         for (const Batch& batch : batches) {
-            rows.reserve(batch.values.size());
-            for (const double x : batch.values) {
-                Behaviour label = Behaviour::Recording;
-                const auto end = m_record.with([&](MonitoringState& s) {
-                    auto result = classifyReading(s, x);
-                    label = s.label;
-                    return result;
+            const std::size_t count = batch.values.size();
+            std::size_t i = 0;
+            while (i < count) {
+                // The guard is taken once per run of readings up to a window
+                // end; the hooks run without it, in their place among the
+                // readings.
+                std::optional<WindowEnd> end;
+                m_record.with([&](MonitoringState& s) {
+                    while (i < count && !end) {
+                        const double x = batch.values[i++];
+                        end = classifyReading(s, x);
+                        rows.push_back(
+                            RecordingRow{batch.file, m_clock.epochSeconds(), x, s.label});
+                    }
                 });
-                rows.push_back(RecordingRow{batch.file, m_clock.epochSeconds(), x, label});
                 if (end) {
                     diagnosticLine(end->diagnostic);
                     if (m_hooks.showLabel)
@@ -71,12 +93,13 @@ void MonitorPipeline::run()
                         m_hooks.breakCheck(end->previousLabel, end->label);
                 }
             }
-            m_recorder.submit(std::move(rows));
-            rows = {};
-            m_queued -= batch.values.size();
+            classified += count;
+            if (rows.size() >= HandOver)
+                handOver();
             if (batch.failedLine && m_hooks.showLineFailure)
                 m_hooks.showLineFailure();
         }
+        handOver();
     }
 }
 

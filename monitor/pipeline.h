@@ -18,7 +18,8 @@ class Clock;
 
 // The road of every reading after it was parsed: one long-lived classifier
 // thread runs the classifier step on each reading in arrival order, then hands
-// the reading's row to the recorder. A row carries the behaviour label as it
+// the rows of everything that arrived since it last woke to the recorder in
+// one go; a row's time is taken when its reading is classified. A row carries the behaviour label as it
 // stands after its own reading was classified, so the reading that closes a
 // window is recorded with the label of that window.
 class MonitorPipeline final : public ReadingSink {
@@ -33,15 +34,20 @@ public:
         std::function<void()> showLineFailure;
     };
 
-    MonitorPipeline(MonitoringRecord& record, const Clock& clock, Recorder& recorder, Hooks hooks);
+    // Readings waiting for the classifier past `queueLimit` are dropped and
+    // counted with the recorder's drops; the reader never has to wait.
+    MonitorPipeline(MonitoringRecord& record, const Clock& clock, Recorder& recorder, Hooks hooks,
+        std::size_t queueLimit = Recorder::BacklogLimit);
     ~MonitorPipeline() override;
 
     void readings(const QString& recordingFile, std::vector<double>&& values) override;
     void lineFailed() override;
-    bool readyForMore() const override;
 
-    // Readings waiting for the classifier before the reader is asked to wait.
-    static constexpr std::size_t QueueLimit = 20'000;
+    // Readings handed in whose rows have not reached the recorder yet.
+    std::size_t queued() const { return m_queued.load(); }
+
+    // Rows handed to the recorder at once at most.
+    static constexpr std::size_t HandOver = 16'384;
 
     // Classifies what is still queued, then ends the thread.
     void stop();
@@ -58,6 +64,7 @@ private:
     const Clock& m_clock;
     Recorder& m_recorder;
     Hooks m_hooks;
+    const std::size_t m_queueLimit;
     WorkQueue<Batch> m_queue;
     std::atomic<std::size_t> m_queued{0}; // readings not classified yet
     WorkerThread m_thread{"classifier"};

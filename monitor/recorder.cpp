@@ -13,6 +13,16 @@ QByteArray encodeRecordingRow(const RecordingRow& row)
         {decimalForm(row.time), decimalForm(row.reading), QByteArray(behaviourText(row.label))});
 }
 
+void appendRecordingRow(QByteArray& out, const RecordingRow& row)
+{
+    out += decimalForm(row.time);
+    out += ',';
+    out += decimalForm(row.reading);
+    out += ',';
+    out += behaviourText(row.label);
+    out += "\r\n";
+}
+
 Recorder::Recorder(std::function<void(const QString&)> onTrouble, std::size_t backlogLimit)
     : m_onTrouble(std::move(onTrouble))
     , m_limit(backlogLimit)
@@ -27,10 +37,35 @@ Recorder::~Recorder()
 
 void Recorder::submit(std::vector<RecordingRow>&& rows)
 {
+    // Only this function adds to the count, so the room can only grow
+    // between the check and the addition.
+    const std::size_t held = m_backlogSize.load();
+    const std::size_t room = held < m_limit ? m_limit - held : 0;
+    if (rows.size() > room) {
+        m_dropped += rows.size() - room;
+        rows.resize(room);
+    }
     if (rows.empty())
         return;
+    std::vector<Chunk> chunks;
+    for (const RecordingRow& row : rows) {
+        if (chunks.empty() || chunks.back().file != row.file) {
+            // A new file is rare (a new connection): only the first run is
+            // given room for every row.
+            chunks.push_back(Chunk{row.file, {}, 0});
+            if (chunks.size() == 1)
+                chunks.back().bytes.reserve(qsizetype(rows.size()) * 48);
+        }
+        appendRecordingRow(chunks.back().bytes, row);
+        ++chunks.back().rows;
+    }
     m_backlogSize += rows.size();
-    m_incoming.push(std::move(rows));
+    m_incoming.push(std::move(chunks));
+}
+
+void Recorder::countDropped(std::size_t readings)
+{
+    m_dropped += readings;
 }
 
 void Recorder::stop()
@@ -41,44 +76,61 @@ void Recorder::stop()
 
 void Recorder::run()
 {
-    std::vector<std::vector<RecordingRow>> batches;
+    using namespace std::chrono;
+    std::vector<std::vector<Chunk>> batches;
     for (;;) {
         batches.clear();
-        // While writing fails, new rows only join the backlog; the next try
-        // comes after RetryInterval, so a dead disk costs no processor time.
-        if (m_failing)
+        std::optional<milliseconds> timeout;
+        if (m_failing) {
+            // While writing fails, new rows only join the backlog; the next
+            // try comes after RetryInterval, so a dead disk costs no
+            // processor time.
             m_incoming.waitForClose(RetryInterval);
-        const bool open = m_incoming.take(
-            batches, m_failing ? std::optional(std::chrono::milliseconds(0)) : std::nullopt);
+            timeout = milliseconds(0);
+        } else {
+            // Wake for the next sync or drop report that is due, if any.
+            std::optional<steady_clock::time_point> due;
+            if (!m_unsynced.empty())
+                due = m_lastSync + SyncInterval;
+            if (m_dropped.load() != m_droppedReported) {
+                const auto report = m_lastDropReport + seconds(1);
+                due = due ? std::min(*due, report) : report;
+            }
+            if (due) {
+                timeout = std::max(milliseconds(0),
+                    duration_cast<milliseconds>(*due - steady_clock::now()) + milliseconds(1));
+            }
+        }
+        const bool open = m_incoming.take(batches, timeout);
         takeIncoming(batches);
         writeBacklog();
+        syncFiles(!open);
+        reportDrops(!open);
         if (!open) {
             if (!m_backlog.empty()) {
                 errorLine(QStringLiteral("recording: %1 rows could not be written before the "
                                          "program ended")
-                              .arg(m_backlog.size()));
+                              .arg(m_backlogSize.load()));
             }
-            reportDrops(true);
             return;
         }
     }
 }
 
-void Recorder::takeIncoming(std::vector<std::vector<RecordingRow>>& batches)
+void Recorder::takeIncoming(std::vector<std::vector<Chunk>>& batches)
 {
+    // Small chunks join the one before them, so rows held while writing
+    // fails cost little more than their bytes.
     for (auto& batch : batches) {
-        for (auto& row : batch)
-            m_backlog.push_back(std::move(row));
-    }
-    std::size_t dropped = 0;
-    while (m_backlog.size() > m_limit) {
-        m_backlog.pop_front();
-        ++dropped;
-    }
-    if (dropped > 0) {
-        m_dropped += dropped;
-        m_backlogSize -= dropped;
-        reportDrops(false);
+        for (auto& chunk : batch) {
+            if (!m_backlog.empty() && m_backlog.back().file == chunk.file
+                && m_backlog.back().bytes.size() < BytesPerWrite) {
+                m_backlog.back().bytes += chunk.bytes;
+                m_backlog.back().rows += chunk.rows;
+            } else {
+                m_backlog.push_back(std::move(chunk));
+            }
+        }
     }
 }
 
@@ -86,43 +138,97 @@ void Recorder::writeBacklog()
 {
     QString error;
     while (!m_backlog.empty()) {
-        const RecordingRow& row = m_backlog.front();
-        if (!appendRow(row.file, encodeRecordingRow(row), &error)) {
+        // The run of chunks for the first chunk's file, in one write.
+        const QString file = m_backlog.front().file;
+        std::size_t chunks = 0;
+        std::size_t rows = 0;
+        const QByteArray* bytes = &m_backlog.front().bytes;
+        if (m_backlog.size() > 1 && m_backlog[1].file == file) {
+            m_buffer.resize(0); // keeps the buffer's room for the next run
+            for (auto it = m_backlog.cbegin();
+                 it != m_backlog.cend() && it->file == file && m_buffer.size() < BytesPerWrite;
+                 ++it) {
+                m_buffer += it->bytes;
+                ++chunks;
+                rows += it->rows;
+            }
+            bytes = &m_buffer;
+        } else {
+            chunks = 1;
+            rows = m_backlog.front().rows;
+        }
+        if (!appendRows(file, *bytes, &error)) {
             if (!m_failing) {
                 m_failing = true;
+                m_writeError = error;
                 errorLine(QStringLiteral("recording: cannot write %1; keeping rows in memory "
                                          "until it can be written")
                               .arg(error));
                 if (m_onTrouble)
-                    m_onTrouble(error);
+                    m_onTrouble(troubleText());
             }
             return;
         }
-        m_backlog.pop_front();
-        --m_backlogSize;
+        m_unsynced.insert(file);
+        m_backlog.erase(m_backlog.begin(), m_backlog.begin() + std::ptrdiff_t(chunks));
+        m_backlogSize -= rows;
         if (m_failing) {
             m_failing = false;
+            m_writeError.clear();
             errorLine(QStringLiteral("recording: writing works again"));
-            reportDrops(true);
-            if (m_onTrouble)
-                m_onTrouble(QString());
+            if (!reportDrops(true) && m_onTrouble)
+                m_onTrouble(troubleText());
         }
     }
+    if (m_buffer.capacity() > 2 * BytesPerWrite)
+        m_buffer = QByteArray(); // a long backlog's buffer is not kept all day
 }
 
-void Recorder::reportDrops(bool force)
+void Recorder::syncFiles(bool now)
+{
+    if (m_unsynced.empty())
+        return;
+    const auto time = std::chrono::steady_clock::now();
+    if (!now && time - m_lastSync < SyncInterval)
+        return;
+    m_lastSync = time;
+    for (const QString& file : m_unsynced) {
+        QString error;
+        if (!syncRows(file, &error))
+            errorLine(QStringLiteral("recording: cannot put %1 on the disk").arg(error));
+    }
+    m_unsynced.clear();
+}
+
+QString Recorder::troubleText() const
+{
+    QStringList parts;
+    if (!m_writeError.isEmpty())
+        parts << m_writeError;
+    if (const std::uint64_t dropped = m_dropped.load(); dropped > 0) {
+        parts << QStringLiteral("%1 readings dropped: too many were waiting to be written")
+                     .arg(dropped);
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+bool Recorder::reportDrops(bool force)
 {
     const std::uint64_t dropped = m_dropped.load();
     if (dropped == m_droppedReported)
-        return;
+        return false;
     const auto now = std::chrono::steady_clock::now();
     if (!force && now - m_lastDropReport < std::chrono::seconds(1))
-        return;
-    errorLine(QStringLiteral("recording: backlog full, dropped the %1 oldest rows (%2 in all)")
+        return false;
+    errorLine(QStringLiteral("recording: dropped %1 readings, too many were waiting to be "
+                             "written (%2 in all)")
                   .arg(dropped - m_droppedReported)
                   .arg(dropped));
     m_droppedReported = dropped;
     m_lastDropReport = now;
+    if (m_onTrouble)
+        m_onTrouble(troubleText());
+    return true;
 }
 
 } // namespace zelto

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace zelto {
@@ -26,59 +27,84 @@ struct RecordingRow {
 
 // "1709626442.1234567,523412.0,standing" followed by CR LF.
 QByteArray encodeRecordingRow(const RecordingRow& row);
+// The same bytes, appended to `out` (no field of a recording row needs quotes).
+void appendRecordingRow(QByteArray& out, const RecordingRow& row);
 
-// The recording writer: one thread that appends rows one at a time, in the
-// order they were handed in, each with its own open-append-close.
+// The recording writer: one thread that appends the rows, in the order they
+// were handed in. Rows are encoded on the thread that hands them in, so the
+// writer only writes. Whatever is ready when it wakes is written together: one
+// open-write-close per run of rows for the same file, so a burst costs one
+// system call instead of one per row, and the file's bytes are the same.
+// After rows were written the files are synced to the disk at most once per
+// SyncInterval, so a power cut costs at most about that much.
 //
 // A row that cannot be written is not lost: it stays, with the rows behind
-// it, in a backlog in memory that is written, in order and with the rows'
-// original times, as soon as writing works again (tried every RetryInterval).
-// Past BacklogLimit rows the oldest are dropped and counted.
+// it, in memory and is written, in order and with the rows' original times,
+// as soon as writing works again (tried every RetryInterval).
+//
+// Rows held in memory are bounded: past `limit` rows waiting, newly handed
+// rows are dropped and counted, so what is already held is never lost. The
+// count goes to standard error and to `onTrouble`.
 class Recorder {
 public:
-    static constexpr std::size_t BacklogLimit = 1'000'000; // about 50 MB
+    static constexpr std::size_t BacklogLimit = 1'000'000; // about 40 MB of encoded rows
     static constexpr std::chrono::milliseconds RetryInterval{500};
+    static constexpr std::chrono::milliseconds SyncInterval{1000};
+    // Rows are joined into writes of about this many bytes, so a long
+    // backlog is written in pieces.
+    static constexpr qsizetype BytesPerWrite = 1 << 20;
 
     // `onTrouble` runs on the recorder's thread with the reason when writing
-    // starts failing, and with the empty text when it works again.
+    // starts failing or rows were dropped, and with the empty text when
+    // writing works again and nothing was dropped.
     explicit Recorder(std::function<void(const QString& reason)> onTrouble = {},
         std::size_t backlogLimit = BacklogLimit);
     ~Recorder();
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
-    // Hands rows to the writer; any thread.
+    // Hands rows to the writer; from one thread at a time. Rows past the
+    // limit are dropped and counted.
     void submit(std::vector<RecordingRow>&& rows);
+    // Counts readings that were dropped before they became rows.
+    void countDropped(std::size_t readings);
 
     // Writes what is still queued (one try, so a failing disk cannot hold the
-    // program up) and ends the thread.
+    // program up), syncs it and ends the thread.
     void stop();
-
-    // False while writing works but lags more than CatchUpLimit rows behind,
-    // so the reader can wait instead of piling rows up in memory. While
-    // writing fails it is true: readings must go on being classified, and
-    // the backlog is bounded on its own.
-    bool keepsUp() const { return m_failing.load() || m_backlogSize.load() < CatchUpLimit; }
-    static constexpr std::size_t CatchUpLimit = 20'000;
 
     // Rows handed in and not yet written, and rows dropped past the limit.
     std::size_t backlog() const { return m_backlogSize.load(); }
+    std::size_t limit() const { return m_limit; }
     std::uint64_t dropped() const { return m_dropped.load(); }
 
 private:
     void run();
-    void takeIncoming(std::vector<std::vector<RecordingRow>>& batches);
     void writeBacklog();
-    void reportDrops(bool force);
+    void syncFiles(bool now);
+    bool reportDrops(bool force); // whether it reported
+    QString troubleText() const;
 
     std::function<void(const QString&)> m_onTrouble;
     const std::size_t m_limit;
-    WorkQueue<std::vector<RecordingRow>> m_incoming;
-    std::deque<RecordingRow> m_backlog; // recorder thread only
+    // Encoded rows of one file, in order.
+    struct Chunk {
+        QString file;
+        QByteArray bytes;
+        std::size_t rows = 0;
+    };
+    void takeIncoming(std::vector<std::vector<Chunk>>& batches);
+
+    WorkQueue<std::vector<Chunk>> m_incoming;
+    std::deque<Chunk> m_backlog; // recorder thread only
     std::atomic<std::size_t> m_backlogSize{0};
     std::atomic<std::uint64_t> m_dropped{0};
     std::uint64_t m_droppedReported = 0;
     std::chrono::steady_clock::time_point m_lastDropReport;
+    QString m_writeError;         // recorder thread only; empty while writing works
+    std::set<QString> m_unsynced; // files written since the last sync
+    std::chrono::steady_clock::time_point m_lastSync;
+    QByteArray m_buffer;
     std::atomic<bool> m_failing{false};
     WorkerThread m_thread{"recorder"};
 };

@@ -122,6 +122,7 @@ private Q_SLOTS:
     void lineFailureKeepsItsPlace_data();
     void lineFailureKeepsItsPlace();
     void stopWritesEverythingQueued();
+    void readingsPastTheQueueLimitAreDroppedAndCounted();
     void breakCheckGetsTheLabelsOfEveryWindowEnd();
 };
 
@@ -218,8 +219,8 @@ void TestPipeline::stopWritesEverythingQueued()
         RecordHold hold(rig.record);
         for (int first = 0; first < Readings; first += 100)
             rig.hand(countingReadings(first, 100));
-        // More is queued than the reader may hand in: none of it was classified.
-        QVERIFY(!rig.pipeline.readyForMore());
+        // None of it was classified yet.
+        QCOMPARE(rig.pipeline.queued(), std::size_t(Readings));
     }
     rig.pipeline.stop();
     rig.recorder.stop();
@@ -227,7 +228,39 @@ void TestPipeline::stopWritesEverythingQueued()
     QCOMPARE(rig.dir.read(kFile), countingRows(0, Readings));
     QCOMPARE(rig.log.events(kWindowsAndFailures).size(), Readings / 88);
     QCOMPARE(rig.output.lines().size(), Readings / 88);
-    QVERIFY(rig.pipeline.readyForMore());
+    QCOMPARE(rig.pipeline.queued(), std::size_t(0));
+    QCOMPARE(rig.recorder.dropped(), std::uint64_t(0));
+}
+
+void TestPipeline::readingsPastTheQueueLimitAreDroppedAndCounted()
+{
+    StdoutCapture output;
+    TempWorkDir dir;
+    FakeClock clock{QDateTime(QDate(2024, 3, 5), QTime(9, 0), QTimeZone::utc())};
+    MonitoringRecord record;
+    std::mutex mutex;
+    QStringList trouble;
+    Recorder recorder([&](const QString& reason) {
+        std::lock_guard<std::mutex> lock(mutex);
+        trouble << reason;
+    });
+    MonitorPipeline pipeline(record, clock, recorder, {}, 100);
+    {
+        // The classifier is held: the reader goes on handing readings in.
+        RecordHold hold(record);
+        pipeline.readings(kFile, countingReadings(0, 60));
+        pipeline.readings(kFile, countingReadings(60, 60));
+        pipeline.readings(kFile, countingReadings(120, 10));
+        QCOMPARE(pipeline.queued(), std::size_t(100));
+        QCOMPARE(recorder.dropped(), std::uint64_t(30));
+    }
+    pipeline.stop();
+    recorder.stop();
+    // The first 100 are all there; the count reached the warning line.
+    QCOMPARE(dir.read(kFile), countingRows(0, 100));
+    std::lock_guard<std::mutex> lock(mutex);
+    QCOMPARE(trouble,
+        QStringList{QStringLiteral("30 readings dropped: too many were waiting to be written")});
 }
 
 void TestPipeline::breakCheckGetsTheLabelsOfEveryWindowEnd()

@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QtTest>
 
+#include <csignal>
 #include <mutex>
+#include <sys/resource.h>
 
 using namespace zelto;
 
@@ -59,8 +61,11 @@ private Q_SLOTS:
     void appendReportsAFileNamedDataInTheWay();
     void recorderWritesEveryRowInOrder();
     void recorderKeepsRowsWhileWritingFailsAndWritesThemLater();
-    void recorderDropsTheOldestPastItsLimit();
+    void recorderDropsTheNewestPastItsLimit();
     void recorderStopsPromptlyWhileWritingFails();
+    void batchedRowsAreTheBytesOfRowByRow_data();
+    void batchedRowsAreTheBytesOfRowByRow();
+    void batchCutShortByTheFileSizeLimitLeavesNoPartAndIsWrittenLater();
 };
 
 void TestRecording::encodesRows_data()
@@ -111,7 +116,11 @@ void TestRecording::recordingRowsWriteNumbersInDecimalForm()
     QFETCH(double, reading);
     QFETCH(int, label);
     QFETCH(QByteArray, expected);
-    QCOMPARE(encodeRecordingRow(row(1709626442.1234567, reading, Behaviour(label))), expected);
+    const RecordingRow r = row(1709626442.1234567, reading, Behaviour(label));
+    QCOMPARE(encodeRecordingRow(r), expected);
+    QByteArray appended("before\r\n");
+    appendRecordingRow(appended, r);
+    QCOMPARE(appended, "before\r\n" + expected);
 }
 
 void TestRecording::appendCreatesTheFolderAndAppendsWithoutHeader()
@@ -208,24 +217,33 @@ void TestRecording::recorderKeepsRowsWhileWritingFailsAndWritesThemLater()
     QCOMPARE(recorder.dropped(), std::uint64_t(0));
 }
 
-void TestRecording::recorderDropsTheOldestPastItsLimit()
+void TestRecording::recorderDropsTheNewestPastItsLimit()
 {
     TempWorkDir dir;
     writeFile(QStringLiteral("DATA"), "in the way");
     TroubleLog log;
     Recorder recorder(log.sink(), 5);
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 6; ++i)
         recorder.submit({row(100 + i, i)});
-    QTRY_COMPARE(recorder.dropped(), std::uint64_t(3));
+    recorder.submit({row(106, 6), row(107, 7)});
+    QCOMPARE(recorder.dropped(), std::uint64_t(3));
     QCOMPARE(recorder.backlog(), std::size_t(5));
+    // The count reaches the warning line, next to why writing fails.
+    QTRY_VERIFY(!log.taken().filter(QLatin1String("3 readings dropped")).isEmpty());
+    QVERIFY2(log.taken().last().contains(QLatin1String("Not a directory")),
+        qPrintable(log.taken().last()));
 
     QVERIFY(QFile::remove(QStringLiteral("DATA")));
     QTRY_COMPARE(recorder.backlog(), std::size_t(0));
     recorder.stop();
+    // What was held is all there; a dropped reading is no reason to hide the
+    // warning once writing works again.
     QByteArray expected;
-    for (int i = 3; i < 8; ++i)
+    for (int i = 0; i < 5; ++i)
         expected += encodeRecordingRow(row(100 + i, i));
     QCOMPARE(dir.read(QStringLiteral("DATA/rec.csv")), expected);
+    QVERIFY2(log.taken().last().startsWith(QLatin1String("3 readings dropped")),
+        qPrintable(log.taken().last()));
 }
 
 void TestRecording::recorderStopsPromptlyWhileWritingFails()
@@ -239,6 +257,107 @@ void TestRecording::recorderStopsPromptlyWhileWritingFails()
     timer.start();
     recorder.stop();
     QVERIFY(timer.elapsed() < 5000); // one more try, not a wait for the disk
+}
+
+void TestRecording::batchedRowsAreTheBytesOfRowByRow_data()
+{
+    QTest::addColumn<QByteArray>("before"); // what each file holds already
+    QTest::addColumn<QStringList>("files"); // the file of each row, in order
+    QTest::newRow("one file") << QByteArray() << QStringList(40, QStringLiteral("a"));
+    QTest::newRow("two files taking turns")
+        << QByteArray() << QStringList{"a", "a", "b", "b", "b", "a", "b", "a", "a"};
+    QTest::newRow("files ending in a cut row")
+        << QByteArray("1,2\r\n17094,5") << QStringList{"a", "b", "a", "a", "b"};
+}
+
+void TestRecording::batchedRowsAreTheBytesOfRowByRow()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QStringList, files);
+    TempWorkDir dir;
+    const QStringList roads{QStringLiteral("batched"), QStringLiteral("row by row")};
+    for (const QString& road : roads) {
+        QDir().mkdir(road);
+        for (const QString& name : {QStringLiteral("a"), QStringLiteral("b")}) {
+            if (!before.isEmpty())
+                writeFile(road + '/' + name + QStringLiteral(".csv"), before);
+        }
+    }
+    std::vector<RecordingRow> rows;
+    for (int i = 0; i < files.size(); ++i) {
+        rows.push_back(RecordingRow{QStringLiteral("batched/%1.csv").arg(files[i]),
+            1709626442.25 + i, 300000.5 + i, Behaviour::Standing});
+        QVERIFY(appendRow(
+            QStringLiteral("row by row/%1.csv").arg(files[i]), encodeRecordingRow(rows.back())));
+    }
+    Recorder recorder;
+    recorder.submit(std::move(rows));
+    recorder.stop();
+    for (const char* name : {"a.csv", "b.csv"}) {
+        QCOMPARE(dir.read(QStringLiteral("batched/") + QLatin1String(name)),
+            dir.read(QStringLiteral("row by row/") + QLatin1String(name)));
+    }
+    QVERIFY(dir.read(QStringLiteral("batched/a.csv")).endsWith("standing\r\n"));
+}
+
+// Lowers the limit on the size of files this process writes (RLIMIT_FSIZE),
+// so a write stops half way as on a full disk, and puts it back at the end.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() { lift(); }
+    bool isSet() const { return m_set; }
+    void lift()
+    {
+        if (!m_set)
+            return;
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+        m_set = false;
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = SIG_DFL;
+    bool m_set = false;
+};
+
+void TestRecording::batchCutShortByTheFileSizeLimitLeavesNoPartAndIsWrittenLater()
+{
+    TempWorkDir dir;
+    QDir().mkdir(QStringLiteral("DATA"));
+    const QByteArray first = encodeRecordingRow(row(1709626442.5, 1));
+    writeFile(QStringLiteral("DATA/rec.csv"), first);
+    std::vector<RecordingRow> rows;
+    QByteArray expected = first;
+    for (int i = 2; i < 12; ++i) {
+        rows.push_back(row(1709626442.5 + i, i));
+        expected += encodeRecordingRow(rows.back());
+    }
+    TroubleLog log;
+    Recorder recorder(log.sink());
+    {
+        // Room for the first row and a half of the batch: the write stops inside a row.
+        FileSizeLimit limit(rlim_t(first.size() + (expected.size() - first.size()) / 2 + 7));
+        QVERIFY(limit.isSet());
+        recorder.submit(std::move(rows));
+        QTRY_COMPARE(log.taken().size(), 1);
+        QVERIFY2(log.taken().first().contains(QLatin1String("too large")),
+            qPrintable(log.taken().first()));
+        QCOMPARE(dir.read(QStringLiteral("DATA/rec.csv")), first);
+        QCOMPARE(recorder.backlog(), std::size_t(10));
+    }
+    QTRY_COMPARE(recorder.backlog(), std::size_t(0));
+    recorder.stop();
+    QCOMPARE(dir.read(QStringLiteral("DATA/rec.csv")), expected);
+    QCOMPARE(log.taken(), (QStringList{log.taken().first(), QString()}));
 }
 
 QTEST_GUILESS_MAIN(TestRecording)
