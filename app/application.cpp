@@ -25,9 +25,11 @@ namespace zelto {
 
 namespace {
 
+// The warning line under the status label while the recorder is in trouble:
+// writing fails (the readings are kept), readings were dropped, or both.
 QString recordingTrouble(const QString& reason)
 {
-    return QStringLiteral("Readings cannot be saved (%1). They are kept and written as soon as "
+    return QStringLiteral("Recording trouble: %1. Readings still held are written as soon as "
                           "saving works again.")
         .arg(reason);
 }

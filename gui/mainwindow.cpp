@@ -196,6 +196,9 @@ void MainWindow::layOut()
 
 void MainWindow::setStatus(const QString& text)
 {
+    // Every window end asks for its label; most repeat the one shown.
+    if (text == m_status->text())
+        return;
     m_status->setText(text);
     m_status->setAccessibleName(text);
 }
