@@ -135,7 +135,13 @@ public:
         } while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning);
         return QByteArrayLiteral("(not seen)");
     }
-    void signal(int sig) { ::kill(static_cast<pid_t>(m_process.processId()), sig); }
+    // Only to a running child: a process id of 0 would signal the test's
+    // whole process group.
+    void signal(int sig)
+    {
+        if (m_process.processId() > 0)
+            ::kill(static_cast<pid_t>(m_process.processId()), sig);
+    }
     // The exit status after a normal end, or -1.
     int waitForEnd(int ms = 20000)
     {

@@ -48,7 +48,13 @@ public:
         return m_out.contains("refreshed\n") && QFile::exists(m_socket);
     }
     bool waitForEnd(int ms = 20000) { return m_process.waitForFinished(ms); }
-    void signal(int sig) { ::kill(static_cast<pid_t>(m_process.processId()), sig); }
+    // Only to a running child: a process id of 0 would signal the test's
+    // whole process group.
+    void signal(int sig)
+    {
+        if (m_process.processId() > 0)
+            ::kill(static_cast<pid_t>(m_process.processId()), sig);
+    }
     qint64 pid() const { return m_process.processId(); }
     QProcess& process() { return m_process; }
 
