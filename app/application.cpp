@@ -1,7 +1,9 @@
 #include "app/application.h"
 
 #include "app/interrupt.h"
+#include "app/singleinstance.h"
 #include "base/clock.h"
+#include "base/diagnostics.h"
 #include "base/prompt.h"
 #include "gui/appearance.h"
 #include "gui/mainwindow.h"
@@ -188,7 +190,27 @@ int runApplication(int& argc, char** argv, AppOptions options)
 {
     installInterruptHandler();
     QApplication app(argc, argv);
+    SingleInstance instance;
+    QString why;
+    switch (instance.claim(&why)) {
+    case SingleInstance::Outcome::First:
+        break;
+    case SingleInstance::Outcome::OtherRaised:
+    case SingleInstance::Outcome::OtherSilent:
+        errorLine(why);
+        return 0;
+    case SingleInstance::Outcome::Unavailable:
+        errorLine(why);
+        break;
+    }
     Application application(app, std::move(options));
+    MainWindow* root = &application.root();
+    instance.listen([root] {
+        root->show();
+        root->setWindowState((root->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        root->raise();
+        root->activateWindow();
+    });
     return application.exec();
 }
 

@@ -27,8 +27,6 @@ void SerialReader::close()
     m_connected = false;
     if (m_reopen)
         m_reopen->stop();
-    if (m_wait)
-        m_wait->stop();
     if (m_port && m_port->isOpen()) {
         // Lines that have fully arrived are still handled.
         m_port->waitForReadyRead(0);
@@ -44,10 +42,6 @@ bool SerialReader::openPort(QString* error)
         connect(m_port, &QSerialPort::readyRead, this, &SerialReader::readAvailable);
         connect(m_port, &QSerialPort::errorOccurred, this, &SerialReader::onError);
         m_port->setReadBufferSize(PortBufferBytes);
-        m_wait = new QTimer(this);
-        m_wait->setSingleShot(true);
-        m_wait->setInterval(WaitIntervalMs);
-        connect(m_wait, &QTimer::timeout, this, &SerialReader::readAvailable);
     }
     m_port->setPortName(m_location);
     m_port->setBaudRate(QSerialPort::Baud115200);
@@ -62,6 +56,11 @@ bool SerialReader::openPort(QString* error)
     }
     m_port->clear(QSerialPort::Input);
     m_splitter.reset();
+    // Bytes that arrive while the port is watched are handled (readyRead
+    // can be emitted inside the wait) with the first line dropped.
+    m_skipFirstLine = true;
+    if (!m_port->waitForReadyRead(SilenceMs) && m_port->bytesAvailable() == 0)
+        m_skipFirstLine = false;
     return true;
 }
 
@@ -76,10 +75,6 @@ void SerialReader::readAvailable()
 {
     if (!m_port || !m_port->isOpen())
         return;
-    if (!m_sink.readyForMore()) {
-        m_wait->start();
-        return;
-    }
     handleBytes();
 }
 
@@ -105,6 +100,10 @@ void SerialReader::handleBytes()
     m_splitter.feed(
         QByteArrayView(bytes),
         [&](QByteArrayView line) {
+            if (m_skipFirstLine) {
+                m_skipFirstLine = false;
+                return;
+            }
             if (const auto value = parseDeviceLine(line)) {
                 m_batch.push_back(*value);
                 failed = false;
@@ -112,7 +111,12 @@ void SerialReader::handleBytes()
                 fail();
             }
         },
-        fail);
+        [&] {
+            if (m_skipFirstLine)
+                m_skipFirstLine = false;
+            else
+                fail();
+        });
     flush();
 }
 

@@ -22,10 +22,15 @@ class SerialReader : public QObject {
 public:
     // How often a device that went away is looked for again.
     static constexpr int ReopenIntervalMs = 1000;
-    // While the readings cannot be taken, the reader looks again this often;
-    // the bytes wait in the port's bounded buffer and the device's.
-    static constexpr int WaitIntervalMs = 5;
+    // How much the port reads from the driver at a time; the reader never
+    // stops draining it, because a serial driver drops what it cannot hold.
     static constexpr qint64 PortBufferBytes = 64 * 1024;
+    // After opening and emptying the port, the reader watches it this long:
+    // when it stays silent, the next byte starts a line; when bytes come,
+    // the device was in the middle of a line and everything up to its first
+    // line feed is dropped. Longer than any pause inside one line, including
+    // a USB serial adapter's 16 ms latency timer.
+    static constexpr int SilenceMs = 50;
 
     explicit SerialReader(ReadingSink& sink);
 
@@ -50,12 +55,12 @@ private:
     ReadingSink& m_sink;
     QSerialPort* m_port = nullptr;
     QTimer* m_reopen = nullptr;
-    QTimer* m_wait = nullptr;
     LineSplitter m_splitter;
     std::vector<double> m_batch;
     QString m_location;
     QString m_file;
-    bool m_connected = false; // between open() and close(), also while the device is away
+    bool m_connected = false;     // between open() and close(), also while the device is away
+    bool m_skipFirstLine = false; // the line under way may have begun before the port was opened
 };
 
 // The sensor link: the reading thread and its control from the UI thread.
@@ -68,7 +73,10 @@ public:
 
     // Opens the port at `location` (115200 baud, 8N1, no flow control),
     // discards what it holds, and starts reading; the readings go to `sink`
-    // with `recordingFile`. Returns false with the reason when it cannot open.
+    // with `recordingFile`. A device that starts sending after this returns
+    // loses no line; of a device already sending, the line under way is
+    // dropped (see SerialReader::SilenceMs). Returns false with the reason
+    // when it cannot open.
     bool connectPort(const QString& location, const QString& recordingFile, QString* error);
     // Ends the connection: lines that have fully arrived are still handled,
     // then the port is released. It is free again when this returns.

@@ -88,6 +88,9 @@ Finished TestShutdown::runUntil(QProcess& child, const QByteArray& readyLine, bo
     Finished result;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Its own one-instance lock: neither a running zelto nor a parallel test meets it.
+    env.insert(
+        QStringLiteral("ZELTO_INSTANCE_DIR"), m_workDir.filePath(QStringLiteral("instance")));
     child.setProcessEnvironment(env);
     child.setWorkingDirectory(m_workDir.path());
     child.start();

@@ -7,6 +7,7 @@
 #include "base/decimalform.h"
 #include "sensor/lineparser.h"
 #include "sensor/readingsink.h"
+#include "streamingdevice.h"
 #include "tools/sim/pseudoterminal.h"
 
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <cmath>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/ioctl.h>
@@ -43,12 +45,6 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_events << kFailed;
     }
-    bool readyForMore() const override
-    {
-        ++m_asked;
-        return m_ready;
-    }
-
     QStringList events() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -60,15 +56,16 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_files;
     }
-    void setReady(bool ready) { m_ready = ready; }
-    int asked() const { return m_asked; }
+    int count() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_events.size();
+    }
 
 private:
     mutable std::mutex m_mutex;
     QStringList m_events;
     QStringList m_files;
-    std::atomic<bool> m_ready{true};
-    mutable std::atomic<int> m_asked{0};
 };
 
 // Bytes that wait in the terminal for a reader; -1 when it cannot be opened.
@@ -85,6 +82,31 @@ int waitingBytes(const QString& devicePath)
     return count;
 }
 
+// Every reading is a whole line of a StreamingDevice, none twice, in order,
+// and within one connection none is missing. `ends` are the event counts at
+// which a connection ended. Returns the first fault, or an empty text.
+QString checkStreamedReadings(const QStringList& events, const QList<int>& ends)
+{
+    double previous = 0;
+    int connection = 0;
+    for (int i = 0; i < events.size(); ++i) {
+        while (connection < ends.size() && i >= ends[connection]) {
+            ++connection;
+            previous = 0; // a gap between connections is expected
+        }
+        bool ok = false;
+        const double v = events[i].toDouble(&ok);
+        if (!ok)
+            return QStringLiteral("event %1 is \"%2\"").arg(i).arg(events[i]);
+        if (v < StreamingDevice::First || v >= 2 * StreamingDevice::First || v != std::floor(v))
+            return QStringLiteral("event %1: partial line read as %2").arg(i).arg(events[i]);
+        if (previous != 0 && v != previous + 1)
+            return QStringLiteral("event %1: %2 after %3").arg(i).arg(events[i]).arg(previous);
+        previous = v;
+    }
+    return {};
+}
+
 } // namespace
 
 class TestSensorLink : public QObject {
@@ -96,6 +118,8 @@ private Q_SLOTS:
     void disconnectHandsOnWhatHadArrivedAndNothingAfter();
     void missingDeviceFailsWithAReason();
     void deviceGoneAndBack();
+    void connectCyclesWhileStreamingRecordNoPartialLine();
+    void deviceBackWhileStreamingRecordsNoPartialLine();
     void stoppedLinkRefusesToConnect();
 };
 
@@ -163,20 +187,14 @@ void TestSensorLink::disconnectHandsOnWhatHadArrivedAndNothingAfter()
     QString error;
     QVERIFY2(link.connectPort(device.devicePath(), kFile, &error), qPrintable(error));
 
-    // The sink cannot take readings, so the reader leaves what arrived in the port.
-    sink.setReady(false);
-    QVERIFY(device.write("1\r\n2\r\n3"));
-    QTRY_VERIFY(sink.asked() > 0);
-    QCOMPARE(sink.events(), QStringList{});
-
     // The complete lines are handed on by the time Disconnect returns; the
     // unfinished one is not.
+    QVERIFY(device.write("1\r\n2\r\n3"));
     link.disconnectPort();
     QCOMPARE(sink.events(), (QStringList{"1.0", "2.0"}));
 
     // Released: a line sent now stays in the terminal, and the next
     // connection starts after it, without the unfinished line before it.
-    sink.setReady(true);
     QVERIFY(device.write("4\r\n"));
     QTRY_COMPARE(waitingBytes(device.devicePath()), 3);
     const QString second = QStringLiteral("DATA/2024-03-05-0915_recording.csv");
@@ -242,6 +260,82 @@ void TestSensorLink::deviceGoneAndBack()
     QTRY_COMPARE(sink.events(), (QStringList{"1.0", kFailed, "2.0"}));
     QCOMPARE(sink.files(), (QStringList{kFile, kFile}));
     QCOMPARE(lost, 1);
+}
+
+void TestSensorLink::connectCyclesWhileStreamingRecordNoPartialLine()
+{
+    PseudoTerminal terminal;
+    QVERIFY2(terminal.isOpen(), qPrintable(terminal.error()));
+    NotingSink sink;
+    SensorLink link(sink);
+    StreamingDevice device(terminal);
+    QList<int> ends;
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        QString error;
+        QVERIFY2(link.connectPort(terminal.devicePath(), kFile, &error), qPrintable(error));
+        const int before = sink.count();
+        QTRY_VERIFY(sink.count() >= before + 50);
+        link.disconnectPort();
+        ends << sink.count();
+    }
+    device.stop();
+    const QString fault = checkStreamedReadings(sink.events(), ends);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void TestSensorLink::deviceBackWhileStreamingRecordsNoPartialLine()
+{
+    // Each time the device comes back it is already streaming when the link
+    // opens it again.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cushion"));
+    auto terminal = std::make_unique<PseudoTerminal>();
+    QVERIFY2(terminal->isOpen(), qPrintable(terminal->error()));
+    QVERIFY(QFile::link(terminal->devicePath(), path));
+    auto device = std::make_unique<StreamingDevice>(*terminal);
+
+    NotingSink sink;
+    SensorLink link(sink);
+    int back = 0;
+    QObject receiver;
+    QObject::connect(link.reader(), &SerialReader::deviceBack, &receiver, [&] { ++back; });
+    QString error;
+    QVERIFY2(link.connectPort(path, kFile, &error), qPrintable(error));
+    QTRY_VERIFY(sink.count() >= 50);
+
+    QList<int> ends;
+    QStringList events;
+    const int cycles = 3;
+    for (int cycle = 1; cycle <= cycles; ++cycle) {
+        const int next = device->next();
+        device->stop();
+        QVERIFY(QFile::remove(path));
+        terminal->close();
+        QTRY_COMPARE(sink.events().value(sink.count() - 1), kFailed);
+        ends << sink.count() - 1;
+
+        terminal = std::make_unique<PseudoTerminal>();
+        QVERIFY2(terminal->isOpen(), qPrintable(terminal->error()));
+        device = std::make_unique<StreamingDevice>(*terminal, next + 1000);
+        QVERIFY(QFile::link(terminal->devicePath(), path));
+        QTRY_COMPARE(back, cycle);
+        const int before = sink.count();
+        QTRY_VERIFY(sink.count() >= before + 50);
+    }
+    link.disconnectPort();
+    device->stop();
+
+    // Each loss is one failure mark; the rest are whole lines.
+    const QStringList all = sink.events();
+    QCOMPARE(all.count(kFailed), cycles);
+    for (int i = 0; i < all.size(); ++i) {
+        if (all[i] != kFailed)
+            events << all[i];
+    }
+    for (int k = 0; k < ends.size(); ++k)
+        ends[k] -= k;
+    const QString fault = checkStreamedReadings(events, ends);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void TestSensorLink::stoppedLinkRefusesToConnect()

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+
+namespace zelto {
+
+// One running program per user: a lock file marks the running one, and a
+// local socket next to it lets a later start ask it to show its window.
+// Both live in the user's runtime folder, or in $ZELTO_INSTANCE_DIR when set
+// (tests, so that they meet neither a real program nor each other).
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    enum class Outcome {
+        First,       // this process is the one; call listen()
+        OtherRaised, // another one runs and has shown its window
+        OtherSilent, // another one holds the lock but did not answer
+        Unavailable, // the lock cannot be used at all; run without it
+    };
+
+    explicit SingleInstance(QString folder = {}, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // Takes the lock; a lock left by a process that no longer runs is taken
+    // over. When another program holds it, asks that one to show its window.
+    // `message` gets the line to print for every outcome but First.
+    Outcome claim(QString* message);
+    // Calls `raise` on the UI thread whenever a later start asks.
+    bool listen(std::function<void()> raise);
+
+    QString folder() const { return m_folder; }
+    // The folder used when none is given.
+    static QString defaultFolder();
+
+private:
+    Outcome askRunningOne(QString* message);
+
+    QString m_folder;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+    std::function<void()> m_raise;
+};
+
+} // namespace zelto
