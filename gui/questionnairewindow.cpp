@@ -410,13 +410,18 @@ void Questionnaires::open(const QuestionnaireDefinition& definition)
     reopenCurrent();
 }
 
+Questionnaires::~Questionnaires()
+{
+    delete m_popup.data();
+}
+
 void Questionnaires::reopenCurrent()
 {
     // A window the participant closed already is gone or hidden; closing it
     // again does nothing.
-    if (m_popup)
-        m_popup->close();
-    m_popup.clear();
+    // Replaced at once rather than at the next turn of the event loop, which
+    // may never come once the program ends.
+    delete m_popup.data();
     if (!m_current)
         return;
 

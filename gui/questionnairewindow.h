@@ -98,6 +98,8 @@ public:
     // Windows belong to `root` (they close with it); `root` may be null in tests.
     Questionnaires(
         QWidget* root, MonitoringRecord& record, const Clock& clock, QObject* parent = nullptr);
+    // Closes the open window, which has no owner without a main window.
+    ~Questionnaires() override;
 
     // The open window, or null when none is open (none opened yet, saved,
     // closed by the participant or replaced).
