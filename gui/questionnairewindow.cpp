@@ -139,8 +139,13 @@ QuestionnairePopup::QuestionnairePopup(
 
     // Whatever takes the focus (Tab, the arrow keys between options, a
     // click) is scrolled into view, so the participant always sees it.
-    connect(qApp, &QApplication::focusChanged, this,
+    m_focusFollow = connect(qApp, &QApplication::focusChanged, this,
         [this](QWidget*, QWidget* now) { followFocus(now); });
+}
+
+QuestionnairePopup::~QuestionnairePopup()
+{
+    disconnect(m_focusFollow);
 }
 
 void QuestionnairePopup::showEvent(QShowEvent* event)

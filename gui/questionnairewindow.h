@@ -30,6 +30,7 @@ public:
     // `shown` are the break times the entries show; used only with asksBreakTimes.
     QuestionnairePopup(
         const QuestionnaireDefinition& definition, const BreakTimes& shown, QWidget* root);
+    ~QuestionnairePopup() override;
 
     // The answers as they stand now.
     FormAnswers formAnswers() const;
@@ -65,6 +66,9 @@ protected:
 
 private:
     void followFocus(QWidget* focused);
+    // Dropped first when the window goes: its children give up the focus
+    // while they are destroyed, after this window's own part is gone.
+    QMetaObject::Connection m_focusFollow;
     void buildScrollArea();
     QWidget* section(int row, int hPad, int vPad, const char* name);
     void addChoiceQuestion(const QString& choiceQuestion, const QStringList& choices);
