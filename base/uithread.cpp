@@ -1,7 +1,5 @@
 #include "base/uithread.h"
 
-#include <QThread>
-
 namespace zelto {
 
 struct UiThread::Shared {
@@ -51,11 +49,6 @@ bool UiThread::isShuttingDown() const
 {
     std::lock_guard<std::mutex> lock(m_shared->mutex);
     return m_shared->quitting;
-}
-
-bool UiThread::onUiThread() const
-{
-    return QThread::currentThread() == m_context->thread();
 }
 
 } // namespace zelto

@@ -28,8 +28,6 @@ public:
     void shutdown();
     bool isShuttingDown() const;
 
-    bool onUiThread() const;
-
 private:
     struct Shared;
     std::shared_ptr<Shared> m_shared;
