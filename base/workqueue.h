@@ -8,17 +8,23 @@
 
 namespace zelto {
 
-// A queue between threads that keeps the order of what is pushed. The
-// consumer takes everything waiting at once, so a burst costs one wake-up.
+// A queue between threads that keeps the order of what is pushed, for one
+// consumer thread. The consumer takes everything waiting at once, so a burst
+// costs one wake-up. A push wakes the consumer only while it waits in take():
+// a consumer that paces itself with waitForClose() lets items gather meanwhile
+// without being woken for each.
 template <typename T> class WorkQueue {
 public:
     void push(T item)
     {
+        bool wake = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_items.push_back(std::move(item));
+            wake = m_takerWaiting;
         }
-        m_ready.notify_all();
+        if (wake)
+            m_ready.notify_one();
     }
 
     // Moves everything waiting into `out` (appending), waiting until there is
@@ -29,10 +35,12 @@ public:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         const auto ready = [this] { return !m_items.empty() || m_closed; };
+        m_takerWaiting = true;
         if (timeout)
             m_ready.wait_for(lock, *timeout, ready);
         else
             m_ready.wait(lock, ready);
+        m_takerWaiting = false;
         if (out.empty())
             out.swap(m_items);
         else
@@ -42,8 +50,9 @@ public:
         return !m_closed || !out.empty();
     }
 
-    // Waits until the queue is closed or `timeout` has passed, whatever is pushed meanwhile.
-    void waitForClose(std::chrono::milliseconds timeout)
+    // Waits until the queue is closed or `timeout` has passed; what is pushed
+    // meanwhile waits for the next take().
+    void waitForClose(std::chrono::steady_clock::duration timeout)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_ready.wait_for(lock, timeout, [this] { return m_closed; });
@@ -62,6 +71,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_ready;
     std::vector<T> m_items;
+    bool m_takerWaiting = false;
     bool m_closed = false;
 };
 

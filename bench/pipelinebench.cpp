@@ -10,8 +10,9 @@
 //   bench_pipeline --soak-seconds S   S seconds at the cable's rate
 //
 // At the cable's rate (115200 baud: 1,440 short lines per second) every line
-// is one write, as a serial port delivers them. In the same run `cat` copies
-// the same feed from a pseudo-terminal to a file, and a bare loop of open,
+// is one write, as a serial port delivers them. Beside the program, in the
+// same moments, `cat` copies the same feed from a pseudo-terminal of its own
+// to a file; after the full-speed runs a bare loop of open,
 // write one row, close shows what per-row appending costs; the ratios are
 // printed. The program's processor time excludes the feeding thread.
 #include "base/clock.h"
@@ -32,6 +33,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -201,15 +203,55 @@ struct Road {
 struct Figures {
     double feed = 0; // seconds until the terminal took the last line
     double wall = 0;
-    double cpu = 0; // of the road, the feeding thread excluded
+    double cpu = 0;     // of the road, the feeding thread excluded
+    double catCpu = -1; // of `cat` copying the same feed, when it ran beside the road
     long peakKiB = 0;
     Check check;
 };
 
+// `cat` copying a pseudo-terminal to a file in a process of its own. It is
+// started before the road's threads, so the fork copies a single thread.
+class CatCopy {
+public:
+    explicit CatCopy(const QString& file)
+    {
+        const QByteArray slave = QFile::encodeName(m_cushion.devicePath());
+        const QByteArray target = QFile::encodeName(file);
+        m_pid = fork();
+        if (m_pid == 0) {
+            const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            const int null = ::open("/dev/null", O_WRONLY);
+            dup2(fd, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            execlp("cat", "cat", slave.constData(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // cat opens the terminal
+    }
+    void write(const QByteArray& bytes) { m_cushion.write(bytes); }
+    // Ends `cat` and returns its processor seconds.
+    double finish()
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        m_cushion.close(); // cat reads the hang-up and ends
+        int status = 0;
+        rusage usage{};
+        wait4(m_pid, &status, 0, &usage);
+        return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+
+private:
+    sim::PseudoTerminal m_cushion;
+    pid_t m_pid = -1;
+};
+
 // Feeds `count` lines one write each at `rate` lines per second, or as fast as
-// the terminal takes them in writes of 1,000 lines when `rate` is 0. With
-// `holdAbove`, the feeder waits while more readings than that are held in
-// memory, so the feed runs at the rate the road writes rows, as a sender
+// the terminal takes them in writes of 1,000 lines when `rate` is 0. At a
+// rate, `cat` copies the same lines, written to its own pseudo-terminal in
+// the same moments, so both costs are measured under the same conditions.
+// With `holdAbove`, the feeder waits while more readings than that are held
+// in memory, so the feed runs at the rate the road writes rows, as a sender
 // slower than the disk would; without, a feed faster than the disk fills the
 // memory up to its limit and the rest is dropped.
 Figures runRoad(
@@ -217,6 +259,9 @@ Figures runRoad(
 {
     QFile::remove(file);
     Figures f;
+    std::unique_ptr<CatCopy> cat;
+    if (rate > 0)
+        cat = std::make_unique<CatCopy>(QStringLiteral("cat.out"));
     Road road;
     sim::PseudoTerminal cushion;
     QString error;
@@ -235,8 +280,10 @@ Figures runRoad(
         const auto period = std::chrono::nanoseconds(1'000'000'000 / rate);
         for (qint64 i = 0; i < count; ++i) {
             std::this_thread::sleep_until(start + period * i);
+            const QByteArray bytes = line(i);
             sentAt[size_t(i)] = epochNow();
-            cushion.write(line(i));
+            cushion.write(bytes);
+            cat->write(bytes);
             if (progress && Steady::now() > nextReport) {
                 nextReport += std::chrono::minutes(1);
                 *out << QStringLiteral("  %1 lines fed, memory %2 KiB (peak %3 KiB)\n")
@@ -272,39 +319,10 @@ Figures runRoad(
     road.link.disconnectPort();
     road.pipeline.stop();
     road.recorder.stop();
+    if (cat)
+        f.catCpu = cat->finish();
     f.check = check(file, count, sentAt);
     return f;
-}
-
-// `cat` copying the same feed from a pseudo-terminal to a file: its processor seconds.
-double catCpu(const QString& file, qint64 count, int rate)
-{
-    sim::PseudoTerminal cushion;
-    const QByteArray slave = QFile::encodeName(cushion.devicePath());
-    const QByteArray target = QFile::encodeName(file);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        const int null = ::open("/dev/null", O_WRONLY);
-        dup2(fd, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execlp("cat", "cat", slave.constData(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // cat opens the terminal
-    const auto period = std::chrono::nanoseconds(1'000'000'000 / rate);
-    const auto start = Steady::now();
-    for (qint64 i = 0; i < count; ++i) {
-        std::this_thread::sleep_until(start + period * i);
-        cushion.write(line(i));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    cushion.close(); // cat reads the hang-up and ends
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Rows per second of a bare loop that opens the file, writes one 40-byte row and closes it.
@@ -384,12 +402,15 @@ int main(int argc, char** argv)
                << " lines/s, one line per write\n";
         const Figures f = runRoad(file, n, CableLinesPerSecond, 0, true);
         printRoad("cable rate", n, f);
-        stream << QStringLiteral("  processor time %1 s; row time after the line was sent: "
-                                 "median %2 ms, 99th percentile %3 ms, max %4 ms\n")
+        stream << QStringLiteral("  processor time %1 s, cat's %5 s, program/cat %6; row time "
+                                 "after the line was sent: median %2 ms, 99th percentile %3 "
+                                 "ms, max %4 ms\n")
                       .arg(f.cpu, 0, 'f', 1)
                       .arg(f.check.p50Ms, 0, 'f', 3)
                       .arg(f.check.p99Ms, 0, 'f', 3)
-                      .arg(f.check.maxMs, 0, 'f', 3);
+                      .arg(f.check.maxMs, 0, 'f', 3)
+                      .arg(f.catCpu, 0, 'f', 1)
+                      .arg(f.cpu / f.catCpu, 0, 'f', 2);
         return whole(f) ? 0 : 1;
     }
 
@@ -407,7 +428,7 @@ int main(int argc, char** argv)
                   .arg(rate.check.p50Ms, 0, 'f', 3)
                   .arg(rate.check.p99Ms, 0, 'f', 3)
                   .arg(rate.check.maxMs, 0, 'f', 3);
-    const double cat = catCpu(QStringLiteral("cat.out"), rateLines, CableLinesPerSecond);
+    const double cat = rate.catCpu;
     stream << QStringLiteral("  cat: %1 s of processor time (%2 % of one core); program/cat: "
                              "%3\n")
                   .arg(cat, 0, 'f', 3)

@@ -34,13 +34,16 @@ void MonitorPipeline::readings(const QString& recordingFile, std::vector<double>
     }
     if (values.empty())
         return;
+    std::vector<double> times(values.size());
+    for (double& time : times)
+        time = m_clock.epochSeconds();
     m_queued += values.size();
-    m_queue.push(Batch{recordingFile, std::move(values)});
+    m_queue.push(Batch{recordingFile, std::move(values), std::move(times)});
 }
 
 void MonitorPipeline::lineFailed()
 {
-    m_queue.push(Batch{QString(), {}, true});
+    m_queue.push(Batch{QString(), {}, {}, true});
 }
 
 void MonitorPipeline::stop()
@@ -57,6 +60,7 @@ void MonitorPipeline::run()
         batches.clear();
         if (!m_queue.take(batches))
             return;
+        const auto woke = std::chrono::steady_clock::now();
         // Everything that arrived since the last wake-up is classified and
         // handed to the recorder together, in pieces of at most HandOver
         // rows so a long queue reaches the writer while it is classified.
@@ -79,10 +83,10 @@ void MonitorPipeline::run()
                 std::optional<WindowEnd> end;
                 m_record.with([&](MonitoringState& s) {
                     while (i < count && !end) {
-                        const double x = batch.values[i++];
+                        const double x = batch.values[i];
                         end = classifyReading(s, x);
-                        rows.push_back(
-                            RecordingRow{batch.file, m_clock.epochSeconds(), x, s.label});
+                        rows.push_back(RecordingRow{batch.file, batch.times[i], x, s.label});
+                        ++i;
                     }
                 });
                 if (end) {
@@ -100,6 +104,11 @@ void MonitorPipeline::run()
                 m_hooks.showLineFailure();
         }
         handOver();
+        // Readings that arrive meanwhile gather in the queue without waking
+        // this thread; stop() ends the wait at once.
+        const auto elapsed = std::chrono::steady_clock::now() - woke;
+        if (elapsed < GatherInterval)
+            m_queue.waitForClose(GatherInterval - elapsed);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -16,12 +17,15 @@ namespace zelto {
 
 class Clock;
 
-// The road of every reading after it was parsed: one long-lived classifier
-// thread runs the classifier step on each reading in arrival order, then hands
-// the rows of everything that arrived since it last woke to the recorder in
-// one go; a row's time is taken when its reading is classified. A row carries the behaviour label as it
-// stands after its own reading was classified, so the reading that closes a
-// window is recorded with the label of that window.
+// The road of every reading after it was parsed. A reading's time is taken as
+// it is handed in, on the reading thread, so it is the time its line arrived.
+// One long-lived classifier thread runs the classifier step on each reading in
+// arrival order, then hands the rows of everything that arrived since it last
+// woke to the recorder in one go. It wakes at most once per GatherInterval:
+// at the cable's rate a line comes every 0.7 ms, and waking the classifier
+// and the writer for each would cost more than reading it. A row carries the
+// behaviour label as it stands after its own reading was classified, so the
+// reading that closes a window is recorded with the label of that window.
 class MonitorPipeline final : public ReadingSink {
 public:
     struct Hooks {
@@ -48,6 +52,9 @@ public:
 
     // Rows handed to the recorder at once at most.
     static constexpr std::size_t HandOver = 16'384;
+    // The shortest time between two wake-ups of the classifier: a row reaches
+    // the recorder at most about this long after its line arrived.
+    static constexpr std::chrono::milliseconds GatherInterval{10};
 
     // Classifies what is still queued, then ends the thread.
     void stop();
@@ -56,7 +63,8 @@ private:
     struct Batch {
         QString file;
         std::vector<double> values;
-        bool failedLine = false; // a failed line after the values
+        std::vector<double> times; // of each value, in seconds since the epoch
+        bool failedLine = false;   // a failed line after the values
     };
     void run();
 

@@ -1,15 +1,51 @@
 #include "sensor/sensorlink.h"
 
+#include "base/diagnostics.h"
 #include "sensor/readingsink.h"
 
-#include <QTimer>
+#include <QSerialPort>
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <thread>
+#include <unistd.h>
 
 namespace zelto {
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Waits up to `ms` for `fd` to become readable; true when it did (or hung up).
+bool readableWithin(int fd, int ms)
+{
+    const auto until = Steady::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(until - Steady::now());
+        pollfd port{fd, POLLIN, 0};
+        const int ready = ::poll(&port, 1, int(std::max<qint64>(0, left.count())));
+        if (ready >= 0 || errno != EINTR)
+            return ready != 0;
+    }
+}
+
+} // namespace
 
 SerialReader::SerialReader(ReadingSink& sink)
     : m_sink(sink)
 {
+    m_buffer.resize(PortBufferBytes);
 }
+
+SerialReader::~SerialReader() = default;
 
 bool SerialReader::open(const QString& location, const QString& recordingFile, QString* error)
 {
@@ -25,24 +61,25 @@ bool SerialReader::open(const QString& location, const QString& recordingFile, Q
 void SerialReader::close()
 {
     m_connected = false;
-    if (m_reopen)
-        m_reopen->stop();
-    if (m_port && m_port->isOpen()) {
+    m_reopenAt.reset();
+    if (m_port) {
         // Lines that have fully arrived are still handled.
-        m_port->waitForReadyRead(0);
-        handleBytes();
+        QString ignored;
+        drain(true, &ignored);
     }
     releasePort();
 }
 
+int SerialReader::portHandle() const
+{
+    return m_port ? int(m_port->handle()) : -1;
+}
+
 bool SerialReader::openPort(QString* error)
 {
-    if (!m_port) {
-        m_port = new QSerialPort(this);
-        connect(m_port, &QSerialPort::readyRead, this, &SerialReader::readAvailable);
-        connect(m_port, &QSerialPort::errorOccurred, this, &SerialReader::onError);
-        m_port->setReadBufferSize(PortBufferBytes);
-    }
+    // QSerialPort opens and sets up the port (and keeps it for this program
+    // alone); the reading itself is done here, without an event loop.
+    m_port = std::make_unique<QSerialPort>();
     m_port->setPortName(m_location);
     m_port->setBaudRate(QSerialPort::Baud115200);
     m_port->setDataBits(QSerialPort::Data8);
@@ -52,35 +89,63 @@ bool SerialReader::openPort(QString* error)
     if (!m_port->open(QIODevice::ReadOnly)) {
         if (error)
             *error = m_port->errorString();
+        m_port.reset();
         return false;
     }
     m_port->clear(QSerialPort::Input);
     m_splitter.reset();
-    // Bytes that arrive while the port is watched are handled (readyRead
-    // can be emitted inside the wait) with the first line dropped.
-    m_skipFirstLine = true;
-    if (!m_port->waitForReadyRead(SilenceMs) && m_port->bytesAvailable() == 0)
-        m_skipFirstLine = false;
+    // Bytes that arrive while the port is watched are read by the next
+    // readPort(), with the first line dropped.
+    m_skipFirstLine = readableWithin(portHandle(), SilenceMs);
     return true;
 }
 
 void SerialReader::releasePort()
 {
-    if (m_port && m_port->isOpen())
+    if (m_port)
         m_port->close();
+    m_port.reset();
     m_splitter.reset();
 }
 
-void SerialReader::readAvailable()
+void SerialReader::readPort(bool portReportedError)
 {
-    if (!m_port || !m_port->isOpen())
+    if (!m_port)
         return;
-    handleBytes();
+    QString reason;
+    if (!drain(portReportedError, &reason))
+        lose(reason);
+    else if (portReportedError)
+        lose(QStringLiteral("the device hung up"));
 }
 
-void SerialReader::handleBytes()
+bool SerialReader::drain(bool untilEmpty, QString* reason)
 {
-    const QByteArray bytes = m_port->readAll();
+    const int fd = portHandle();
+    for (;;) {
+        const ssize_t n = ::read(fd, m_buffer.data(), size_t(m_buffer.size()));
+        if (n > 0) {
+            handleBytes(QByteArrayView(m_buffer.constData(), n));
+            // A read that did not fill the buffer most likely emptied the
+            // port; what came since wakes the next poll().
+            if (n < m_buffer.size() && !untilEmpty)
+                return true;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        // An empty port reads as 0 bytes (the port is set up to return at
+        // once) or as EAGAIN. A device that went away makes the read fail,
+        // or it reads as empty while poll() reports a hang-up.
+        if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK)
+            return true;
+        *reason = systemError(errno);
+        return false;
+    }
+}
+
+void SerialReader::handleBytes(QByteArrayView bytes)
+{
     bool failed = false;
     const auto flush = [this] {
         if (!m_batch.empty()) {
@@ -98,7 +163,7 @@ void SerialReader::handleBytes()
         }
     };
     m_splitter.feed(
-        QByteArrayView(bytes),
+        bytes,
         [&](QByteArrayView line) {
             if (m_skipFirstLine) {
                 m_skipFirstLine = false;
@@ -120,85 +185,145 @@ void SerialReader::handleBytes()
     flush();
 }
 
-void SerialReader::onError(QSerialPort::SerialPortError error)
+void SerialReader::lose(const QString& reason)
 {
-    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || !m_connected)
-        return;
-    if (!m_port->isOpen())
-        return; // an opening that failed is reported by open()
-    // The device went away (unplugged): every further read would fail at
-    // once, so release the port and look for the device again now and then.
-    const QString reason = m_port->errorString();
+    // The device went away (unplugged): release the port and look for the
+    // device again now and then.
     releasePort();
     // The failure text goes the readings' way, so the window ends of lines
     // read before the loss cannot cover it.
     m_sink.lineFailed();
     Q_EMIT deviceLost(reason);
-    if (!m_reopen) {
-        m_reopen = new QTimer(this);
-        m_reopen->setInterval(ReopenIntervalMs);
-        connect(m_reopen, &QTimer::timeout, this, &SerialReader::reopen);
-    }
-    m_reopen->start();
+    m_reopenAt = Steady::now() + std::chrono::milliseconds(ReopenIntervalMs);
 }
 
-void SerialReader::reopen()
+std::optional<int> SerialReader::msUntilReopen() const
 {
-    if (!m_connected) {
-        m_reopen->stop();
+    if (!m_reopenAt)
+        return std::nullopt;
+    const auto left
+        = std::chrono::duration_cast<std::chrono::milliseconds>(*m_reopenAt - Steady::now());
+    return int(std::max<qint64>(0, left.count() + 1));
+}
+
+void SerialReader::reopenIfDue()
+{
+    if (!m_connected || !m_reopenAt || Steady::now() < *m_reopenAt)
         return;
-    }
     if (openPort(nullptr)) {
-        m_reopen->stop();
+        m_reopenAt.reset();
         Q_EMIT deviceBack();
+    } else {
+        m_reopenAt = Steady::now() + std::chrono::milliseconds(ReopenIntervalMs);
     }
 }
 
 SensorLink::SensorLink(ReadingSink& sink)
-    : m_reader(new SerialReader(sink))
+    : m_reader(std::make_unique<SerialReader>(sink))
+    , m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
-    m_thread.setObjectName(QStringLiteral("sensor link"));
-    m_reader->moveToThread(&m_thread);
-    QObject::connect(&m_thread, &QThread::finished, m_reader, &QObject::deleteLater);
-    m_thread.start();
+    if (m_wakeFd < 0)
+        qFatal("sensor link: cannot make its wake-up: %s", std::strerror(errno));
+    m_thread.reset(QThread::create([this] { run(); }));
+    m_thread->setObjectName(QStringLiteral("sensor link"));
+    m_thread->start();
 }
 
 SensorLink::~SensorLink()
 {
     stop();
+    ::close(m_wakeFd);
 }
 
 bool SensorLink::connectPort(const QString& location, const QString& recordingFile, QString* error)
 {
-    if (!m_thread.isRunning()) {
-        if (error)
-            *error = QStringLiteral("the program is closing");
-        return false;
-    }
-    bool opened = false;
-    QString reason;
-    QMetaObject::invokeMethod(
-        m_reader, [&] { opened = m_reader->open(location, recordingFile, &reason); },
-        Qt::BlockingQueuedConnection);
-    if (!opened && error)
-        *error = reason;
-    return opened;
+    Request request(Request::Kind::Connect, location, recordingFile);
+    carryOut(request);
+    if (!request.opened && error)
+        *error = request.error;
+    return request.opened;
 }
 
 void SensorLink::disconnectPort()
 {
-    if (m_thread.isRunning())
-        QMetaObject::invokeMethod(
-            m_reader, [this] { m_reader->close(); }, Qt::BlockingQueuedConnection);
+    Request request(Request::Kind::Disconnect);
+    carryOut(request);
 }
 
 void SensorLink::stop()
 {
-    if (!m_thread.isRunning())
+    Request request(Request::Kind::Stop);
+    carryOut(request);
+    m_thread->wait();
+}
+
+void SensorLink::carryOut(Request& request)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_requestDone.wait(lock, [this] { return m_request == nullptr; });
+    if (m_stopped) {
+        request.error = QStringLiteral("the program is closing");
         return;
-    disconnectPort();
-    m_thread.quit();
-    m_thread.wait();
+    }
+    m_request = &request;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
+    m_requestDone.wait(lock, [&] { return request.done; });
+}
+
+void SensorLink::run()
+{
+    for (;;) {
+        pollfd waits[2] = {{m_wakeFd, POLLIN, 0}, {m_reader->portHandle(), POLLIN, 0}};
+        const int ready = ::poll(waits, 2, m_reader->msUntilReopen().value_or(-1));
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            errorLine(
+                QStringLiteral("sensor: cannot wait for the port: %1").arg(systemError(errno)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            continue;
+        }
+        // What arrived before a request is handled before it.
+        if (waits[1].fd >= 0 && waits[1].revents != 0)
+            m_reader->readPort(waits[1].revents & (POLLERR | POLLHUP | POLLNVAL));
+        if ((waits[0].revents & POLLIN) && !serve())
+            return;
+        m_reader->reopenIfDue();
+    }
+}
+
+bool SensorLink::serve()
+{
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t got = ::read(m_wakeFd, &count, sizeof count);
+    Request* request = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        request = m_request;
+    }
+    if (!request)
+        return true;
+    switch (request->kind) {
+    case Request::Kind::Connect:
+        request->opened
+            = m_reader->open(request->location, request->recordingFile, &request->error);
+        break;
+    case Request::Kind::Disconnect:
+    case Request::Kind::Stop:
+        m_reader->close();
+        break;
+    }
+    const bool goOn = request->kind != Request::Kind::Stop;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        request->done = true;
+        m_request = nullptr;
+        if (!goOn)
+            m_stopped = true;
+    }
+    m_requestDone.notify_all();
+    return goOn;
 }
 
 } // namespace zelto

@@ -119,6 +119,7 @@ private Q_SLOTS:
     void rowsInOrderByteForByte_data();
     void rowsInOrderByteForByte();
     void rowsGoToTheFileOfTheirBatch();
+    void rowTimeIsWhenTheReadingWasHandedIn();
     void lineFailureKeepsItsPlace_data();
     void lineFailureKeepsItsPlace();
     void stopWritesEverythingQueued();
@@ -160,6 +161,20 @@ void TestPipeline::rowsGoToTheFileOfTheirBatch()
     rig.hand(countingReadings(15, 3));
     QTRY_COMPARE(rig.dir.read(second), countingRows(10, 5));
     QTRY_COMPARE(rig.dir.read(kFile), countingRows(0, 10) + countingRows(15, 3));
+}
+
+void TestPipeline::rowTimeIsWhenTheReadingWasHandedIn()
+{
+    // The clock moves on right after each hand-in, long before the classifier
+    // thread gets to the readings; their rows keep the time they came.
+    Rig rig;
+    rig.hand(countingReadings(0, 3));
+    rig.clock.advance(60);
+    rig.hand(countingReadings(3, 2));
+    rig.clock.advance(60);
+    QByteArray expected = countingRows(0, 3);
+    expected += countingRows(3, 2).replace(kTime, "1709629260.0");
+    QTRY_COMPARE(rig.dir.read(kFile), expected);
 }
 
 void TestPipeline::lineFailureKeepsItsPlace_data()
