@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <fcntl.h>
 #include <mutex>
@@ -118,6 +119,7 @@ private Q_SLOTS:
     void disconnectHandsOnWhatHadArrivedAndNothingAfter();
     void missingDeviceFailsWithAReason();
     void deviceGoneAndBack();
+    void hangUpIsALostDevice();
     void connectCyclesWhileStreamingRecordNoPartialLine();
     void deviceBackWhileStreamingRecordsNoPartialLine();
     void stoppedLinkRefusesToConnect();
@@ -260,6 +262,43 @@ void TestSensorLink::deviceGoneAndBack()
     QTRY_COMPARE(sink.events(), (QStringList{"1.0", kFailed, "2.0"}));
     QCOMPARE(sink.files(), (QStringList{kFile, kFile}));
     QCOMPARE(lost, 1);
+}
+
+void TestSensorLink::hangUpIsALostDevice()
+{
+    // An unplugged USB adapter hangs its terminal up: reads find nothing and
+    // poll() says so. Hanging up a pseudo-terminal does the same.
+    PseudoTerminal device;
+    QVERIFY2(device.isOpen(), qPrintable(device.error()));
+    NotingSink sink;
+    SensorLink link(sink);
+    QStringList reasons;
+    int back = 0;
+    QObject receiver;
+    QObject::connect(link.reader(), &SerialReader::deviceLost, &receiver,
+        [&](const QString& reason) { reasons << reason; });
+    QObject::connect(link.reader(), &SerialReader::deviceBack, &receiver, [&] { ++back; });
+    QString error;
+    QVERIFY2(link.connectPort(device.devicePath(), kFile, &error), qPrintable(error));
+    QVERIFY(device.write("1\r\n"));
+    QTRY_COMPARE(sink.events(), QStringList{"1.0"});
+
+    const int terminal = ::open(
+        QFile::encodeName(device.devicePath()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    QVERIFY(terminal >= 0);
+    const bool hungUp = ::ioctl(terminal, TIOCVHANGUP) == 0;
+    const int hangUpError = errno;
+    ::close(terminal);
+    if (!hungUp && hangUpError == EPERM)
+        QSKIP("hanging a terminal up needs CAP_SYS_ADMIN");
+    QVERIFY(hungUp);
+    QTRY_COMPARE(reasons, QStringList{"the device hung up"});
+    QCOMPARE(sink.events(), (QStringList{"1.0", kFailed}));
+
+    // The terminal is still there, so the link opens it again by itself.
+    QTRY_COMPARE(back, 1);
+    QVERIFY(device.write("2\r\n"));
+    QTRY_COMPARE(sink.events(), (QStringList{"1.0", kFailed, "2.0"}));
 }
 
 void TestSensorLink::connectCyclesWhileStreamingRecordNoPartialLine()
