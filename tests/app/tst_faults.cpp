@@ -12,6 +12,7 @@
 #include "base/diagnostics.h"
 #include "gui/mainwindow.h"
 #include "gui/portpanel.h"
+#include "oneport.h"
 #include "recordingrows.h"
 #include "sensor/portconnection.h"
 #include "sensor/serialports.h"
@@ -38,19 +39,6 @@ using namespace zelto;
 using zelto::sim::PseudoTerminal;
 
 namespace {
-
-class OnePort final : public SerialPorts {
-public:
-    explicit OnePort(QString path)
-        : m_path(std::move(path))
-    {
-    }
-    QStringList names() const override { return {QStringLiteral("cushion")}; }
-    QString location(const QString&) const override { return m_path; }
-
-private:
-    QString m_path;
-};
 
 // The child role. Modes: "run" (until interrupted or killed), "close <ms>"
 // (closes its main window that long after connecting), "cycles <n>"

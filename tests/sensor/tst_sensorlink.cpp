@@ -108,6 +108,19 @@ QString checkStreamedReadings(const QStringList& events, const QList<int>& ends)
     return {};
 }
 
+// What the reader's signals told, noted on the test's thread.
+struct LinkNews {
+    explicit LinkNews(SensorLink& link)
+    {
+        QObject::connect(link.reader(), &SerialReader::deviceLost, &receiver,
+            [this](const QString& reason) { lostReasons << reason; });
+        QObject::connect(link.reader(), &SerialReader::deviceBack, &receiver, [this] { ++back; });
+    }
+    QObject receiver; // in this thread, so the notes change here
+    QStringList lostReasons;
+    int back = 0;
+};
+
 } // namespace
 
 class TestSensorLink : public QObject {
@@ -237,11 +250,7 @@ void TestSensorLink::deviceGoneAndBack()
 
     NotingSink sink;
     SensorLink link(sink);
-    int lost = 0;
-    int back = 0;
-    QObject receiver; // in this thread, so the counts change here
-    QObject::connect(link.reader(), &SerialReader::deviceLost, &receiver, [&] { ++lost; });
-    QObject::connect(link.reader(), &SerialReader::deviceBack, &receiver, [&] { ++back; });
+    LinkNews news(link);
     QString error;
     QVERIFY2(link.connectPort(path, kFile, &error), qPrintable(error));
     QVERIFY(device->write("1\r\n"));
@@ -250,18 +259,18 @@ void TestSensorLink::deviceGoneAndBack()
     // Unplugged: the path goes first, so the link cannot open something else there.
     QVERIFY(QFile::remove(path));
     device->close();
-    QTRY_COMPARE(lost, 1);
+    QTRY_COMPARE(news.lostReasons.size(), 1);
     QCOMPARE(sink.events(), (QStringList{"1.0", kFailed}));
 
     // Plugged in again at the same path: the link opens it by itself.
     device = std::make_unique<PseudoTerminal>();
     QVERIFY2(device->isOpen(), qPrintable(device->error()));
     QVERIFY(QFile::link(device->devicePath(), path));
-    QTRY_COMPARE(back, 1);
+    QTRY_COMPARE(news.back, 1);
     QVERIFY(device->write("2\r\n"));
     QTRY_COMPARE(sink.events(), (QStringList{"1.0", kFailed, "2.0"}));
     QCOMPARE(sink.files(), (QStringList{kFile, kFile}));
-    QCOMPARE(lost, 1);
+    QCOMPARE(news.lostReasons.size(), 1);
 }
 
 void TestSensorLink::hangUpIsALostDevice()
@@ -272,12 +281,7 @@ void TestSensorLink::hangUpIsALostDevice()
     QVERIFY2(device.isOpen(), qPrintable(device.error()));
     NotingSink sink;
     SensorLink link(sink);
-    QStringList reasons;
-    int back = 0;
-    QObject receiver;
-    QObject::connect(link.reader(), &SerialReader::deviceLost, &receiver,
-        [&](const QString& reason) { reasons << reason; });
-    QObject::connect(link.reader(), &SerialReader::deviceBack, &receiver, [&] { ++back; });
+    LinkNews news(link);
     QString error;
     QVERIFY2(link.connectPort(device.devicePath(), kFile, &error), qPrintable(error));
     QVERIFY(device.write("1\r\n"));
@@ -292,11 +296,11 @@ void TestSensorLink::hangUpIsALostDevice()
     if (!hungUp && hangUpError == EPERM)
         QSKIP("hanging a terminal up needs CAP_SYS_ADMIN");
     QVERIFY(hungUp);
-    QTRY_COMPARE(reasons, QStringList{"the device hung up"});
+    QTRY_COMPARE(news.lostReasons, QStringList{"the device hung up"});
     QCOMPARE(sink.events(), (QStringList{"1.0", kFailed}));
 
     // The terminal is still there, so the link opens it again by itself.
-    QTRY_COMPARE(back, 1);
+    QTRY_COMPARE(news.back, 1);
     QVERIFY(device.write("2\r\n"));
     QTRY_COMPARE(sink.events(), (QStringList{"1.0", kFailed, "2.0"}));
 }
@@ -335,9 +339,7 @@ void TestSensorLink::deviceBackWhileStreamingRecordsNoPartialLine()
 
     NotingSink sink;
     SensorLink link(sink);
-    int back = 0;
-    QObject receiver;
-    QObject::connect(link.reader(), &SerialReader::deviceBack, &receiver, [&] { ++back; });
+    LinkNews news(link);
     QString error;
     QVERIFY2(link.connectPort(path, kFile, &error), qPrintable(error));
     QTRY_VERIFY(sink.count() >= 50);
@@ -357,7 +359,7 @@ void TestSensorLink::deviceBackWhileStreamingRecordsNoPartialLine()
         QVERIFY2(terminal->isOpen(), qPrintable(terminal->error()));
         device = std::make_unique<StreamingDevice>(*terminal, next + 1000);
         QVERIFY(QFile::link(terminal->devicePath(), path));
-        QTRY_COMPARE(back, cycle);
+        QTRY_COMPARE(news.back, cycle);
         const int before = sink.count();
         QTRY_VERIFY(sink.count() >= before + 50);
     }
