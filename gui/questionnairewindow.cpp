@@ -422,10 +422,9 @@ Questionnaires::~Questionnaires()
 
 void Questionnaires::reopenCurrent()
 {
-    // A window the participant closed already is gone or hidden; closing it
-    // again does nothing.
-    // Replaced at once rather than at the next turn of the event loop, which
-    // may never come once the program ends.
+    // The open window (or a hidden one the participant closed; the pointer
+    // is null once it is gone) is replaced at once rather than at the next
+    // turn of the event loop, which may never come once the program ends.
     delete m_popup.data();
     if (!m_current)
         return;
