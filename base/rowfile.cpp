@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -45,6 +46,23 @@ struct LastAppend {
 };
 
 LastAppend lastAppend;
+
+int systemClose(int fd)
+{
+    return ::close(fd);
+}
+
+int systemSync(int fd)
+{
+    int result;
+    do
+        result = ::fdatasync(fd);
+    while (result != 0 && errno == EINTR);
+    return result;
+}
+
+std::atomic<int (*)(int)> closeCall{systemClose};
+std::atomic<int (*)(int)> syncCall{systemSync};
 
 // What has to go before a new row so that it starts on a line of its own.
 QByteArray rowEndRepair(int fd, off_t size)
@@ -90,39 +108,47 @@ int openForAppending(const QByteArray& name)
 
 } // namespace
 
-bool appendRow(const QString& path, const QByteArray& row, QString* error)
+AppendResult appendRows(const QString& path, const QByteArray& rows, QString* error)
 {
     const QByteArray name = QFile::encodeName(path);
     int fd = openForAppending(name);
     if (fd < 0 && errno == ENOENT) {
         // The folder is missing: create it (one level) and try once more.
         const QString dir = QFileInfo(path).path();
-        if (::mkdir(QFile::encodeName(dir).constData(), 0777) != 0 && errno != EEXIST)
-            return fail(error, dir, errno);
+        if (::mkdir(QFile::encodeName(dir).constData(), 0777) != 0 && errno != EEXIST) {
+            fail(error, dir, errno);
+            return AppendResult::NotWritten;
+        }
         fd = openForAppending(name);
     }
-    if (fd < 0)
-        return fail(error, path, errno);
+    if (fd < 0) {
+        fail(error, path, errno);
+        return AppendResult::NotWritten;
+    }
 
     struct stat st { };
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
-        return fail(error, path, err);
+        fail(error, path, err);
+        return AppendResult::NotWritten;
     }
-    const QByteArray bytes = lastAppend.endsWhole(st) ? row : rowEndRepair(fd, st.st_size) + row;
+    const QByteArray bytes = lastAppend.endsWhole(st) ? rows : rowEndRepair(fd, st.st_size) + rows;
     if (!writeAll(fd, bytes.constData(), static_cast<size_t>(bytes.size()))) {
         const int err = errno;
         // Leave no half row behind; should that fail too, the repair before
         // the next row ends what remains.
         [[maybe_unused]] const int undone = ::ftruncate(fd, st.st_size);
         ::close(fd);
-        return fail(error, path, err);
+        fail(error, path, err);
+        return AppendResult::NotWritten;
     }
-    if (::close(fd) != 0)
-        return fail(error, path, errno);
     lastAppend.remember(st, st.st_size + bytes.size());
-    return true;
+    if (closeCall.load()(fd) != 0) {
+        fail(error, path, errno);
+        return AppendResult::CloseFailed;
+    }
+    return AppendResult::Written;
 }
 
 bool syncRows(const QString& path, QString* error)
@@ -130,13 +156,20 @@ bool syncRows(const QString& path, QString* error)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return fail(error, path, errno);
-    int result;
-    do
-        result = ::fdatasync(fd);
-    while (result != 0 && errno == EINTR);
+    const int result = syncCall.load()(fd);
     const int err = errno;
     ::close(fd);
     return result == 0 || fail(error, path, err);
+}
+
+RowFileCalls systemRowFileCalls()
+{
+    return RowFileCalls{systemClose, systemSync};
+}
+
+RowFileCalls setRowFileCalls(RowFileCalls calls)
+{
+    return RowFileCalls{closeCall.exchange(calls.closeFile), syncCall.exchange(calls.syncFile)};
 }
 
 } // namespace zelto

@@ -66,15 +66,11 @@ QLabel* textLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-// What the participant reads in the window after a save that failed.
-QString notSavedMessage(const SaveOutcome& outcome, qsizetype rows)
+// What the participant reads in the window after a save that failed. A save
+// is one write, so it never leaves some of the answers behind.
+QString notSavedMessage(const SaveOutcome& outcome)
 {
-    const QString what = outcome.rowsWritten == 0
-        ? QStringLiteral("Your answers were not saved:")
-        : QStringLiteral("Only %1 of your %2 answers were saved:")
-              .arg(outcome.rowsWritten)
-              .arg(rows);
-    return what + QLatin1Char('\n') + outcome.error
+    return QStringLiteral("Your answers were not saved:\n") + outcome.error
         + QStringLiteral("\nPlease press Save to try again.");
 }
 
@@ -447,7 +443,7 @@ void Questionnaires::saveOpenWindow()
         *m_current, window->formAnswers(), m_record, m_clock, window->takenFromEntries());
     if (!outcome.saved) {
         window->setTakenFromEntries(outcome.taken);
-        window->showSaveFailure(notSavedMessage(outcome, m_current->sliderQuestions.size()));
+        window->showSaveFailure(notSavedMessage(outcome));
         return;
     }
     window->clearSaveFailure();

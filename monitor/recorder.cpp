@@ -157,7 +157,8 @@ void Recorder::writeBacklog()
             chunks = 1;
             rows = m_backlog.front().rows;
         }
-        if (!appendRows(file, *bytes, &error)) {
+        const AppendResult result = appendRows(file, *bytes, &error);
+        if (result == AppendResult::NotWritten) {
             if (!m_failing) {
                 m_failing = true;
                 m_writeError = error;
@@ -172,6 +173,13 @@ void Recorder::writeBacklog()
         m_unsynced.insert(file);
         m_backlog.erase(m_backlog.begin(), m_backlog.begin() + std::ptrdiff_t(chunks));
         m_backlogSize -= rows;
+        if (result == AppendResult::CloseFailed) {
+            // The bytes were handed over whole; writing them again could
+            // store them twice.
+            noteDiskTrouble(QStringLiteral("%1 (reported on closing the file after writing; "
+                                           "its last rows may not be on the disk)")
+                                .arg(error));
+        }
         if (m_failing) {
             m_failing = false;
             m_writeError.clear();
@@ -192,12 +200,36 @@ void Recorder::syncFiles(bool now)
     if (!now && time - m_lastSync < SyncInterval)
         return;
     m_lastSync = time;
+    bool synced = true;
     for (const QString& file : m_unsynced) {
         QString error;
-        if (!syncRows(file, &error))
-            errorLine(QStringLiteral("recording: cannot put %1 on the disk").arg(error));
+        if (!syncRows(file, &error)) {
+            synced = false;
+            noteDiskTrouble(
+                QStringLiteral("%1 (reported on putting the file on the disk)").arg(error));
+        }
     }
     m_unsynced.clear();
+    // A close or sync error stays on the warning line until a whole round
+    // of writes and syncs after it went without one.
+    if (synced && !m_diskTroubleSinceSync && !m_diskTrouble.isEmpty()) {
+        m_diskTrouble.clear();
+        errorLine(QStringLiteral("recording: putting rows on the disk works again"));
+        if (m_onTrouble)
+            m_onTrouble(troubleText());
+    }
+    m_diskTroubleSinceSync = false;
+}
+
+void Recorder::noteDiskTrouble(const QString& trouble)
+{
+    m_diskTroubleSinceSync = true;
+    if (trouble == m_diskTrouble)
+        return;
+    m_diskTrouble = trouble;
+    errorLine(QStringLiteral("recording: %1").arg(trouble));
+    if (m_onTrouble)
+        m_onTrouble(troubleText());
 }
 
 QString Recorder::troubleText() const
@@ -205,6 +237,8 @@ QString Recorder::troubleText() const
     QStringList parts;
     if (!m_writeError.isEmpty())
         parts << m_writeError;
+    if (!m_diskTrouble.isEmpty())
+        parts << m_diskTrouble;
     if (const std::uint64_t dropped = m_dropped.load(); dropped > 0) {
         parts << QStringLiteral("%1 readings dropped: too many were waiting to be written")
                      .arg(dropped);

@@ -42,6 +42,10 @@ void appendRecordingRow(QByteArray& out, const RecordingRow& row);
 // it, in memory and is written, in order and with the rows' original times,
 // as soon as writing works again (tried every RetryInterval).
 //
+// Rows whose write went through but whose file then reported an error on
+// closing, and syncs that fail, are not written again (that could store
+// rows twice); the error goes to standard error and to `onTrouble`.
+//
 // Rows held in memory are bounded: past `limit` rows waiting, newly handed
 // rows are dropped and counted, so what is already held is never lost. The
 // count goes to standard error and to `onTrouble`.
@@ -55,8 +59,9 @@ public:
     static constexpr qsizetype BytesPerWrite = 1 << 20;
 
     // `onTrouble` runs on the recorder's thread with the reason when writing
-    // starts failing or rows were dropped, and with the empty text when
-    // writing works again and nothing was dropped.
+    // starts failing, a file reports an error on closing or syncing, or rows
+    // were dropped, and with the empty text once all of that is over and
+    // nothing was dropped.
     explicit Recorder(std::function<void(const QString& reason)> onTrouble = {},
         std::size_t backlogLimit = BacklogLimit);
     ~Recorder();
@@ -83,6 +88,7 @@ private:
     void writeBacklog();
     void syncFiles(bool now);
     bool reportDrops(bool force); // whether it reported
+    void noteDiskTrouble(const QString& trouble);
     QString troubleText() const;
 
     std::function<void(const QString&)> m_onTrouble;
@@ -101,7 +107,9 @@ private:
     std::atomic<std::uint64_t> m_dropped{0};
     std::uint64_t m_droppedReported = 0;
     std::chrono::steady_clock::time_point m_lastDropReport;
-    QString m_writeError;         // recorder thread only; empty while writing works
+    QString m_writeError;  // recorder thread only; empty while writing works
+    QString m_diskTrouble; // recorder thread only: a close or sync error, while it lasts
+    bool m_diskTroubleSinceSync = false;
     std::set<QString> m_unsynced; // files written since the last sync
     std::chrono::steady_clock::time_point m_lastSync;
     QByteArray m_buffer;

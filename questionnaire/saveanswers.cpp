@@ -3,7 +3,6 @@
 #include "base/clock.h"
 #include "base/csvrow.h"
 #include "base/diagnostics.h"
-#include "base/rowfile.h"
 #include "monitor/monitoringrecord.h"
 
 namespace zelto {
@@ -75,21 +74,21 @@ SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAns
     // Every row of one save carries the same entry time.
     const QString entryTime = timeStamp(clock.now());
 
+    QByteArray rows;
     for (qsizetype i = 0; i < definition.sliderQuestions.size(); ++i) {
-        const QByteArray row
-            = questionnaireRow(definition.type, definition.sliderQuestions.at(i).key,
-                answers.sliderValues.value(i, 0), answers.answer, outcome.breakTimes, entryTime);
-        QString error;
-        const bool written = append ? append(path, row, &error) : appendRow(path, row, &error);
-        if (!written) {
-            outcome.error = error;
-            errorLine(QStringLiteral("Questionnaire answers not saved (%1 of %2 rows written): %3")
-                          .arg(outcome.rowsWritten)
-                          .arg(definition.sliderQuestions.size())
-                          .arg(error));
-            return outcome;
-        }
-        ++outcome.rowsWritten;
+        rows += questionnaireRow(definition.type, definition.sliderQuestions.at(i).key,
+            answers.sliderValues.value(i, 0), answers.answer, outcome.breakTimes, entryTime);
+    }
+    const AppendResult result
+        = append ? append(path, rows, &outcome.error) : appendRows(path, rows, &outcome.error);
+    if (result == AppendResult::NotWritten) {
+        errorLine(QStringLiteral("Questionnaire answers not saved: %1").arg(outcome.error));
+        return outcome;
+    }
+    if (result == AppendResult::CloseFailed) {
+        errorLine(QStringLiteral("Questionnaire answers written, but %1 (reported on closing the "
+                                 "file); they are not written again")
+                      .arg(outcome.error));
     }
 
     resetBreakTimes(record, outcome.breakTimes);

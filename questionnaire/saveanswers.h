@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/rowfile.h"
 #include "questionnaire/catalogue.h"
 
 #include <QByteArray>
@@ -66,14 +67,16 @@ void resetBreakTimes(MonitoringRecord& record, const BreakTimes& used);
 QByteArray questionnaireRow(const QString& qtype, const QString& key, int sliderValue,
     const QString& answer, const BreakTimes& breakTimes, const QString& entryTime);
 
-// Appends one encoded row; returns false and sets the error text on failure.
-using RowAppender = std::function<bool(const QString& path, const QByteArray& row, QString* error)>;
+// Appends encoded rows in one write, as appendRows does; tests put failing
+// ones in its place.
+using RowAppender
+    = std::function<AppendResult(const QString& path, const QByteArray& rows, QString* error)>;
 
 struct SaveOutcome {
+    // Every row of the save is in the file.
     bool saved = false;
-    // Rows appended by this save; they stay in the file when a later row fails.
-    int rowsWritten = 0;
-    // Path and reason when the save stopped.
+    // Path and reason when the save failed; with `saved`, the error that the
+    // file reported on closing after every row was written.
     QString error;
     // The break times written into this save's rows.
     BreakTimes breakTimes;
@@ -81,10 +84,12 @@ struct SaveOutcome {
 };
 
 // The whole save of one questionnaire window: settles the break times, takes
-// the entry time once, appends one row per slider question (one
-// open-append-close each) and resets the break times. When a row cannot be
-// written it stops there, writes a diagnostic to standard error and leaves
-// the settled break times in place.
+// the entry time once, builds one row per slider question and appends them
+// all in one write, then resets the break times. A save whose rows could not
+// be written leaves the file as it was (no part of any row) and the settled
+// break times in place, and writes a diagnostic to standard error; saving
+// again writes every row once. Rows that were written whole are never written
+// again, also when closing the file reported an error afterwards.
 SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAnswers& answers,
     MonitoringRecord& record, const Clock& clock, const TakenFromEntries& earlier = {},
     const QString& path = QuestionnaireFile, const RowAppender& append = {});

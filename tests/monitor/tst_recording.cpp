@@ -2,15 +2,15 @@
 #include "base/rowfile.h"
 #include "monitor/recorder.h"
 
+#include "failingfilecalls.h"
+#include "filesizelimit.h"
 #include "workdir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
 
-#include <csignal>
 #include <mutex>
-#include <sys/resource.h>
 
 using namespace zelto;
 
@@ -59,10 +59,13 @@ private Q_SLOTS:
     void appendEndsARowCutShortFirst_data();
     void appendEndsARowCutShortFirst();
     void appendReportsAFileNamedDataInTheWay();
+    void appendTellsACloseErrorFromAFailedWrite();
     void recorderWritesEveryRowInOrder();
     void recorderKeepsRowsWhileWritingFailsAndWritesThemLater();
     void recorderDropsTheNewestPastItsLimit();
     void recorderStopsPromptlyWhileWritingFails();
+    void recorderReportsCloseAndSyncErrorsWithoutWritingAgain_data();
+    void recorderReportsCloseAndSyncErrorsWithoutWritingAgain();
     void batchedRowsAreTheBytesOfRowByRow_data();
     void batchedRowsAreTheBytesOfRowByRow();
     void batchCutShortByTheFileSizeLimitLeavesNoPartAndIsWrittenLater();
@@ -128,8 +131,8 @@ void TestRecording::appendCreatesTheFolderAndAppendsWithoutHeader()
     TempWorkDir dir;
     QVERIFY(!QDir(QStringLiteral("DATA")).exists());
     QString error;
-    QVERIFY(appendRow(QStringLiteral("DATA/a.csv"), "1,2\r\n", &error));
-    QVERIFY(appendRow(QStringLiteral("DATA/a.csv"), "3,4\r\n", &error));
+    QCOMPARE(appendRow(QStringLiteral("DATA/a.csv"), "1,2\r\n", &error), AppendResult::Written);
+    QCOMPARE(appendRow(QStringLiteral("DATA/a.csv"), "3,4\r\n", &error), AppendResult::Written);
     QCOMPARE(dir.read(QStringLiteral("DATA/a.csv")), QByteArray("1,2\r\n3,4\r\n"));
 }
 
@@ -154,7 +157,7 @@ void TestRecording::appendEndsARowCutShortFirst()
     TempWorkDir dir;
     QDir().mkdir(QStringLiteral("DATA"));
     writeFile(QStringLiteral("DATA/a.csv"), before);
-    QVERIFY(appendRow(QStringLiteral("DATA/a.csv"), "3,4\r\n"));
+    QCOMPARE(appendRow(QStringLiteral("DATA/a.csv"), "3,4\r\n"), AppendResult::Written);
     QCOMPARE(dir.read(QStringLiteral("DATA/a.csv")), after);
 }
 
@@ -163,10 +166,23 @@ void TestRecording::appendReportsAFileNamedDataInTheWay()
     TempWorkDir dir;
     writeFile(QStringLiteral("DATA"), "not a folder");
     QString error;
-    QVERIFY(!appendRow(QStringLiteral("DATA/a.csv"), "1,2\r\n", &error));
+    QCOMPARE(appendRow(QStringLiteral("DATA/a.csv"), "1,2\r\n", &error), AppendResult::NotWritten);
     QVERIFY2(error.contains(QLatin1String("DATA")), qPrintable(error));
     QVERIFY2(error.contains(QLatin1String("Not a directory")), qPrintable(error));
     QCOMPARE(dir.read(QStringLiteral("DATA")), QByteArray("not a folder"));
+}
+
+void TestRecording::appendTellsACloseErrorFromAFailedWrite()
+{
+    TempWorkDir dir;
+    FailingFileCalls failing(FailingFileCalls::Call::Close, 1, EDQUOT);
+    QString error;
+    QCOMPARE(appendRows(QStringLiteral("DATA/a.csv"), "1,2\r\n3,4\r\n", &error),
+        AppendResult::CloseFailed);
+    QCOMPARE(error, QStringLiteral("DATA/a.csv: Disk quota exceeded"));
+    QCOMPARE(dir.read(QStringLiteral("DATA/a.csv")), QByteArray("1,2\r\n3,4\r\n"));
+    QCOMPARE(appendRows(QStringLiteral("DATA/a.csv"), "5,6\r\n", &error), AppendResult::Written);
+    QCOMPARE(dir.read(QStringLiteral("DATA/a.csv")), QByteArray("1,2\r\n3,4\r\n5,6\r\n"));
 }
 
 void TestRecording::recorderWritesEveryRowInOrder()
@@ -259,6 +275,56 @@ void TestRecording::recorderStopsPromptlyWhileWritingFails()
     QVERIFY(timer.elapsed() < 5000); // one more try, not a wait for the disk
 }
 
+void TestRecording::recorderReportsCloseAndSyncErrorsWithoutWritingAgain_data()
+{
+    QTest::addColumn<int>("call");
+    QTest::addColumn<QString>("trouble");
+    QTest::newRow("close fails after the whole write")
+        << int(FailingFileCalls::Call::Close)
+        << "DATA/rec.csv: Input/output error (reported on closing the file after writing; its "
+           "last rows may not be on the disk)";
+    QTest::newRow("fdatasync fails")
+        << int(FailingFileCalls::Call::Sync)
+        << "DATA/rec.csv: Input/output error (reported on putting the file on the disk)";
+}
+
+// The rows went out whole, so they are not written again; the error reaches
+// the warning line and clears once closing and syncing work again.
+void TestRecording::recorderReportsCloseAndSyncErrorsWithoutWritingAgain()
+{
+    QFETCH(int, call);
+    QFETCH(QString, trouble);
+    TempWorkDir dir;
+    TroubleLog log;
+    Recorder recorder(log.sink());
+    QByteArray expected;
+    {
+        FailingFileCalls failing(FailingFileCalls::Call(call), 1);
+        std::vector<RecordingRow> rows;
+        for (int i = 0; i < 20; ++i) {
+            rows.push_back(row(4000 + i, i));
+            expected += encodeRecordingRow(rows.back());
+        }
+        recorder.submit(std::move(rows));
+        QTRY_COMPARE(log.taken().size(), 1);
+        QCOMPARE(log.taken().first(), trouble);
+        QCOMPARE(failing.left(), 0);
+    }
+    QCOMPARE(dir.read(QStringLiteral("DATA/rec.csv")), expected);
+    QCOMPARE(recorder.backlog(), std::size_t(0));
+
+    // Rows keep coming; once a round of them was closed and synced without
+    // an error, the warning goes.
+    for (int i = 20; !log.taken().endsWith(QString()) && i < 200; ++i) {
+        recorder.submit({row(4000 + i, i)});
+        expected += encodeRecordingRow(row(4000 + i, i));
+        QTest::qWait(50);
+    }
+    QCOMPARE(log.taken(), (QStringList{trouble, QString()}));
+    recorder.stop();
+    QCOMPARE(dir.read(QStringLiteral("DATA/rec.csv")), expected);
+}
+
 void TestRecording::batchedRowsAreTheBytesOfRowByRow_data()
 {
     QTest::addColumn<QByteArray>("before"); // what each file holds already
@@ -287,8 +353,9 @@ void TestRecording::batchedRowsAreTheBytesOfRowByRow()
     for (int i = 0; i < files.size(); ++i) {
         rows.push_back(RecordingRow{QStringLiteral("batched/%1.csv").arg(files[i]),
             1709626442.25 + i, 300000.5 + i, Behaviour::Standing});
-        QVERIFY(appendRow(
-            QStringLiteral("row by row/%1.csv").arg(files[i]), encodeRecordingRow(rows.back())));
+        QCOMPARE(appendRow(QStringLiteral("row by row/%1.csv").arg(files[i]),
+                     encodeRecordingRow(rows.back())),
+            AppendResult::Written);
     }
     Recorder recorder;
     recorder.submit(std::move(rows));
@@ -299,35 +366,6 @@ void TestRecording::batchedRowsAreTheBytesOfRowByRow()
     }
     QVERIFY(dir.read(QStringLiteral("batched/a.csv")).endsWith("standing\r\n"));
 }
-
-// Lowers the limit on the size of files this process writes (RLIMIT_FSIZE),
-// so a write stops half way as on a full disk, and puts it back at the end.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() { lift(); }
-    bool isSet() const { return m_set; }
-    void lift()
-    {
-        if (!m_set)
-            return;
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-        m_set = false;
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = SIG_DFL;
-    bool m_set = false;
-};
 
 void TestRecording::batchCutShortByTheFileSizeLimitLeavesNoPartAndIsWrittenLater()
 {

@@ -1,8 +1,11 @@
 #include "questionnaire/saveanswers.h"
 
 #include "base/rowfile.h"
+#include "failingfilecalls.h"
 #include "fakeclock.h"
+#include "filesizelimit.h"
 #include "monitor/monitoringrecord.h"
+#include "outputcapture.h"
 #include "workdir.h"
 
 #include <QtTest>
@@ -56,7 +59,9 @@ private Q_SLOTS:
     void reset();
 
     void breakTimeSetDuringSaveSurvives();
-    void failedRowKeepsEarlierRowsAndSettledTimes();
+    void failedSaveLeavesTheFileAsItWas_data();
+    void failedSaveLeavesTheFileAsItWas();
+    void closeErrorAfterTheWriteDoesNotWriteAgain();
     void sliderWithoutValueSavesZero();
 };
 
@@ -239,59 +244,100 @@ void TestSaveAnswers::breakTimeSetDuringSaveSurvives()
     // The break check records a new break start while the rows are written.
     int calls = 0;
     const RowAppender appendWithBreakStart
-        = [&](const QString& path, const QByteArray& row, QString* error) {
-              if (++calls == 2)
-                  record.with([](MonitoringState& s) { s.breakStart = Later; });
-              return appendRow(path, row, error);
+        = [&](const QString& path, const QByteArray& rows, QString* error) {
+              ++calls;
+              record.with([](MonitoringState& s) { s.breakStart = Later; });
+              return appendRows(path, rows, error);
           };
     const SaveOutcome outcome = saveAnswers(catalogue::afterBreak(), breakAnswers("x", "10:31"),
         record, clock, {}, QuestionnaireFile, appendWithBreakStart);
     QVERIFY(outcome.saved);
-    QCOMPARE(outcome.rowsWritten, 3);
-    // Every row carries the times settled before the first row.
+    QCOMPARE(calls, 1);
+    // Every row carries the times settled before the write.
     QCOMPARE(dir.read(QuestionnaireFile).count("2024-05-14_10:02:11,10:31,"), 3);
     QCOMPARE(readBreakTimes(record), (BreakTimes{Later, Unknown}));
 }
 
-void TestSaveAnswers::failedRowKeepsEarlierRowsAndSettledTimes()
+void TestSaveAnswers::failedSaveLeavesTheFileAsItWas_data()
+{
+    QTest::addColumn<bool>("diskFillsAfterFirstRow");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the append fails")
+        << false << "DATA/Daily_Questionnaire.csv: No space left on device";
+    QTest::newRow("the disk fills after the first row")
+        << true << "DATA/Daily_Questionnaire.csv: File too large";
+}
+
+// A save that fails half way leaves no row of it behind, so the next Save
+// writes each row once.
+void TestSaveAnswers::failedSaveLeavesTheFileAsItWas()
+{
+    QFETCH(bool, diskFillsAfterFirstRow);
+    QFETCH(QString, reason);
+    TempWorkDir dir;
+    FakeClock clock(saveTime());
+    MonitoringRecord record;
+    const QByteArray earlier = "\"SOD,Q_SleepQ,0,,unknown,unknown,2024-05-14_09:00:00\"\r\n";
+    QVERIFY(QDir().mkdir(QStringLiteral("DATA")));
+    {
+        QFile file(QuestionnaireFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    const QByteArray rows = "\"Break,Q_Recovery,1,Social         (Non-work "
+                            "conversation),10:02,,2024-05-14_10:33:05\"\r\n"
+                            "\"Break,Q_Motivation,2,Social         (Non-work "
+                            "conversation),10:02,,2024-05-14_10:33:05\"\r\n"
+                            "\"Break,Q_Energy,0,Social         (Non-work "
+                            "conversation),10:02,,2024-05-14_10:33:05\"\r\n";
+    const qsizetype firstRow = rows.indexOf("\r\n") + 2;
+
+    bool fail = true;
+    const RowAppender append = [&](const QString& path, const QByteArray& bytes, QString* error) {
+        if (fail && !diskFillsAfterFirstRow) {
+            *error = QStringLiteral("DATA/Daily_Questionnaire.csv: No space left on device");
+            return AppendResult::NotWritten;
+        }
+        return appendRows(path, bytes, error);
+    };
+    const FormAnswers answers = breakAnswers("10:02", QString());
+    std::optional<FileSizeLimit> limit;
+    if (diskFillsAfterFirstRow) {
+        limit.emplace(rlim_t(earlier.size() + firstRow));
+        QVERIFY(limit->isSet());
+    }
+    SaveOutcome outcome = saveAnswers(
+        catalogue::afterBreak(), answers, record, clock, {}, QuestionnaireFile, append);
+    limit.reset();
+    QVERIFY(!outcome.saved);
+    QCOMPARE(outcome.error, reason);
+    QCOMPARE(dir.read(QuestionnaireFile), earlier);
+    QCOMPARE(readBreakTimes(record), (BreakTimes{"10:02", QString()}));
+
+    fail = false;
+    outcome = saveAnswers(
+        catalogue::afterBreak(), answers, record, clock, outcome.taken, QuestionnaireFile, append);
+    QVERIFY(outcome.saved);
+    QCOMPARE(dir.read(QuestionnaireFile), earlier + rows);
+    QCOMPARE(readBreakTimes(record), (BreakTimes{Unknown, Unknown}));
+}
+
+// The rows went out whole; closing the file reported an error after that.
+// Writing them again could store them twice: the save counts as done.
+void TestSaveAnswers::closeErrorAfterTheWriteDoesNotWriteAgain()
 {
     TempWorkDir dir;
     FakeClock clock(saveTime());
     MonitoringRecord record;
-
-    bool failSecond = true;
-    int calls = 0;
-    const RowAppender flaky = [&](const QString& path, const QByteArray& row, QString* error) {
-        if (failSecond && ++calls == 2) {
-            *error = QStringLiteral("DATA/Daily_Questionnaire.csv: No space left on device");
-            return false;
-        }
-        return appendRow(path, row, error);
-    };
-    const FormAnswers answers = breakAnswers("10:02", QString());
-    SaveOutcome outcome = saveAnswers(
-        catalogue::afterBreak(), answers, record, clock, {}, QuestionnaireFile, flaky);
-    QVERIFY(!outcome.saved);
-    QCOMPARE(outcome.rowsWritten, 1);
-    QCOMPARE(
-        outcome.error, QStringLiteral("DATA/Daily_Questionnaire.csv: No space left on device"));
-    QCOMPARE(readBreakTimes(record), (BreakTimes{"10:02", QString()}));
-    const QByteArray first = "\"Break,Q_Recovery,1,Social         (Non-work "
-                             "conversation),10:02,,2024-05-14_10:33:05\"\r\n";
-    QCOMPARE(dir.read(QuestionnaireFile), first);
-
-    // Saving again writes all rows once more, after the one that stayed.
-    failSecond = false;
-    outcome = saveAnswers(
-        catalogue::afterBreak(), answers, record, clock, outcome.taken, QuestionnaireFile, flaky);
+    FailingFileCalls failing(FailingFileCalls::Call::Close, 1);
+    StderrCapture err;
+    const SaveOutcome outcome = saveAnswers(catalogue::endOfWork(), {}, record, clock);
     QVERIFY(outcome.saved);
-    QCOMPARE(outcome.rowsWritten, 3);
-    QCOMPARE(dir.read(QuestionnaireFile),
-        first + first
-            + "\"Break,Q_Motivation,2,Social         (Non-work "
-              "conversation),10:02,,2024-05-14_10:33:05\"\r\n"
-              "\"Break,Q_Energy,0,Social         (Non-work "
-              "conversation),10:02,,2024-05-14_10:33:05\"\r\n");
+    QCOMPARE(outcome.error, QStringLiteral("DATA/Daily_Questionnaire.csv: Input/output error"));
+    QCOMPARE(dir.read(QuestionnaireFile).count("\"EOD,"), 4);
+    QCOMPARE(err.lines(),
+        QStringList{"Questionnaire answers written, but DATA/Daily_Questionnaire.csv: Input/output "
+                    "error (reported on closing the file); they are not written again"});
     QCOMPARE(readBreakTimes(record), (BreakTimes{Unknown, Unknown}));
 }
 
