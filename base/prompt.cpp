@@ -14,12 +14,24 @@ Prompter::Prompter(UiThread& ui, YesNoPrompt& prompt, StayOnTop& window)
 void Prompter::put(const QString& message, bool opensOn, std::function<void()> open)
 {
     m_ui.post([this, message, opensOn, open = std::move(open)] {
+        ++m_openBoxes;
         m_window.setStayOnTop(true);
         m_prompt.ask(message, [this, opensOn, open](bool yes) {
-            if (yes != opensOn || m_ui.isShuttingDown())
+            --m_openBoxes;
+            if (m_ui.isShuttingDown())
                 return;
-            m_window.setStayOnTop(false);
-            open();
+            const bool opens = yes == opensOn;
+            if (m_openBoxes > 0) {
+                // Another box still waits: the main window stays on top
+                // until that one is answered too.
+                m_switchOffDeferred = m_switchOffDeferred || opens;
+            } else {
+                if (opens || m_switchOffDeferred)
+                    m_window.setStayOnTop(false);
+                m_switchOffDeferred = false;
+            }
+            if (opens)
+                open();
         });
     });
 }

@@ -31,6 +31,10 @@ public:
 // a questionnaire, stay-on-top is switched off and then the questionnaire
 // opens. After the other answer the main window stays on top.
 //
+// With several boxes open, stay-on-top stays on until the last of them is
+// answered: an answer that opens a questionnaire meanwhile opens it at once,
+// and its switch-off waits for the last answer.
+//
 // Asking holds no thread: put() posts the question to the UI thread and
 // returns, so any number of questions can wait for their answers at once.
 class Prompter {
@@ -45,6 +49,9 @@ private:
     UiThread& m_ui;
     YesNoPrompt& m_prompt;
     StayOnTop& m_window;
+    // UI thread only.
+    int m_openBoxes = 0;
+    bool m_switchOffDeferred = false;
 };
 
 // The title of every yes/no box.

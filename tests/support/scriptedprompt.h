@@ -59,6 +59,21 @@ public:
     }
     // Answers the `count` oldest waiting questions (UI thread).
     void release(int count = 1) { answerWaiting(count); }
+    // Answers the newest waiting question (UI thread).
+    void releaseNewest()
+    {
+        Answered answered;
+        bool answer = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_waiting.empty())
+                return;
+            answered = std::move(m_waiting.back());
+            m_waiting.pop_back();
+            answer = nextAnswer();
+        }
+        answered(answer);
+    }
 
     QStringList asked() const
     {
@@ -101,15 +116,22 @@ private:
                     return;
                 answered = std::move(m_waiting.front());
                 m_waiting.pop_front();
-                if (!m_answers.empty()) {
-                    answer = m_answers.front();
-                    m_answers.pop_front();
-                }
+                answer = nextAnswer();
             }
             answered(answer);
             if (count > 0)
                 --count;
         }
+    }
+
+    // The next scripted answer, No once the script is used up; under m_mutex.
+    bool nextAnswer()
+    {
+        if (m_answers.empty())
+            return false;
+        const bool answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
     }
 
     EventLog* m_log;
