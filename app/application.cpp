@@ -184,6 +184,9 @@ void Application::shutdown()
     m_recorder->stop();
     m_questionnaires.reset();
     m_root.reset();
+    // Standard output and error: what is queued, with a bounded wait, so an
+    // output that nobody reads cannot hold up the end.
+    m_diagnostics.stop();
 }
 
 int runApplication(int& argc, char** argv, AppOptions options)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/diagnostics.h"
 #include "base/uithread.h"
 #include "monitor/monitoringrecord.h"
 
@@ -82,6 +83,8 @@ private:
     void shutdown();
 
     QApplication& m_app;
+    // Started first and stopped last, so every other part's lines go through it.
+    DiagnosticWriter m_diagnostics;
     AppOptions m_options;
     std::unique_ptr<UiThread> m_ui;
     std::unique_ptr<InterruptWatch> m_interrupt;

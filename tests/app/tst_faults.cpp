@@ -166,9 +166,11 @@ QString checkRun(const QList<RecordingFileRow>& rows, int from, bool contiguous,
         const RecordingFileRow& row = rows[i];
         if (!row.threeFields || row.ending != "\r\n")
             return QStringLiteral("row %1 is not whole: \"%2\"").arg(i).arg(row.text);
+        // Every line the device sends has seven digits; a cut or joined
+        // one has fewer or more.
         bool ok = false;
         const double v = row.reading.toDouble(&ok);
-        if (!ok || v < StreamingDevice::First || v >= 2 * StreamingDevice::First
+        if (!ok || v < StreamingDevice::First || v >= 10 * StreamingDevice::First
             || v != std::floor(v))
             return QStringLiteral("row %1 holds a partial line: \"%2\"").arg(i).arg(row.text);
         if (previous != 0 && (contiguous ? v != previous + 1 : v <= previous))

@@ -1,5 +1,7 @@
 #include "outputcapture.h"
 
+#include "base/diagnostics.h"
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -10,6 +12,8 @@ OutputCapture::OutputCapture(Stream stream)
     , m_fd(stream == Stream::Stdout ? STDOUT_FILENO : STDERR_FILENO)
 {
     m_file.open();
+    // Lines queued before the capture belong to the output before it.
+    zelto::flushDiagnostics();
     std::fflush(stdioStream());
     m_saved = ::dup(m_fd);
     ::dup2(m_file.handle(), m_fd);
@@ -17,6 +21,7 @@ OutputCapture::OutputCapture(Stream stream)
 
 OutputCapture::~OutputCapture()
 {
+    zelto::flushDiagnostics();
     std::fflush(stdioStream());
     ::dup2(m_saved, m_fd);
     ::close(m_saved);
@@ -34,7 +39,8 @@ std::FILE* OutputCapture::stdioStream() const
 
 QByteArray OutputCapture::bytes() const
 {
-    // What stdio still buffers belongs to the capture too.
+    // What is still queued or buffered belongs to the capture too.
+    zelto::flushDiagnostics();
     std::fflush(stdioStream());
     QFile f(m_file.fileName());
     f.open(QIODevice::ReadOnly);
