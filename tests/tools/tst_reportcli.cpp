@@ -5,7 +5,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <grp.h>
+#include <optional>
 #include <unistd.h>
 
 using namespace reportfixture;
@@ -16,13 +20,17 @@ struct Run {
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
+    // Why the program did not run to its end; empty when it did.
+    QString failure;
 };
 
 constexpr uid_t Nobody = 65534;
 
-// Runs zelto-report in `folder`, as the user nobody when the test runs as
-// root (root reads any folder, so permissions could not be tested).
-Run runReport(const QString& folder, const QStringList& arguments, bool dropRoot = false)
+// Runs zelto-report in `folder`; with `program` (a copy the user nobody can
+// run) as nobody when the test runs as root, since root reads any folder and
+// permissions could not be tested.
+Run runReport(
+    const QString& folder, const QStringList& arguments, const QString& program = QString())
 {
     QProcess process;
     process.setWorkingDirectory(folder);
@@ -30,22 +38,71 @@ Run runReport(const QString& folder, const QStringList& arguments, bool dropRoot
     environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Amsterdam"));
     environment.insert(QStringLiteral("HOME"), folder);
     process.setProcessEnvironment(environment);
-    if (dropRoot && ::geteuid() == 0) {
+    if (!program.isEmpty() && ::geteuid() == 0) {
         process.setChildProcessModifier([] {
             const gid_t group = Nobody;
             if (::setgroups(1, &group) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
                 ::_exit(99);
         });
     }
-    process.start(QStringLiteral(ZELTO_REPORT_PATH), arguments);
+    process.start(program.isEmpty() ? QStringLiteral(ZELTO_REPORT_PATH) : program, arguments);
     Run run;
-    if (!process.waitForFinished(60000))
+    if (!process.waitForFinished(60000)) {
+        run.failure = process.error() == QProcess::Timedout
+            ? QStringLiteral("zelto-report did not end within a minute")
+            : QStringLiteral("zelto-report did not start: %1").arg(process.errorString());
         return run;
+    }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
+    if (process.exitStatus() != QProcess::NormalExit)
+        run.failure = QStringLiteral("zelto-report crashed: %1").arg(process.errorString());
     return run;
 }
+
+// A copy of zelto-report in a folder of its own under /tmp, open to every
+// user: the build folder may lie where the user nobody cannot enter (root's
+// home, a folder made by mktemp -d).
+class ProgramForNobody {
+public:
+    ProgramForNobody()
+    {
+        QByteArray folder = "/tmp/zelto-report-XXXXXX";
+        if (!::mkdtemp(folder.data())) {
+            m_failure = QStringLiteral("cannot make a folder under /tmp: %1")
+                            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return;
+        }
+        m_folder = QString::fromLocal8Bit(folder);
+        const QString path = m_folder + QStringLiteral("/zelto-report");
+        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        if (!QFile::setPermissions(m_folder, open)
+            || !QFile::copy(QStringLiteral(ZELTO_REPORT_PATH), path)
+            || !QFile::setPermissions(path, open)) {
+            m_failure = QStringLiteral("cannot copy %1 to %2").arg(ZELTO_REPORT_PATH, path);
+            return;
+        }
+        m_path = path;
+    }
+    ~ProgramForNobody()
+    {
+        if (!m_folder.isEmpty())
+            QDir(m_folder).removeRecursively();
+    }
+    ProgramForNobody(const ProgramForNobody&) = delete;
+    ProgramForNobody& operator=(const ProgramForNobody&) = delete;
+
+    // The copy, or empty when it could not be made.
+    QString path() const { return m_path; }
+    QString failure() const { return m_failure; }
+
+private:
+    QString m_folder;
+    QString m_path;
+    QString m_failure;
+};
 
 // Names, sizes and contents of every file under a folder.
 QMap<QString, QByteArray> snapshot(const QString& folder)
@@ -151,6 +208,7 @@ void TestReportCli::badArgumentsShowUsage()
     const QMap<QString, QByteArray> before = snapshot(m_path);
 
     const Run run = runReport(m_path, arguments);
+    QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.startsWith("zelto-report: " + message.toUtf8()), run.err.constData());
     QVERIFY2(run.err.contains("\nUsage: zelto-report [--out DIR]"), run.err.constData());
@@ -181,6 +239,7 @@ void TestReportCli::folderWithoutDataIsNoReport()
         QVERIFY(writeFile(m_path + QStringLiteral("/p01/DATA/notes_recording.csv"), recording));
 
     const Run run = runReport(m_path, {QStringLiteral("p01")});
+    QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, message);
     QCOMPARE(run.out, QByteArray());
@@ -207,7 +266,16 @@ void TestReportCli::folderWithoutPermission()
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     });
 
-    const Run run = runReport(m_path, arguments, true);
+    std::optional<ProgramForNobody> program;
+    if (::geteuid() == 0) {
+        program.emplace();
+        if (program->path().isEmpty())
+            QSKIP(qPrintable(QStringLiteral("no copy of zelto-report that the user nobody can "
+                                            "run: %1")
+                                 .arg(program->failure())));
+    }
+    const Run run = runReport(m_path, arguments, program ? program->path() : QString());
+    QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains("zelto-report: cannot read p01/DATA: Permission denied\n"),
         run.err.constData());
@@ -231,6 +299,7 @@ void TestReportCli::writesTheReportAndLeavesTheFoldersAlone()
     const Run run = runReport(m_path,
         {QStringLiteral("--out"), QStringLiteral("checked"), QStringLiteral("p01"),
             QStringLiteral("p02/DATA")});
+    QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray()); // no progress when standard error is not a terminal
     QCOMPARE(run.out,
@@ -278,6 +347,7 @@ void TestReportCli::validDayThreshold()
     QFETCH(QByteArray, line);
     writeParticipants();
     const Run run = runReport(m_path, arguments);
+    QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(line), run.out.constData());
     QVERIFY(QFileInfo::exists(m_path + QStringLiteral("/report/daily.csv")));
@@ -286,6 +356,7 @@ void TestReportCli::validDayThreshold()
 void TestReportCli::helpIsNoError()
 {
     const Run run = runReport(m_path, {QStringLiteral("--help")});
+    QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.startsWith("Usage: zelto-report [--out DIR]"));
     QVERIFY(run.out.contains("Exit status: 0 when the report was written"));
