@@ -3,15 +3,19 @@
 // by row: interrupt and window close under a full-speed feed, a kill in the
 // middle of a feed and the start after it, Connect/Disconnect cycles against
 // a streaming device, an unplugged device coming back during a feed, garbage
-// between good lines, and a disk that fills and has room again.
+// between good lines, a disk that fills and has room again, and a standard
+// output that nobody reads. A questionnaire saved on a disk that fills after
+// its first row checks the questionnaire file the same way.
 //
 // The child is this test binary in its child role, which runs the real
 // Application with the cushion's path as the only port and connects at once.
 #include "app/application.h"
 #include "app/interrupt.h"
+#include "app/singleinstance.h"
 #include "base/diagnostics.h"
 #include "gui/mainwindow.h"
 #include "gui/portpanel.h"
+#include "gui/questionnairewindow.h"
 #include "oneport.h"
 #include "recordingrows.h"
 #include "sensor/portconnection.h"
@@ -21,8 +25,11 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -31,6 +38,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -42,7 +50,11 @@ namespace {
 
 // The child role. Modes: "run" (until interrupted or killed), "close <ms>"
 // (closes its main window that long after connecting), "cycles <n>"
-// (Disconnect and Connect again n times, 100 ms apart).
+// (Disconnect and Connect again n times, 100 ms apart), "answering" (runs
+// until interrupted; a later start's request to show the window first
+// clicks Refresh, which writes a diagnostic line), "save" (saves the Start
+// of Work questionnaire, and again once the file "filler" is gone from its
+// working folder, then closes its main window).
 int runChild(int argc, char** argv)
 {
     const QString port = QString::fromLocal8Bit(argv[2]);
@@ -73,6 +85,32 @@ int runChild(int argc, char** argv)
                 }
             });
             timer->start(100);
+        } else if (mode == QLatin1String("answering")) {
+            auto* instance = new SingleInstance(QString(), &app.root());
+            QString why;
+            if (instance->claim(&why) != SingleInstance::Outcome::First
+                || !instance->listen([&app] { app.portPanel().refreshPorts(); }))
+                errorLine(QStringLiteral("no instance socket: %1").arg(why));
+        } else if (mode == QLatin1String("save")) {
+            const auto save = [&app](const char* which) {
+                Questionnaires& q = app.questionnaires();
+                q.popup()->saveButton()->click();
+                errorLine(QByteArray(which) + ' '
+                    + (q.popup()
+                            ? "kept: " + q.popup()->saveFailureText().toUtf8().replace('\n', " | ")
+                            : QByteArray("closed")));
+            };
+            app.questionnaires().openStartOfWork();
+            save("first save");
+            auto* timer = new QTimer(&app.root());
+            QObject::connect(timer, &QTimer::timeout, &app.root(), [&app, timer, save] {
+                if (QFile::exists(QStringLiteral("filler")))
+                    return;
+                timer->stop();
+                save("second save");
+                app.root().close();
+            });
+            timer->start(100);
         }
     };
     Application app(qapp, std::move(options));
@@ -83,8 +121,9 @@ int runChild(int argc, char** argv)
 // "ready") and output go to files, so a full pipe can never hold it up.
 class Child {
 public:
-    Child(
-        const QString& workDir, const QString& logDir, const QString& port, const QStringList& mode)
+    // With `stdoutFd`, the child's standard output is that descriptor.
+    Child(const QString& workDir, const QString& logDir, const QString& port,
+        const QStringList& mode, int stdoutFd = -1)
         : m_err(QDir(logDir).filePath(QStringLiteral("err-%1.txt").arg(++s_count)))
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -94,6 +133,8 @@ public:
         m_process.setWorkingDirectory(workDir);
         m_process.setStandardOutputFile(QDir(logDir).filePath(QStringLiteral("out.txt")));
         m_process.setStandardErrorFile(m_err);
+        if (stdoutFd >= 0)
+            m_process.setChildProcessModifier([stdoutFd] { ::dup2(stdoutFd, STDOUT_FILENO); });
         m_process.start(QCoreApplication::applicationFilePath(),
             QStringList{QStringLiteral("--child"), port} + mode);
     }
@@ -114,14 +155,17 @@ public:
     QByteArray waitFor(const QByteArray& start, int ms = 20000)
     {
         QDeadlineTimer deadline(ms);
-        do {
+        for (;;) {
+            // A child that has ended wrote all it will write.
+            const bool ended = m_process.state() == QProcess::NotRunning;
             for (const QByteArray& line : err().split('\n')) {
                 if (line.startsWith(start))
                     return line.mid(start.size());
             }
+            if (ended || deadline.hasExpired())
+                return QByteArrayLiteral("(not seen)");
             QTest::qWait(50);
-        } while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning);
-        return QByteArrayLiteral("(not seen)");
+        }
     }
     // Only to a running child: a process id of 0 would signal the test's
     // whole process group.
@@ -133,7 +177,10 @@ public:
     // The exit status after a normal end, or -1.
     int waitForEnd(int ms = 20000)
     {
-        if (!m_process.waitForFinished(ms) || m_process.exitStatus() != QProcess::NormalExit)
+        if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(ms))
+            return -1;
+        if (m_process.error() == QProcess::FailedToStart
+            || m_process.exitStatus() != QProcess::NormalExit)
             return -1;
         return m_process.exitCode();
     }
@@ -184,6 +231,74 @@ QString checkRun(const QList<RecordingFileRow>& rows, int from, bool contiguous,
     return {};
 }
 
+// A tmpfs of the test's own, so the disk can really fill; unmounted at the
+// end. Only root can mount one.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& path)
+        : m_at(QFile::encodeName(path))
+    {
+        if (!QDir().mkpath(path)) {
+            m_failure = QStringLiteral("cannot make %1").arg(path);
+        } else if (::mount("tmpfs", m_at.constData(), "tmpfs", 0, "size=64m") != 0) {
+            m_failure = QStringLiteral("cannot mount a tmpfs at %1: %2")
+                            .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        } else {
+            m_mounted = true;
+        }
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_at.constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    // Why it is not there, or empty.
+    QString failure() const { return m_failure; }
+
+private:
+    QByteArray m_at;
+    bool m_mounted = false;
+    QString m_failure;
+};
+
+// Fills what is left of the disk under `folder` into its file "filler"; the
+// kernel then answers writes that need a new block with ENOSPC. Returns
+// whether no block is left.
+bool fillDisk(const QString& folder)
+{
+    {
+        QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly))
+            return false;
+        const QByteArray block(64 * 1024, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) { }
+        const QByteArray small(512, 'x');
+        while (filler.write(small) == small.size() && filler.flush()) { }
+    }
+    struct statvfs fs { };
+    return ::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 && fs.f_bavail == 0;
+}
+
+// Asks the child over its instance socket to show its window, as a second
+// start does; returns the milliseconds until it answered, or -1 when it did
+// not answer within five seconds.
+qint64 askToShowWindow(const QString& instanceFolder)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QLocalSocket socket;
+    socket.connectToServer(QDir(instanceFolder).filePath(QStringLiteral("zelto.socket")));
+    if (!socket.waitForConnected(5000))
+        return -1;
+    socket.write("raise\n");
+    QByteArray answer;
+    while (!answer.endsWith('\n') && timer.elapsed() < 5000 && socket.waitForReadyRead(100))
+        answer += socket.readAll();
+    return answer == "raised\n" ? timer.elapsed() : -1;
+}
+
 } // namespace
 
 class TestFaults : public QObject {
@@ -197,6 +312,8 @@ private Q_SLOTS:
     void unplugAndReturnDuringFeed();
     void garbageBetweenGoodLines();
     void diskFillsThenHasRoomAgain();
+    void questionnaireSavedOnDiskThatFillsAfterItsFirstRow();
+    void standardOutputThatNobodyReads();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -405,14 +522,9 @@ void TestFaults::diskFillsThenHasRoomAgain()
     if (::geteuid() != 0)
         QSKIP("a real full disk needs a tmpfs of its own, which only root can mount");
     const QString disk = path(QStringLiteral("disk"));
-    QVERIFY(QDir().mkpath(disk));
-    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64m") != 0)
-        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs at %1: %2")
-                             .arg(disk, QString::fromLocal8Bit(std::strerror(errno)))));
-    struct Unmount {
-        QByteArray at;
-        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
-    } unmount{QFile::encodeName(disk)};
+    const SmallDisk mounted(disk);
+    if (!mounted.failure().isEmpty())
+        QSKIP(qPrintable(mounted.failure()));
 
     PseudoTerminal cushion;
     QVERIFY2(cushion.isOpen(), qPrintable(cushion.error()));
@@ -424,17 +536,7 @@ void TestFaults::diskFillsThenHasRoomAgain()
     QTRY_VERIFY_WITH_TIMEOUT(rowCount(recording) >= 5000, 20000);
 
     // Fill what is left; the kernel answers the program's writes with ENOSPC.
-    {
-        QFile filler(QDir(disk).filePath(QStringLiteral("filler")));
-        QVERIFY(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(64 * 1024, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) { }
-        const QByteArray small(512, 'x');
-        while (filler.write(small) == small.size() && filler.flush()) { }
-    }
-    struct statvfs fs { };
-    QCOMPARE(::statvfs(QFile::encodeName(disk).constData(), &fs), 0);
-    QCOMPARE(fs.f_bavail, fsblkcnt_t(0));
+    QVERIFY(fillDisk(disk));
     QVERIFY2(child.waitFor("recording: cannot write", 10000) != "(not seen)", child.err());
     QTest::qWait(1000); // readings keep coming while nothing can be written
 
@@ -458,6 +560,137 @@ void TestFaults::diskFillsThenHasRoomAgain()
     QCOMPARE(first, double(StreamingDevice::First));
     QCOMPARE(last, lastSent);
     qInfo("%lld rows, all of them on disk", static_cast<long long>(rows.size()));
+}
+
+// The questionnaire file's last block has room for exactly the first row of
+// the save and the disk is full: a save written row by row would leave that
+// row behind, and the next Save would write it again.
+void TestFaults::questionnaireSavedOnDiskThatFillsAfterItsFirstRow()
+{
+    if (::geteuid() != 0)
+        QSKIP("a real full disk needs a tmpfs of its own, which only root can mount");
+    const QString disk = path(QStringLiteral("disk"));
+    const SmallDisk mounted(disk);
+    if (!mounted.failure().isEmpty())
+        QSKIP(qPrintable(mounted.failure()));
+
+    const QuestionnaireDefinition& definition = catalogue::startOfWork();
+    const BreakTimes unknown{QStringLiteral("unknown"), QStringLiteral("unknown")};
+    const auto rowOf = [&](const QString& key, const QString& entryTime) {
+        return questionnaireRow(definition.type, key, 0, QString(), unknown, entryTime);
+    };
+    const qsizetype firstRow
+        = rowOf(definition.sliderQuestions.first().key, QStringLiteral("2024-05-14_10:33:05"))
+              .size();
+    // An earlier save's row, with a typed break start as long as it takes to
+    // end 'firstRow' bytes before the end of a 4096-byte block.
+    const auto earlierRow = [](qsizetype typed) {
+        return questionnaireRow(QStringLiteral("Break"), QStringLiteral("Q_Energy"), 0, QString(),
+            BreakTimes{QString(typed, QLatin1Char('x')), QString()},
+            QStringLiteral("2024-05-13_10:33:05"));
+    };
+    const QByteArray earlier = earlierRow(4096 - firstRow - earlierRow(0).size());
+    QCOMPARE(earlier.size() + firstRow, 4096);
+    const QString file = QDir(disk).filePath(QuestionnaireFile);
+    QVERIFY(QDir(disk).mkdir(QStringLiteral("DATA")));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(earlier) == earlier.size());
+    }
+    QVERIFY(fillDisk(disk));
+
+    PseudoTerminal cushion;
+    QVERIFY2(cushion.isOpen(), qPrintable(cushion.error()));
+    Child child(disk, m_dir->path(), cushion.devicePath(), {"save"});
+    QVERIFY2(child.waitFor("ready ") != "(not seen)", child.err().constData());
+    const QByteArray first = child.waitFor("first save ");
+    QVERIFY2(first.startsWith("kept: Your answers were not saved: | "
+                 + QFile::encodeName(QuestionnaireFile)
+                 + ": No space left on device | Please press Save to try again."),
+        first.constData());
+    QCOMPARE(readFile(file), earlier);
+
+    QVERIFY(QFile::remove(QDir(disk).filePath(QStringLiteral("filler"))));
+    QCOMPARE(child.waitFor("second save "), QByteArray("closed"));
+    QCOMPARE(child.waitForEnd(), 0);
+
+    // Each row once, all with the entry time of the save that worked.
+    const QByteArray after = readFile(file);
+    QVERIFY(after.startsWith(earlier));
+    const QByteArray saved = after.mid(earlier.size());
+    const QString entryTime = QString::fromLatin1(saved.mid(saved.indexOf("\"\r\n") - 19, 19));
+    QByteArray expected;
+    for (const SlideQuestion& question : definition.sliderQuestions)
+        expected += rowOf(question.key, entryTime);
+    QCOMPARE(saved, expected);
+    QCOMPARE(saved.count("\r\n"), 6);
+}
+
+// Standard output is a pipe whose reader never reads, as with a pager left
+// open or a terminal paused with Ctrl-S: every reading is still recorded, and
+// the window still answers a click on Refresh, which writes to it.
+void TestFaults::standardOutputThatNobodyReads()
+{
+    constexpr int Readings = 400000;
+    int pipeFds[2];
+    QCOMPARE(::pipe2(pipeFds, O_CLOEXEC), 0);
+    struct ClosePipe {
+        int* fds;
+        ~ClosePipe()
+        {
+            ::close(fds[0]);
+            ::close(fds[1]);
+        }
+    } closePipe{pipeFds};
+
+    PseudoTerminal cushion;
+    QVERIFY2(cushion.isOpen(), qPrintable(cushion.error()));
+    Child child(m_dir->path(), m_dir->path(), cushion.devicePath(), {"answering"}, pipeFds[1]);
+    const QByteArray file = child.waitFor("ready ");
+    QVERIFY2(file.startsWith("DATA/"), child.err().constData());
+    const QString instance = path(QStringLiteral("instance"));
+    QVERIFY2(askToShowWindow(instance) >= 0, child.err().constData());
+
+    QElapsedTimer feeding;
+    feeding.start();
+    StreamingDevice device(cushion, StreamingDevice::First, Readings);
+    qint64 slowest = 0;
+    int asked = 0;
+    QDeadlineTimer deadline(60000);
+    while (rowCount(path(file)) < Readings && !deadline.hasExpired()) {
+        const qint64 answer = askToShowWindow(instance);
+        QVERIFY2(answer >= 0 && answer < 1000,
+            qPrintable(QStringLiteral("the window answered after %1 ms, with %2 rows recorded")
+                           .arg(answer)
+                           .arg(rowCount(path(file)))));
+        slowest = std::max(slowest, answer);
+        ++asked;
+        QTest::qWait(100);
+    }
+    const qint64 recordedAfter = feeding.elapsed();
+    QVERIFY(device.done());
+    const QList<RecordingFileRow> rows = recordingRows(readFile(path(file)));
+    QCOMPARE(rows.size(), Readings);
+    double first = 0;
+    double last = 0;
+    const QString fault = checkRun(rows, 0, true, &first, &last);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(first, double(StreamingDevice::First));
+    QCOMPARE(last, double(StreamingDevice::First + Readings - 1));
+
+    // The end is not held up by the output; standard error says what it missed.
+    QElapsedTimer ending;
+    ending.start();
+    child.signal(SIGINT);
+    QCOMPARE(child.waitForEnd(), 0);
+    QVERIFY2(ending.elapsed() < 5000, qPrintable(QString::number(ending.elapsed())));
+    const QByteArray notWritten = child.waitFor("diagnostics: ", 0);
+    QVERIFY2(
+        notWritten.endsWith(" lines were not written to standard output: it was not being read"),
+        child.err().constData());
+    qInfo("%d readings recorded %lld ms after the feed began; the window answered %d times, "
+          "the slowest after %lld ms; the end took %lld ms; %s",
+        Readings, recordedAfter, asked, slowest, ending.elapsed(), notWritten.constData());
 }
 
 int main(int argc, char** argv)

@@ -15,8 +15,11 @@ class StreamingDevice {
 public:
     static constexpr int First = 1000000;
 
-    explicit StreamingDevice(zelto::sim::PseudoTerminal& terminal, int first = First)
+    // With `count`, it stops after that many lines.
+    explicit StreamingDevice(
+        zelto::sim::PseudoTerminal& terminal, int first = First, int count = -1)
         : m_next(first)
+        , m_end(count < 0 ? -1 : first + count)
         , m_thread([this, &terminal] { run(terminal); })
     {
     }
@@ -29,11 +32,13 @@ public:
     }
     // The value of the next line to be sent.
     int next() const { return m_next; }
+    // Whether it sent all of its `count` lines.
+    bool done() const { return m_next == m_end; }
 
 private:
     void run(zelto::sim::PseudoTerminal& terminal)
     {
-        while (!m_stop) {
+        while (!m_stop && m_next != m_end) {
             const QByteArray line = QByteArray::number(m_next.load()) + "\r\n";
             if (!send(terminal, line.left(3)) || !send(terminal, line.mid(3)))
                 return;
@@ -59,5 +64,6 @@ private:
 
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_next;
+    const int m_end;
     std::thread m_thread;
 };
