@@ -100,7 +100,7 @@ bool generalTime(const QByteArray& field, Nanos& time)
 {
     const char* begin = field.constData();
     const char* end = begin + field.size();
-    if (!isDecimalNumber(QByteArrayView(field), LeadingPlus::Refused))
+    if (!isDecimalNumber(field, LeadingPlus::Refused))
         return false;
     // Plain decimals exactly, as the fast path reads them; others through a double.
     const char* comma = fastTime(begin, end, time);
