@@ -1,14 +1,14 @@
 # The layers, bottom to top, and what each one uses besides itself: the
 # folders whose headers it may include and whose libraries it links. This is
-# the one description of the layers. Each folder's library links from it
+# the one description of the layers: each folder's library links from it
 # (zelto_link_layers), and scripts/check-layers reads it to refuse any other
-# include and to check the diagram in docs/ARCHITECTURE.md. A link is added
-# or removed on its layer's line; each line stays on one line, as the check
-# reads it so.
+# include and to check the diagram in docs/ARCHITECTURE.md. Keep each set()
+# on one line: the check reads them line by line.
 set(ZELTO_LAYERS base sensor monitor questionnaire reminders gui app)
 set(ZELTO_LAYER_USES_base)
 set(ZELTO_LAYER_USES_sensor base)
 set(ZELTO_LAYER_USES_monitor base sensor)
+# Saving answers reads and resets the break times in monitor's record.
 set(ZELTO_LAYER_USES_questionnaire base monitor)
 set(ZELTO_LAYER_USES_reminders base)
 set(ZELTO_LAYER_USES_gui base sensor monitor questionnaire reminders)
