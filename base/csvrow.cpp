@@ -4,7 +4,7 @@ namespace zelto {
 
 namespace {
 
-bool needsQuotes(const QByteArray& field)
+bool needsQuotes(QByteArrayView field)
 {
     for (const char c : field) {
         if (c == ',' || c == '"' || c == '\r' || c == '\n')
@@ -13,7 +13,29 @@ bool needsQuotes(const QByteArray& field)
     return false;
 }
 
+void appendField(QByteArray& row, QByteArrayView field)
+{
+    if (!needsQuotes(field)) {
+        row.append(field);
+        return;
+    }
+    row.append('"');
+    for (const char c : field) {
+        if (c == '"')
+            row.append('"');
+        row.append(c);
+    }
+    row.append('"');
+}
+
 } // namespace
+
+QByteArray encodeField(QByteArrayView field)
+{
+    QByteArray encoded;
+    appendField(encoded, field);
+    return encoded;
+}
 
 QByteArray encodeRow(const QList<QByteArray>& fields)
 {
@@ -21,17 +43,48 @@ QByteArray encodeRow(const QList<QByteArray>& fields)
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
             row.append(',');
-        const QByteArray& field = fields.at(i);
-        if (needsQuotes(field)) {
-            row.append('"');
-            row.append(QByteArray(field).replace('"', "\"\""));
-            row.append('"');
-        } else {
-            row.append(field);
-        }
+        appendField(row, fields.at(i));
     }
     row.append("\r\n");
     return row;
+}
+
+bool decodeRow(QByteArrayView row, QList<QByteArray>& fields)
+{
+    fields.clear();
+    const char* p = row.data();
+    const char* const end = p + row.size();
+    while (true) {
+        QByteArray field;
+        if (p < end && *p == '"') {
+            ++p;
+            while (true) {
+                if (p == end)
+                    return false; // quote never closed
+                if (*p == '"') {
+                    if (p + 1 < end && p[1] == '"') {
+                        field.append('"');
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    break;
+                }
+                field.append(*p++);
+            }
+            if (p < end && *p != ',')
+                return false;
+        } else {
+            const char* start = p;
+            while (p < end && *p != ',')
+                ++p;
+            field = QByteArray(start, p - start);
+        }
+        fields.append(field);
+        if (p == end)
+            return true;
+        ++p; // the comma
+    }
 }
 
 } // namespace zelto

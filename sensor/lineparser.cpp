@@ -1,5 +1,7 @@
 #include "sensor/lineparser.h"
 
+#include "base/numbergrammar.h"
+
 #include <QChar>
 
 #include <clocale>
@@ -58,43 +60,6 @@ bool decodeUtf8(const unsigned char*& p, const unsigned char* end, char32_t& cp)
     return true;
 }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// optional sign, digits with at most one point (at least one digit), optional
-// exponent with optional sign and at least one digit; nothing else.
-bool matchesNumberGrammar(const char* p, const char* end)
-{
-    if (p < end && (*p == '+' || *p == '-'))
-        ++p;
-    int digits = 0;
-    while (p < end && isDigit(*p)) {
-        ++p;
-        ++digits;
-    }
-    if (p < end && *p == '.') {
-        ++p;
-        while (p < end && isDigit(*p)) {
-            ++p;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return false;
-    if (p < end && (*p == 'e' || *p == 'E')) {
-        ++p;
-        if (p < end && (*p == '+' || *p == '-'))
-            ++p;
-        if (p == end || !isDigit(*p))
-            return false;
-        while (p < end && isDigit(*p))
-            ++p;
-    }
-    return p == end;
-}
-
 // The program runs under the participant's locale, whose decimal separator
 // may be a comma; readings always use a point.
 locale_t cLocale()
@@ -132,7 +97,7 @@ std::optional<double> parseDeviceLine(QByteArrayView line)
 
     const char* const text = reinterpret_cast<const char*>(textBegin);
     const qsizetype length = textEnd - textBegin;
-    if (!matchesNumberGrammar(text, text + length))
+    if (!isDecimalNumber(QByteArrayView(text, length), LeadingPlus::Accepted))
         return std::nullopt;
 
     // strtod_l needs a terminated copy; typical readings fit on the stack.

@@ -10,10 +10,10 @@ namespace zelto {
 
 // Parses one device line as read from the port, its line feed included:
 // drops the last two bytes whatever they are, decodes strictly as UTF-8, and
-// parses the decimal-number grammar (optional sign, digits with at most one
-// decimal point, optional exponent; white space around it ignored). The
-// conversion does not depend on the process's locale. Returns nothing for a
-// failed line, including a number too large for a double.
+// parses a decimal number (isDecimalNumber, a leading plus allowed; white
+// space around it ignored). The conversion does not depend on the process's
+// locale. Returns nothing for a failed line, including a number too large for
+// a double.
 std::optional<double> parseDeviceLine(QByteArrayView line);
 
 // Cuts a byte stream into device lines (each ending with its line feed) with

@@ -90,6 +90,8 @@ void TestReportRow::badRows_data()
         << QByteArray("1709626442.5,,sitting") << "reading is not a number: \"\"";
     QTest::newRow("reading with two points")
         << QByteArray("1709626442.5,1.0.0,sitting") << "reading is not a number: \"1.0.0\"";
+    QTest::newRow("reading with a plus sign, which the tool never writes")
+        << QByteArray("1709626442.5,+1.0,sitting") << "reading is not a number: \"+1.0\"";
     QTest::newRow("label in another case")
         << QByteArray("1709626442.5,1.0,Sitting") << "unknown label: \"Sitting\"";
     QTest::newRow("label cut short")

@@ -1,5 +1,8 @@
 #include "tools/report/questionnairefile.h"
 
+#include "base/csvrow.h"
+#include "base/numbergrammar.h"
+
 #include "tools/report/linereader.h"
 #include "tools/report/recordingrow.h"
 #include "tools/report/recordingscan.h"
@@ -84,7 +87,7 @@ QuestionnaireScan scanQuestionnaireFile(const QString& path)
                     {});
                 return;
             }
-            if (!splitRow(begin, end, fields) || fields.size() != 1) {
+            if (!decodeRow(QByteArrayView(begin, end), fields) || fields.size() != 1) {
                 badRow(line,
                     QStringLiteral("not one quoted field of seven values: %1").arg(shownText(raw)),
                     {});
@@ -115,7 +118,7 @@ QuestionnaireScan scanQuestionnaireFile(const QString& path)
                     date);
                 return;
             }
-            if (!isDecimalNumber(values[2].constData(), values[2].constData() + values[2].size())) {
+            if (!isDecimalNumber(values[2], LeadingPlus::Refused)) {
                 badRow(line,
                     QStringLiteral("slider value is not a number: %1").arg(shownText(values[2])),
                     date);

@@ -1,5 +1,8 @@
 #include "tools/report/recordingrow.h"
 
+#include "base/csvrow.h"
+#include "base/numbergrammar.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -97,7 +100,7 @@ bool generalTime(const QByteArray& field, Nanos& time)
 {
     const char* begin = field.constData();
     const char* end = begin + field.size();
-    if (!isDecimalNumber(begin, end))
+    if (!isDecimalNumber(field, LeadingPlus::Refused))
         return false;
     // Plain decimals exactly, as the fast path reads them; others through a double.
     const char* comma = fastTime(begin, end, time);
@@ -120,7 +123,7 @@ bool slowParse(const char* begin, const char* end, RecordingRow& row, QString* p
             *problem = QStringLiteral("empty row");
         return false;
     }
-    if (!splitRow(begin, end, fields)) {
+    if (!decodeRow(QByteArrayView(begin, end), fields)) {
         if (problem)
             *problem = QStringLiteral("unreadable quoting: %1")
                            .arg(shownText(QByteArray(begin, int(end - begin))));
@@ -141,7 +144,7 @@ bool slowParse(const char* begin, const char* end, RecordingRow& row, QString* p
         return false;
     }
     const QByteArray& reading = fields[1];
-    if (!isDecimalNumber(reading.constData(), reading.constData() + reading.size())) {
+    if (!isDecimalNumber(reading, LeadingPlus::Refused)) {
         if (problem)
             *problem = QStringLiteral("reading is not a number: %1").arg(shownText(reading));
         return false;
@@ -157,37 +160,6 @@ bool slowParse(const char* begin, const char* end, RecordingRow& row, QString* p
 
 } // namespace
 
-bool isDecimalNumber(const char* p, const char* end)
-{
-    if (p < end && *p == '-')
-        ++p;
-    int digits = 0;
-    while (p < end && isDigit(*p)) {
-        ++p;
-        ++digits;
-    }
-    if (p < end && *p == '.') {
-        ++p;
-        while (p < end && isDigit(*p)) {
-            ++p;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return false;
-    if (p < end && (*p == 'e' || *p == 'E')) {
-        ++p;
-        if (p < end && (*p == '+' || *p == '-'))
-            ++p;
-        const char* exponent = p;
-        while (p < end && isDigit(*p))
-            ++p;
-        if (p == exponent)
-            return false;
-    }
-    return p == end;
-}
-
 bool parseRecordingRow(const char* begin, const char* end, RecordingRow& row, QString* problem)
 {
     // The tool's own rows: plain time, plain reading, bare label.
@@ -196,47 +168,11 @@ bool parseRecordingRow(const char* begin, const char* end, RecordingRow& row, QS
         const char* reading = comma + 1;
         const char* readingEnd
             = static_cast<const char*>(std::memchr(reading, ',', std::size_t(end - reading)));
-        if (readingEnd && isDecimalNumber(reading, readingEnd)
+        if (readingEnd && isDecimalNumber(QByteArrayView(reading, readingEnd), LeadingPlus::Refused)
             && labelOf(readingEnd + 1, end, row.label, false))
             return true;
     }
     return slowParse(begin, end, row, problem);
-}
-
-bool splitRow(const char* p, const char* end, QList<QByteArray>& fields)
-{
-    fields.clear();
-    while (true) {
-        QByteArray field;
-        if (p < end && *p == '"') {
-            ++p;
-            while (true) {
-                if (p == end)
-                    return false; // quote never closed
-                if (*p == '"') {
-                    if (p + 1 < end && p[1] == '"') {
-                        field.append('"');
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    break;
-                }
-                field.append(*p++);
-            }
-            if (p < end && *p != ',')
-                return false;
-        } else {
-            const char* start = p;
-            while (p < end && *p != ',')
-                ++p;
-            field = QByteArray(start, int(p - start));
-        }
-        fields.append(field);
-        if (p == end)
-            return true;
-        ++p; // the comma
-    }
 }
 
 QString shownText(const QByteArray& bytes)

@@ -3,7 +3,6 @@
 #include "tools/report/reporttypes.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
 namespace zelto::report {
@@ -23,15 +22,6 @@ inline constexpr char FailureText[] = "No output, try a different port..";
 // quoted label or a time in exponent form is still good. Returns false for
 // a row that cannot be read and then says why in `problem`.
 bool parseRecordingRow(const char* begin, const char* end, RecordingRow& row, QString* problem);
-
-// Whether the bytes are a decimal number as the tool writes them: optional
-// minus, digits with an optional fraction, an optional exponent.
-bool isDecimalNumber(const char* begin, const char* end);
-
-// The fields of one row in the tool's row encoding (comma separated, a field
-// in double quotes with its double quotes doubled). Returns false when a
-// quoted field is not closed or is followed by something other than a comma.
-bool splitRow(const char* begin, const char* end, QList<QByteArray>& fields);
 
 // Bytes as they may appear in a message: at most 40 characters, anything not
 // printable ASCII as '?'.

@@ -2,6 +2,8 @@
 
 #include "tools/report/questionnairefile.h"
 
+#include "base/csvrow.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -416,22 +418,13 @@ QByteArray secondsField(Nanos length)
     return negative && tenths > 0 ? '-' + text : text;
 }
 
-QByteArray csvField(const QByteArray& text)
-{
-    for (const char c : text) {
-        if (c == ',' || c == '"' || c == '\r' || c == '\n')
-            return '"' + QByteArray(text).replace('"', "\"\"") + '"';
-    }
-    return text;
-}
-
 QByteArray dailyCsv(const Report& report)
 {
     QByteArray out = "participant,date,readings,recorded_s,gaps,gap_s,connections,sitting_s,"
                      "standing_s,break_s,other_s,breaks,longest_sitting_s,sitting_bouts,"
                      "questionnaires,break_questionnaires,bad_rows\n";
     for (const ParticipantReport& participant : report.participants) {
-        const QByteArray name = csvField(participant.name.toUtf8());
+        const QByteArray name = encodeField(participant.name.toUtf8());
         for (const ReportDay& day : participant.days) {
             const DayStats& s = day.stats;
             const QList<QByteArray> fields = {name, day.day.date().toString(Qt::ISODate).toLatin1(),
@@ -454,10 +447,10 @@ QByteArray problemsCsv(const Report& report)
 {
     QByteArray out = "file,line,problem\n";
     for (const FileProblems& file : report.problems) {
-        const QByteArray name = csvField(file.file.toUtf8());
+        const QByteArray name = encodeField(file.file.toUtf8());
         for (const Problem& problem : file.problems) {
             out += name + ',' + (problem.line > 0 ? QByteArray::number(qint64(problem.line)) : "")
-                + ',' + csvField(problem.text.toUtf8()) + '\n';
+                + ',' + encodeField(problem.text.toUtf8()) + '\n';
         }
         if (file.unlisted > 0) {
             out += name + ",," + QByteArray::number(qint64(file.unlisted))

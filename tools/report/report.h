@@ -76,7 +76,5 @@ QString summaryText(const Report& report, double minHours);
 
 // Seconds with one decimal, rounded half up: 12.35 s gives "12.4".
 QByteArray secondsField(Nanos length);
-// A field in the row encoding of the data files: quoted when it needs to be.
-QByteArray csvField(const QByteArray& text);
 
 } // namespace zelto::report

@@ -1,0 +1,25 @@
+# The layers, bottom to top, and what each one uses besides itself: the
+# folders whose headers it may include and whose libraries it links. This is
+# the one description of the layers: each folder's library links from it
+# (zelto_link_layers), and scripts/check-layers reads it to refuse any other
+# include and to check the diagram in docs/ARCHITECTURE.md. Keep each set()
+# on one line: the check reads them line by line.
+set(ZELTO_LAYERS base sensor monitor questionnaire reminders gui app)
+set(ZELTO_LAYER_USES_base)
+set(ZELTO_LAYER_USES_sensor base)
+set(ZELTO_LAYER_USES_monitor base sensor)
+# Saving answers reads and resets the break times in monitor's record.
+set(ZELTO_LAYER_USES_questionnaire base monitor)
+set(ZELTO_LAYER_USES_reminders base)
+set(ZELTO_LAYER_USES_gui base sensor monitor questionnaire reminders)
+set(ZELTO_LAYER_USES_app base sensor monitor questionnaire reminders gui)
+# The only layers that may include and link Qt Widgets.
+set(ZELTO_WIDGET_LAYERS gui app)
+
+# zelto_link_layers(<layer>): links the library zelto_<layer> with the
+# libraries of the layers it uses.
+function(zelto_link_layers layer)
+    foreach(used IN LISTS ZELTO_LAYER_USES_${layer})
+        target_link_libraries(zelto_${layer} PUBLIC zelto_${used})
+    endforeach()
+endfunction()
