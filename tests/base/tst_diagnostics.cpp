@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
 #include <fcntl.h>
@@ -231,6 +232,8 @@ void TestDiagnostics::unreadOutputHoldsUpNoCaller()
         QStringList{QStringLiteral(
             "diagnostics: %1 lines were not written to standard output: it was not being read")
                         .arg(Sent - received)});
+    qInfo("%d lines sent in %lld ms; %d written once the pipe was read, %d dropped", Sent, took,
+        received, Sent - received);
 }
 
 // At the end of the program an output blocked for good holds nothing up:
@@ -255,9 +258,14 @@ void TestDiagnostics::stopReturnsWhileTheOutputIsBlocked()
 
     // The blocked write goes through once the pipe is read.
     out.restore();
+    QElapsedTimer quiet;
+    quiet.start();
     timer.restart();
-    while (timer.elapsed() < 2000)
-        out.drain();
+    while (quiet.elapsed() < 300 && timer.elapsed() < 5000) {
+        if (!out.drain().isEmpty())
+            quiet.restart();
+        QThread::msleep(10);
+    }
     // Qt Test reports on standard output, so only from here on.
     QVERIFY(sending >= 0);
     QVERIFY2(stopping < 2000, qPrintable(QString::number(stopping)));
