@@ -142,21 +142,28 @@ private:
                 .arg(node.label, kindOf(QJsonValue(type)), kindOf(value)));
         return false;
     }
-    void onlyKeys(const QJsonObject& object, const Node& node, const QStringList& known)
+    // Returns whether every key is a known one.
+    bool onlyKeys(const QJsonObject& object, const Node& node, const QStringList& known)
     {
+        bool allKnown = true;
         for (auto it = object.begin(); it != object.end(); ++it) {
             if (!known.contains(it.key())) {
+                allKnown = false;
                 atKey(node.key(it.key()),
                     QStringLiteral("unknown key \"%1\" (the keys here are: %2)")
                         .arg(it.key(), known.join(QStringLiteral(", "))));
             }
         }
+        return allKnown;
     }
-    bool has(const QJsonObject& object, const Node& node, const QString& key)
+    // A required key. When the object has an unknown key, that is most
+    // likely the required one misspelt, and the only mistake told.
+    bool has(const QJsonObject& object, const Node& node, const QString& key, bool allKnown)
     {
         if (object.contains(key))
             return true;
-        atValue(node, QStringLiteral("%1 needs the key \"%2\"").arg(node.label, key));
+        if (allKnown)
+            atValue(node, QStringLiteral("%1 needs the key \"%2\"").arg(node.label, key));
         return false;
     }
     // A string that shows something: not empty and, when `oneLine`, without a line break.
@@ -335,16 +342,17 @@ std::optional<StudyQuestionnaire> StudyChecker::readQuestionnaire(
     const QString sliders = QStringLiteral("sliders");
     const QString breakTimes = QStringLiteral("breakTimes");
     const std::size_t mistakesBefore = m_found.size();
-    onlyKeys(object, node, {code, button, intro, choice, sliders, breakTimes});
+    const bool allKnown
+        = onlyKeys(object, node, {code, button, intro, choice, sliders, breakTimes});
 
     StudyQuestionnaire questionnaire;
-    questionnaire.builtIn = false;
+    questionnaire.builtIn = m_base == nullptr;
     QuestionnaireDefinition& definition = questionnaire.definition;
-    if (has(object, node, code)) {
+    if (has(object, node, code, allKnown)) {
         if (const auto name = readName(object.value(code), node.key(code), QStringLiteral("code")))
             definition.type = *name;
     }
-    if (has(object, node, button)) {
+    if (has(object, node, button, allKnown)) {
         if (const auto text = readText(object.value(button), node.key(button), true,
                 QStringLiteral("a button shows one line")))
             questionnaire.button = textFrom(*text);
@@ -358,13 +366,13 @@ std::optional<StudyQuestionnaire> StudyChecker::readQuestionnaire(
             const QJsonObject choiceObject = object.value(choice).toObject();
             const QString question = QStringLiteral("question");
             const QString options = QStringLiteral("options");
-            onlyKeys(choiceObject, choiceNode, {question, options});
-            if (has(choiceObject, choiceNode, question)) {
+            const bool choiceKeysKnown = onlyKeys(choiceObject, choiceNode, {question, options});
+            if (has(choiceObject, choiceNode, question, choiceKeysKnown)) {
                 if (const auto text
                     = readText(choiceObject.value(question), choiceNode.key(question), false))
                     definition.choiceQuestion = *text;
             }
-            if (has(choiceObject, choiceNode, options)) {
+            if (has(choiceObject, choiceNode, options, choiceKeysKnown)) {
                 const Node optionsNode = choiceNode.key(options);
                 const QJsonValue value = choiceObject.value(options);
                 if (isKind(value, QJsonValue::Array, optionsNode)) {
@@ -395,7 +403,7 @@ std::optional<StudyQuestionnaire> StudyChecker::readQuestionnaire(
         }
     }
 
-    if (has(object, node, sliders)) {
+    if (has(object, node, sliders, allKnown)) {
         const Node slidersNode = node.key(sliders);
         const QJsonValue value = object.value(sliders);
         if (isKind(value, QJsonValue::Array, slidersNode)) {
@@ -412,14 +420,14 @@ std::optional<StudyQuestionnaire> StudyChecker::readQuestionnaire(
                 const QJsonObject slider = array.at(i).toObject();
                 const QString key = QStringLiteral("key");
                 const QString text = QStringLiteral("text");
-                onlyKeys(slider, item, {key, text});
+                const bool sliderKeysKnown = onlyKeys(slider, item, {key, text});
                 SlideQuestion question;
-                if (has(slider, item, key)) {
+                if (has(slider, item, key, sliderKeysKnown)) {
                     if (const auto name
                         = readName(slider.value(key), item.key(key), QStringLiteral("key")))
                         question.key = *name;
                 }
-                if (has(slider, item, text)) {
+                if (has(slider, item, text, sliderKeysKnown)) {
                     if (const auto shown = readText(slider.value(text), item.key(text), false))
                         question.question = *shown;
                 }
@@ -462,10 +470,11 @@ std::optional<StudyReminder> StudyChecker::readReminder(
     const QString when = QStringLiteral("when");
     const QString skip = QStringLiteral("skipIfSavedToday");
     const std::size_t mistakesBefore = m_found.size();
-    onlyKeys(object, node, {time, question, opens, when, skip});
+    const bool allKnown = onlyKeys(object, node, {time, question, opens, when, skip});
 
     StudyReminder reminder;
-    if (has(object, node, time) && isKind(object.value(time), QJsonValue::String, node.key(time))) {
+    if (has(object, node, time, allKnown)
+        && isKind(object.value(time), QJsonValue::String, node.key(time))) {
         reminder.time = object.value(time).toString();
         if (!isTimeOfDay(reminder.time)) {
             atValue(node.key(time),
@@ -473,11 +482,11 @@ std::optional<StudyReminder> StudyChecker::readReminder(
                     .arg(reminder.time));
         }
     }
-    if (has(object, node, question)) {
+    if (has(object, node, question, allKnown)) {
         if (const auto text = readText(object.value(question), node.key(question), false))
             reminder.question = textFrom(*text);
     }
-    if (has(object, node, opens)
+    if (has(object, node, opens, allKnown)
         && isKind(object.value(opens), QJsonValue::String, node.key(opens))) {
         const QString name = object.value(opens).toString();
         QStringList roleNames;
@@ -495,7 +504,8 @@ std::optional<StudyReminder> StudyChecker::readReminder(
                     .arg(name));
         }
     }
-    if (has(object, node, when) && isKind(object.value(when), QJsonValue::String, node.key(when))) {
+    if (has(object, node, when, allKnown)
+        && isKind(object.value(when), QJsonValue::String, node.key(when))) {
         const QString answer = object.value(when).toString();
         if (answer == QLatin1String("yes") || answer == QLatin1String("no")) {
             reminder.opensOnYes = answer == QLatin1String("yes");
