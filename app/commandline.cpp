@@ -1,10 +1,9 @@
 #include "app/commandline.h"
 
+#include "questionnaire/jsonpositions.h"
 #include "questionnaire/study.h"
 
 #include <QCommandLineParser>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <cstdio>
 
@@ -25,20 +24,13 @@ void print(std::FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
-// A text as JSON writes it, so that its spaces and line breaks show.
-QString quoted(const QString& text)
-{
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
-}
-
 QString describeQuestionnaire(const StudyQuestionnaire* questionnaire)
 {
     if (!questionnaire)
         return QStringLiteral("removed");
     const QuestionnaireDefinition& d = questionnaire->definition;
     QString text = QStringLiteral("button %1, code %2, %3 %4")
-                       .arg(quoted(questionnaire->button.text), d.type)
+                       .arg(jsonQuoted(questionnaire->button.text), d.type)
                        .arg(d.sliderQuestions.size())
                        .arg(d.sliderQuestions.size() == 1 ? QStringLiteral("slider")
                                                           : QStringLiteral("sliders"));
@@ -56,7 +48,7 @@ QString describeStudy(const Study& study)
 {
     QString text
         = QStringLiteral("Study: %1\n")
-              .arg(study.name.isEmpty() ? QStringLiteral("(no name)") : quoted(study.name));
+              .arg(study.name.isEmpty() ? QStringLiteral("(no name)") : jsonQuoted(study.name));
     text += QStringLiteral("Language: %1\n").arg(study.language);
     text += QStringLiteral("Questionnaires:\n");
     for (QuestionnaireRole role : AllQuestionnaireRoles) {
@@ -64,7 +56,7 @@ QString describeStudy(const Study& study)
                     .arg(roleName(role), describeQuestionnaire(study.questionnaire(role)));
     }
     if (study.questionnaire(QuestionnaireRole::Break)) {
-        text += QStringLiteral("Break question: %1\n").arg(quoted(study.breakQuestion.text));
+        text += QStringLiteral("Break question: %1\n").arg(jsonQuoted(study.breakQuestion.text));
     } else {
         text += QStringLiteral("Break question: none, the break questionnaire is removed\n");
     }
@@ -74,11 +66,12 @@ QString describeStudy(const Study& study)
     }
     text += QStringLiteral("Reminders:\n");
     for (const StudyReminder& reminder : study.reminders) {
-        text += QStringLiteral("  %1: %2 opens %3 on %4, skipIfSavedToday %5\n")
-                    .arg(reminder.time, quoted(reminder.question.text), roleName(reminder.opens),
-                        reminder.opensOnYes ? QStringLiteral("\"yes\"") : QStringLiteral("\"no\""),
-                        reminder.skipIfSavedToday ? QStringLiteral("true")
-                                                  : QStringLiteral("false"));
+        text
+            += QStringLiteral("  %1: %2 opens %3 on %4, skipIfSavedToday %5\n")
+                   .arg(reminder.time, jsonQuoted(reminder.question.text), roleName(reminder.opens),
+                       reminder.opensOnYes ? QStringLiteral("\"yes\"") : QStringLiteral("\"no\""),
+                       reminder.skipIfSavedToday ? QStringLiteral("true")
+                                                 : QStringLiteral("false"));
     }
     return text;
 }

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return 0;
     }
-    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_]+$"));
+    static const QRegularExpression name(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_]+")));
     if (!load.study.fromFile() || load.study.fileBytes != bytes)
         std::abort();
     for (zelto::QuestionnaireRole role : zelto::AllQuestionnaireRoles) {

@@ -1,5 +1,7 @@
 #include "questionnaire/jsonpositions.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 
 #include <algorithm>
@@ -25,6 +27,12 @@ int hexValue(char c)
 }
 
 } // namespace
+
+QString jsonQuoted(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
 
 TextPosition textPosition(const QByteArray& text, qsizetype offset)
 {
@@ -124,8 +132,8 @@ qsizetype JsonPositions::readObject(qsizetype i, const JsonPath& path)
         QString key;
         i = readString(i, &key);
         if (keys.contains(key))
-            noteFlaw(
-                keyStart, QStringLiteral("the key \"%1\" appears twice in this object").arg(key));
+            noteFlaw(keyStart,
+                QStringLiteral("the key %1 appears twice in this object").arg(jsonQuoted(key)));
         keys.insert(key);
         JsonPath child = path;
         child.append(key);

@@ -19,6 +19,10 @@ struct TextPosition {
     int column = 1;
 };
 
+// A text as a JSON string literal, quotes included ("a\nb"), so that a
+// message stays on one line and shows spaces at either end.
+QString jsonQuoted(const QString& text);
+
 // The line and column of a byte offset into a UTF-8 text, valid JSON or not.
 // A byte order mark at the start takes no column.
 TextPosition textPosition(const QByteArray& text, qsizetype offset);

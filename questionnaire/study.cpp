@@ -38,7 +38,7 @@ struct Node {
         return {path + QStringList{QString::number(index)},
             QStringLiteral("item %1 of %2").arg(index + 1).arg(label)};
     }
-    static QString quoted(const QString& text) { return u'"' + text + u'"'; }
+    static QString quoted(const QString& text) { return jsonQuoted(text); }
 };
 
 QString kindOf(const QJsonValue& value)
@@ -65,14 +65,17 @@ QString kindOf(const QJsonValue& value)
 bool isName(const QString& text)
 {
     // [A-Za-z0-9_], not \w: \w takes letters of every script, and these
-    // names go bare into the rows that analyses read.
-    static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9_]+$"));
+    // names go bare into the rows that analyses read. Anchored to the very
+    // end: $ alone also matches before a final line break.
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_]+")));
     return form.match(text).hasMatch();
 }
 
 bool isTimeOfDay(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral("^([0-9]{2}):([0-9]{2}):([0-9]{2})$"));
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{2}):([0-9]{2}):([0-9]{2})")));
     const QRegularExpressionMatch match = form.match(text);
     return match.hasMatch()
         && QTime(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt())
@@ -150,8 +153,8 @@ private:
             if (!known.contains(it.key())) {
                 allKnown = false;
                 atKey(node.key(it.key()),
-                    QStringLiteral("unknown key \"%1\" (the keys here are: %2)")
-                        .arg(it.key(), known.join(QStringLiteral(", "))));
+                    QStringLiteral("unknown key %1 (the keys here are: %2)")
+                        .arg(jsonQuoted(it.key()), known.join(QStringLiteral(", "))));
             }
         }
         return allKnown;
@@ -190,9 +193,9 @@ private:
         const QString name = value.toString();
         if (!isName(name)) {
             atValue(node,
-                QStringLiteral("the %1 \"%2\" must be one or more of the letters A-Z and a-z, the "
+                QStringLiteral("the %1 %2 must be one or more of the letters A-Z and a-z, the "
                                "digits 0-9 and _, because it is written bare into every row")
-                    .arg(kind, name));
+                    .arg(kind, jsonQuoted(name)));
             return std::nullopt;
         }
         return name;
@@ -240,8 +243,9 @@ Study StudyChecker::check(const QJsonObject& top)
                 study.language = value.toString();
             } else {
                 atValue(node,
-                    QStringLiteral("the language \"%1\" is not available (available: %2)")
-                        .arg(value.toString(), languagesAvailable().join(QStringLiteral(", "))));
+                    QStringLiteral("the language %1 is not available (available: %2)")
+                        .arg(jsonQuoted(value.toString()),
+                            languagesAvailable().join(QStringLiteral(", "))));
             }
         }
     }
@@ -478,8 +482,8 @@ std::optional<StudyReminder> StudyChecker::readReminder(
         reminder.time = object.value(time).toString();
         if (!isTimeOfDay(reminder.time)) {
             atValue(node.key(time),
-                QStringLiteral("\"%1\" is not a time of day as HH:MM:SS, from 00:00:00 to 23:59:59")
-                    .arg(reminder.time));
+                QStringLiteral("%1 is not a time of day as HH:MM:SS, from 00:00:00 to 23:59:59")
+                    .arg(jsonQuoted(reminder.time)));
         }
     }
     if (has(object, node, question, allKnown)) {
@@ -494,14 +498,13 @@ std::optional<StudyReminder> StudyChecker::readReminder(
             roleNames.append(roleName(role));
         if (!roleFromName(name, &reminder.opens)) {
             atValue(node.key(opens),
-                QStringLiteral("\"opens\" is \"%1\", which names no questionnaire (the names are: "
-                               "%2)")
-                    .arg(name, roleNames.join(QStringLiteral(", "))));
+                QStringLiteral("\"opens\" is %1, which names no questionnaire (the names are: %2)")
+                    .arg(jsonQuoted(name), roleNames.join(QStringLiteral(", "))));
         } else if (!study.questionnaire(reminder.opens)
             && !m_unreadable[static_cast<int>(reminder.opens)]) {
             atValue(node.key(opens),
-                QStringLiteral("\"opens\" is \"%1\", a questionnaire this study removes")
-                    .arg(name));
+                QStringLiteral("\"opens\" is %1, a questionnaire this study removes")
+                    .arg(jsonQuoted(name)));
         }
     }
     if (has(object, node, when, allKnown)
@@ -511,7 +514,8 @@ std::optional<StudyReminder> StudyChecker::readReminder(
             reminder.opensOnYes = answer == QLatin1String("yes");
         } else {
             atValue(node.key(when),
-                QStringLiteral("\"when\" is \"%1\"; it must be \"yes\" or \"no\"").arg(answer));
+                QStringLiteral("\"when\" is %1; it must be \"yes\" or \"no\"")
+                    .arg(jsonQuoted(answer)));
         }
     }
     if (object.contains(skip) && isKind(object.value(skip), QJsonValue::Bool, node.key(skip)))
@@ -537,7 +541,8 @@ void StudyChecker::checkUnique(std::vector<NameUse> uses, const QString& what)
                 ? QStringLiteral("the built-in %1").arg(roleName(owner->role))
                 : roleName(owner->role);
             m_found.push_back({std::max<qsizetype>(0, use.offset),
-                QStringLiteral("the %1 \"%2\" is already used by %3").arg(what, use.name, where)});
+                QStringLiteral("the %1 %2 is already used by %3")
+                    .arg(what, jsonQuoted(use.name), where)});
             continue;
         }
         owners.insert(use.name, &use);

@@ -297,6 +297,8 @@ void TestStudy::mistakes_data()
                                              << "item 2 of \"sliders\" needs the key \"text\"";
     QTest::newRow("code with a space")
         << "broken/code-with-space.json" << 4 << 15 << "the code \"S D\" " + NameRule;
+    QTest::newRow("code ending in a line break")
+        << "broken/code-ending-in-line-break.json" << 4 << 15 << "the code \"SOD\\n\" " + NameRule;
     QTest::newRow("key with a dash")
         << "broken/key-with-dash.json" << 6 << 29 << "the key \"Q-Sleep\" " + NameRule;
     QTest::newRow("no sliders")
@@ -326,6 +328,9 @@ void TestStudy::mistakes_data()
     QTest::newRow("time without seconds")
         << "broken/time-without-seconds.json" << 3 << 15
         << "\"9:30\" is not a time of day as HH:MM:SS, from 00:00:00 to 23:59:59";
+    QTest::newRow("time ending in a line break")
+        << "broken/time-ending-in-line-break.json" << 3 << 15
+        << "\"10:03:50\\n\" is not a time of day as HH:MM:SS, from 00:00:00 to 23:59:59";
     QTest::newRow("reminder opens an unknown questionnaire")
         << "broken/opens-unknown.json" << 3 << 58
         << "\"opens\" is \"lunch\", which names no questionnaire (the names are: " + RoleNames
