@@ -1,5 +1,8 @@
 #include "app/commandline.h"
 
+#include "questionnaire/jsonpositions.h"
+#include "questionnaire/study.h"
+
 #include <QCommandLineParser>
 
 #include <cstdio>
@@ -21,9 +24,96 @@ void print(std::FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
+QString describeQuestionnaire(const StudyQuestionnaire* questionnaire)
+{
+    if (!questionnaire)
+        return QStringLiteral("removed");
+    const QuestionnaireDefinition& d = questionnaire->definition;
+    QString text = QStringLiteral("button %1, code %2, %3 %4")
+                       .arg(jsonQuoted(questionnaire->button.text), d.type)
+                       .arg(d.sliderQuestions.size())
+                       .arg(d.sliderQuestions.size() == 1 ? QStringLiteral("slider")
+                                                          : QStringLiteral("sliders"));
+    if (!d.choices.isEmpty())
+        text += QStringLiteral(", a choice of %1 options").arg(d.choices.size());
+    if (d.asksBreakTimes)
+        text += QStringLiteral(", asks the break times");
+    if (questionnaire->builtIn)
+        text += QStringLiteral(" (built-in)");
+    return text;
+}
+
+// What --check-study prints of a study that can be used.
+QString describeStudy(const Study& study)
+{
+    QString text
+        = QStringLiteral("Study: %1\n")
+              .arg(study.name.isEmpty() ? QStringLiteral("(no name)") : jsonQuoted(study.name));
+    text += QStringLiteral("Language: %1\n").arg(study.language);
+    text += QStringLiteral("Questionnaires:\n");
+    for (QuestionnaireRole role : AllQuestionnaireRoles) {
+        text += QStringLiteral("  %1: %2\n")
+                    .arg(roleName(role), describeQuestionnaire(study.questionnaire(role)));
+    }
+    if (study.questionnaire(QuestionnaireRole::Break)) {
+        text += QStringLiteral("Break question: %1\n").arg(jsonQuoted(study.breakQuestion.text));
+    } else {
+        text += QStringLiteral("Break question: none, the break questionnaire is removed\n");
+    }
+    if (study.reminders.isEmpty()) {
+        text += QStringLiteral("Reminders: none\n");
+        return text;
+    }
+    text += QStringLiteral("Reminders:\n");
+    for (const StudyReminder& reminder : study.reminders) {
+        text
+            += QStringLiteral("  %1: %2 opens %3 on %4, skipIfSavedToday %5\n")
+                   .arg(reminder.time, jsonQuoted(reminder.question.text), roleName(reminder.opens),
+                       reminder.opensOnYes ? QStringLiteral("\"yes\"") : QStringLiteral("\"no\""),
+                       reminder.skipIfSavedToday ? QStringLiteral("true")
+                                                 : QStringLiteral("false"));
+    }
+    return text;
+}
+
+CommandLineOutcome checkStudy(const QString& file, const QStringList& candidates)
+{
+    CommandLineOutcome outcome;
+    QString path = file;
+    QString heading;
+    if (path.isEmpty()) {
+        path = findStudyFile(candidates);
+        if (path.isEmpty()) {
+            heading = QStringLiteral("No study file: none of %1 exists, so the built-in study is "
+                                     "used.\n")
+                          .arg(candidates.join(QStringLiteral(", ")));
+        }
+    }
+    StudyLoad load;
+    if (path.isEmpty()) {
+        load.study = builtInStudy();
+    } else {
+        load = loadStudyFile(path);
+        heading = QStringLiteral("Study file: %1\n").arg(path);
+    }
+    if (!load.ok()) {
+        outcome.exitStatus = 2;
+        outcome.standardError = load.mistake->message() + u'\n';
+        return outcome;
+    }
+    outcome.exitStatus = 0;
+    outcome.standardOutput = heading + describeStudy(load.study);
+    return outcome;
+}
+
 } // namespace
 
 CommandLineOutcome readCommandLine(const QStringList& arguments)
+{
+    return readCommandLine(arguments, studyFileCandidates());
+}
+
+CommandLineOutcome readCommandLine(const QStringList& arguments, const QStringList& studyCandidates)
 {
     CommandLineOutcome outcome;
     // The window is the whole interface: without arguments nothing here may
@@ -43,7 +133,13 @@ CommandLineOutcome readCommandLine(const QStringList& arguments)
         QStringLiteral("Shows this help and ends with status 0."));
     const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
         QStringLiteral("Shows the version and ends with status 0."));
-    parser.addOptions({helpOption, versionOption});
+    const QCommandLineOption checkStudyOption(QStringLiteral("check-study"),
+        QStringLiteral("Checks the study file named after it, or else the one the program would "
+                       "use (./study.json, ~/.config/zelto/study.json, /etc/zelto/study.json), "
+                       "prints a summary and ends with status 0, or prints the mistake and ends "
+                       "with status 2."));
+    // Listed first: the help's last lines stay those of --help and --version.
+    parser.addOptions({checkStudyOption, helpOption, versionOption});
 
     const QString tryHelp
         = QStringLiteral("Try '%1 --help' for more information.\n").arg(programName);
@@ -53,11 +149,16 @@ CommandLineOutcome readCommandLine(const QStringList& arguments)
             = programName + QStringLiteral(": ") + parser.errorText() + u'\n' + tryHelp;
         return outcome;
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    const bool checkingStudy = parser.isSet(checkStudyOption) && !parser.isSet(helpOption)
+        && !parser.isSet(versionOption);
+    const qsizetype argumentsAllowed = checkingStudy ? 1 : 0;
+    if (parser.positionalArguments().size() > argumentsAllowed) {
         outcome.exitStatus = 2;
         outcome.standardError
-            = QStringLiteral("%1: unexpected argument \"%2\"; the program takes no arguments\n")
-                  .arg(programName, parser.positionalArguments().constFirst())
+            = QStringLiteral("%1: unexpected argument \"%2\"; %3\n")
+                  .arg(programName, parser.positionalArguments().at(argumentsAllowed),
+                      checkingStudy ? QStringLiteral("--check-study takes one file")
+                                    : QStringLiteral("the program takes no arguments"))
             + tryHelp;
         return outcome;
     }
@@ -74,6 +175,9 @@ CommandLineOutcome readCommandLine(const QStringList& arguments)
         outcome.exitStatus = 0;
         outcome.standardOutput
             = QStringLiteral("%1 %2\n").arg(programName, QStringLiteral(ZELTO_VERSION));
+    } else if (checkingStudy) {
+        const QStringList file = parser.positionalArguments();
+        return checkStudy(file.isEmpty() ? QString() : file.constFirst(), studyCandidates);
     }
     return outcome;
 }

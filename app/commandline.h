@@ -16,9 +16,14 @@ struct CommandLineOutcome {
 };
 
 // Reads the command line (the program's name first): no arguments start the
-// program; --help and --version give their text and status 0; any other option
-// or argument gives a message and status 2.
+// program; --help and --version give their text and status 0; --check-study
+// [FILE] checks FILE, or the study file the program would use, and gives a
+// summary and status 0 or the mistake and status 2; any other option or
+// argument gives a message and status 2. `studyCandidates` are the places
+// where --check-study looks for the study file.
 CommandLineOutcome readCommandLine(const QStringList& arguments);
+CommandLineOutcome readCommandLine(
+    const QStringList& arguments, const QStringList& studyCandidates);
 
 // readCommandLine over main()'s arguments, printing its texts. Needs no
 // QCoreApplication, so --version and --help work without a display.

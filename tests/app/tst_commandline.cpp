@@ -2,7 +2,9 @@
 // --help and --version answer without a display, anything else is refused.
 #include "app/commandline.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace zelto;
@@ -10,6 +12,50 @@ using namespace zelto;
 namespace {
 
 const QString versionLine = QStringLiteral("zelto " ZELTO_VERSION "\n");
+
+const QString StudiesFolder = QStringLiteral(ZELTO_STUDIES_DIR);
+const QString ExampleFile = QStringLiteral(ZELTO_STUDY_EXAMPLE);
+const QString GoodStudy = StudiesFolder + QStringLiteral("/good/replaced-removed-unchanged.json");
+const QString BrokenStudy = StudiesFolder + QStringLiteral("/broken/unknown-top-key.json");
+const QString BrokenStudyLine = QStringLiteral(
+    "line 3, column 3: unknown key \"reminder\" (the keys here are: $schema, study, language, "
+    "questionnaires, breakQuestion, reminders). Please tell the research team.\n");
+
+// What --check-study prints of the built-in study, after its first line.
+const QString BuiltInSummary = QStringLiteral(
+    "Study: \"ZELTO seat cushion study\"\n"
+    "Language: en\n"
+    "Questionnaires:\n"
+    "  startOfResearch: button \"Start of Research\", code SOR, 8 sliders (built-in)\n"
+    "  startOfWork: button \"Start of Work\", code SOD, 6 sliders (built-in)\n"
+    "  break: button \"Break\", code Break, 3 sliders, a choice of 5 options, asks the break "
+    "times (built-in)\n"
+    "  endOfWork: button \"End of Work\", code EOD, 4 sliders (built-in)\n"
+    "  endOfResearch: button \"End of Research\", code EOR, 6 sliders, a choice of 4 options "
+    "(built-in)\n"
+    "Break question: \"Hi, did you just take a break?\"\n"
+    "Reminders:\n"
+    "  10:03:50: \"Goodmorning! Have you already completed today's 'Start of Work' "
+    "questionnaire?\" opens startOfWork on \"no\", skipIfSavedToday false\n"
+    "  16:30:00: \"Hi! Is your workday almost over and would  \\n you like to fill in the 'End "
+    "of Work' questionnaire?\" opens endOfWork on \"yes\", skipIfSavedToday false\n");
+
+const QString GoodSummary = QStringLiteral(
+    "Study: \"Sit less at work, pilot\"\n"
+    "Language: en\n"
+    "Questionnaires:\n"
+    "  startOfResearch: button \"Start of Research\", code SOR, 8 sliders (built-in)\n"
+    "  startOfWork: button \"Morning\", code MORNING, 2 sliders, a choice of 3 options\n"
+    "  break: button \"Pause\", code Break, 3 sliders, a choice of 5 options, asks the break "
+    "times\n"
+    "  endOfWork: button \"End of Work\", code EOD, 4 sliders (built-in)\n"
+    "  endOfResearch: removed\n"
+    "Break question: \"Did you just take a break?\"\n"
+    "Reminders:\n"
+    "  09:00:00: \"Good morning! Shall we start?\" opens startOfWork on \"yes\", "
+    "skipIfSavedToday true\n"
+    "  16:30:00: \"Done for today?\\n Tell us how it went.\" opens endOfWork on \"yes\", "
+    "skipIfSavedToday false\n");
 
 } // namespace
 
@@ -21,6 +67,11 @@ private Q_SLOTS:
     void outcome();
     void installedProgramAnswersWithoutDisplay_data();
     void installedProgramAnswersWithoutDisplay();
+    void helpNamesCheckStudy();
+    void checkStudy_data();
+    void checkStudy();
+    void installedProgramChecksStudyWithoutDisplay_data();
+    void installedProgramChecksStudyWithoutDisplay();
 };
 
 void TestCommandLine::outcome_data()
@@ -113,6 +164,134 @@ void TestCommandLine::installedProgramAnswersWithoutDisplay()
     QVERIFY2(stdoutText.endsWith(out), qPrintable(stdoutText));
     if (status == 2)
         QVERIFY(zelto.readAllStandardError().startsWith("zelto: Unknown option 'bogus'.\n"));
+}
+
+void TestCommandLine::helpNamesCheckStudy()
+{
+    const CommandLineOutcome outcome = readCommandLine({"zelto", "--help"}, {});
+    QVERIFY2(outcome.standardOutput.contains(
+                 "\n  --check-study  Checks the study file named after it, or else the one the\n"),
+        qPrintable(outcome.standardOutput));
+}
+
+void TestCommandLine::checkStudy_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("candidates"); // where the program looks for the study file
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    const QString missing = StudiesFolder + QStringLiteral("/no-such/study.json");
+    const QStringList none{missing, missing + "2", missing + "3"};
+
+    QTest::newRow("a good file: its summary")
+        << QStringList{"--check-study", GoodStudy} << none << 0
+        << "Study file: " + GoodStudy + "\n" + GoodSummary << QString();
+    QTest::newRow("the example: the built-in study, from the file")
+        << QStringList{"--check-study", ExampleFile} << none << 0
+        << "Study file: " + ExampleFile + "\n"
+            + QString(BuiltInSummary).remove(QStringLiteral(" (built-in)"))
+        << QString();
+    QTest::newRow("a file with a mistake: the mistake line")
+        << QStringList{"--check-study", BrokenStudy} << none << 2 << QString()
+        << "The study file " + BrokenStudy + " cannot be used: " + BrokenStudyLine;
+    QTest::newRow("a file that is not there")
+        << QStringList{"--check-study", missing} << none << 2 << QString()
+        << "The study file " + missing
+            + " cannot be used: it does not exist. Please tell the research team.\n";
+    QTest::newRow("no file given: the first one found")
+        << QStringList{"--check-study"} << QStringList{missing, GoodStudy, BrokenStudy} << 0
+        << "Study file: " + GoodStudy + "\n" + GoodSummary << QString();
+    QTest::newRow("no file given, a broken one found first")
+        << QStringList{"--check-study"} << QStringList{missing, BrokenStudy, GoodStudy} << 2
+        << QString() << "The study file " + BrokenStudy + " cannot be used: " + BrokenStudyLine;
+    QTest::newRow("no file found: the built-in study") << QStringList{"--check-study"} << none << 0
+                                                       << "No study file: none of "
+            + none.join(", ") + " exists, so the built-in study is used.\n" + BuiltInSummary
+                                                       << QString();
+    QTest::newRow("two files") << QStringList{"--check-study", GoodStudy, BrokenStudy} << none << 2
+                               << QString()
+                               << "zelto: unexpected argument \"" + BrokenStudy
+            + "\"; --check-study takes one file\nTry 'zelto --help' for more information.\n";
+}
+
+void TestCommandLine::checkStudy()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, candidates);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    arguments.prepend(QStringLiteral("/usr/bin/zelto"));
+    const CommandLineOutcome outcome = readCommandLine(arguments, candidates);
+    QCOMPARE(outcome.exitStatus.value_or(-1), status);
+    QCOMPARE(outcome.standardOutput, out);
+    QCOMPARE(outcome.standardError, err);
+}
+
+void TestCommandLine::installedProgramChecksStudyWithoutDisplay_data()
+{
+    QTest::addColumn<QByteArray>("studyHere"); // study.json in the working folder; none if empty
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("outStart");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("the example, given") << QByteArray() << QStringList{"--check-study", ExampleFile}
+                                        << 0 << "Study file: " + ExampleFile + "\n"
+                                        << QString();
+    QTest::newRow("the working folder's file, found")
+        << QByteArray("{ \"study\": \"Pilot\" }") << QStringList{"--check-study"} << 0
+        << "Study file: %1/study.json\nStudy: \"Pilot\"\n"
+        << QString();
+    QTest::newRow("the working folder's file with an unknown key")
+        << QByteArray("{\n  \"reminder\": []\n}\n") << QStringList{"--check-study"} << 2
+        << QString()
+        << "The study file %1/study.json cannot be used: line 2, column 3: unknown key "
+           "\"reminder\" (the keys here are: $schema, study, language, questionnaires, "
+           "breakQuestion, reminders). Please tell the research team.\n";
+}
+
+// The real program, with no display and no platform chosen, as a research
+// team runs it on a server or over ssh.
+void TestCommandLine::installedProgramChecksStudyWithoutDisplay()
+{
+    QFETCH(QByteArray, studyHere);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, outStart);
+    QFETCH(QString, err);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString work = QDir(dir.path()).canonicalPath();
+    if (!studyHere.isEmpty()) {
+        QFile file(work + QStringLiteral("/study.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(studyHere), studyHere.size());
+    }
+    QProcess zelto;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), work + QStringLiteral("/config"));
+    zelto.setProcessEnvironment(env);
+    zelto.setWorkingDirectory(work);
+    zelto.start(QStringLiteral(ZELTO_PATH), arguments);
+    QVERIFY(zelto.waitForFinished(30000));
+    QCOMPARE(zelto.exitStatus(), QProcess::NormalExit);
+    const QString stdoutText = QString::fromUtf8(zelto.readAllStandardOutput());
+    const QString stderrText = QString::fromUtf8(zelto.readAllStandardError());
+    QCOMPARE(zelto.exitCode(), status);
+    QVERIFY2(stdoutText.startsWith(outStart.replace("%1", work)), qPrintable(stdoutText));
+    if (outStart.isEmpty())
+        QCOMPARE(stdoutText, QString());
+    QCOMPARE(stderrText, err.replace("%1", work));
+    // Checking writes nothing.
+    QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        studyHere.isEmpty() ? QStringList() : QStringList{"study.json"});
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

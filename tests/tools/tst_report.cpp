@@ -27,6 +27,31 @@ ReportOptions optionsFor(double gapSeconds, double boutSeconds)
     return options;
 }
 
+// A study copy as the program keeps it in DATA/, replacing or removing the
+// break questionnaire.
+QByteArray studyWithBreak(const QByteArray& breakQuestionnaire)
+{
+    return "{\n  \"study\": \"Pilot\",\n  \"questionnaires\": {\n    \"startOfWork\": {\n"
+           "      \"code\": \"MORNING\", \"button\": \"Morning\",\n"
+           "      \"sliders\": [ { \"key\": \"Q_Fresh\", \"text\": \"I feel fresh:\" } ]\n    },\n"
+           "    \"break\": "
+        + breakQuestionnaire + "\n  }\n}\n";
+}
+
+const QByteArray PauseQuestionnaire
+    = "{ \"code\": \"Pause\", \"button\": \"Pause\", \"breakTimes\": true,\n"
+      "      \"sliders\": [ { \"key\": \"Q_Rest\", \"text\": \"I rested:\" } ] }";
+
+// One save: two rows of one questionnaire type at one entry time.
+QByteArray save(const char* type, const char* entryTime)
+{
+    QByteArray rows;
+    for (const char* key : {"Q_A", "Q_B"}) {
+        rows += QByteArray("\"") + type + "," + key + ",1,,unknown,unknown," + entryTime + "\"\r\n";
+    }
+    return rows;
+}
+
 std::vector<ParticipantSource> sourcesOf(const QStringList& folders)
 {
     std::vector<ParticipantSource> sources;
@@ -46,6 +71,9 @@ private Q_SLOTS:
     void dailySums_data();
     void dailySums();
     void problemsBeyondAThousandAreCounted();
+    void studyCopyThatCannotBeReadIsListedAndIgnored_data();
+    void studyCopyThatCannotBeReadIsListedAndIgnored();
+    void renamedBreakCodeIsABreakMark();
     void folderWithoutDataHasNoDays_data();
     void folderWithoutDataHasNoDays();
     void participantNameComesFromTheFolder_data();
@@ -175,6 +203,50 @@ void TestReport::dailySums_data()
         << QByteArray("p01/DATA/Daily_Questionnaire.csv,6,"
                       "\"3 values instead of 7: \"\"SOD,Q_SleepQ,0\"\"\"\n");
 
+    const QString questionnaireFile = QStringLiteral("p01/DATA/Daily_Questionnaire.csv");
+    const QByteArray mixedSaves = save("SOD", "2024-05-14_09:00:00")
+        + save("MORNING", "2024-05-14_09:05:00") + save("Break", "2024-05-14_10:00:00")
+        + save("Pause", "2024-05-14_11:00:00") + save("Pause", "2024-05-14_12:00:00");
+    QTest::newRow("a study's renamed break code counts, Break no longer does")
+        << Files{{QStringLiteral("p01/DATA/study-0123456789ab.json"),
+                     studyWithBreak(PauseQuestionnaire)},
+               {questionnaireFile, mixedSaves}}
+        << 5.0 << 1800.0
+        << QByteArray("p01,2024-05-14,0,0.0,0,0.0,0,0.0,0.0,0.0,0.0,0,0.0,0,5,2,0\n")
+        << QByteArray();
+    QTest::newRow("a study that removes the break questionnaire counts no break saves")
+        << Files{{QStringLiteral("p01/DATA/study-0123456789ab.json"), studyWithBreak("null")},
+               {questionnaireFile, mixedSaves}}
+        << 5.0 << 1800.0
+        << QByteArray("p01,2024-05-14,0,0.0,0,0.0,0,0.0,0.0,0.0,0.0,0,0.0,0,3,0,4\n")
+        << QByteArray(
+               "p01/DATA/Daily_Questionnaire.csv,7,\"unknown questionnaire type: \"\"Pause\"\"\"\n"
+               "p01/DATA/Daily_Questionnaire.csv,8,\"unknown questionnaire type: \"\"Pause\"\"\"\n"
+               "p01/DATA/Daily_Questionnaire.csv,9,\"unknown questionnaire type: \"\"Pause\"\"\"\n"
+               "p01/DATA/Daily_Questionnaire.csv,10,\"unknown questionnaire type: "
+               "\"\"Pause\"\"\"\n");
+    QTest::newRow("two studies: the break codes of both count")
+        << Files{{QStringLiteral("p01/DATA/study-0123456789ab.json"),
+                     studyWithBreak(PauseQuestionnaire)},
+               {QStringLiteral("p01/DATA/study-ba9876543210.json"), QByteArray("{}")},
+               {questionnaireFile, mixedSaves}}
+        << 5.0 << 1800.0
+        << QByteArray("p01,2024-05-14,0,0.0,0,0.0,0,0.0,0.0,0.0,0.0,0,0.0,0,5,3,0\n")
+        << QByteArray();
+    QTest::newRow("without a study, a study's own code is an unknown type")
+        << Files{{questionnaireFile, mixedSaves}} << 5.0 << 1800.0
+        << QByteArray("p01,2024-05-14,0,0.0,0,0.0,0,0.0,0.0,0.0,0.0,0,0.0,0,2,1,6\n")
+        << QByteArray(
+               "p01/DATA/Daily_Questionnaire.csv,3,\"unknown questionnaire type: "
+               "\"\"MORNING\"\"\"\n"
+               "p01/DATA/Daily_Questionnaire.csv,4,\"unknown questionnaire type: "
+               "\"\"MORNING\"\"\"\n"
+               "p01/DATA/Daily_Questionnaire.csv,7,\"unknown questionnaire type: \"\"Pause\"\"\"\n"
+               "p01/DATA/Daily_Questionnaire.csv,8,\"unknown questionnaire type: \"\"Pause\"\"\"\n"
+               "p01/DATA/Daily_Questionnaire.csv,9,\"unknown questionnaire type: \"\"Pause\"\"\"\n"
+               "p01/DATA/Daily_Questionnaire.csv,10,\"unknown questionnaire type: "
+               "\"\"Pause\"\"\"\n");
+
     QTest::newRow("daylight-saving day: one real second across the skipped hour")
         << Files{{QStringLiteral("p01/DATA/2024-03-31-0159_recording.csv"),
                row("2024-03-31 01:59:58", "sitting") + row("2024-03-31 01:59:59", "sitting")
@@ -239,6 +311,58 @@ void TestReport::problemsBeyondAThousandAreCounted()
     QCOMPARE(lines.at(1001),
         QByteArray("p01/DATA/2024-05-14-1000_recording.csv,,"
                    "3 more problems in this file not listed"));
+}
+
+void TestReport::studyCopyThatCannotBeReadIsListedAndIgnored_data()
+{
+    QTest::addColumn<QByteArray>("copy");
+    QTest::addColumn<QByteArray>("problem"); // its line in problems.csv
+
+    QTest::newRow("cut short") << QByteArray("{\n  \"questionnaires\": {\n")
+                               << QByteArray("p01/DATA/study-0123456789ab.json,3,\"not a study "
+                                             "file, ignored: unterminated object\"");
+    QTest::newRow("a list") << QByteArray("[]")
+                            << QByteArray("p01/DATA/study-0123456789ab.json,,\"not a study "
+                                          "file, ignored: it holds no JSON object\"");
+    QTest::newRow("a questionnaire without its code")
+        << QByteArray("{ \"questionnaires\": { \"break\": { \"button\": \"Pause\" } } }")
+        << QByteArray("p01/DATA/study-0123456789ab.json,,\"not a study file, ignored: break has "
+                      "no code\"");
+}
+
+// A copy the report cannot read is listed and ignored: the folder counts as
+// one without a study, so Break saves still count.
+void TestReport::studyCopyThatCannotBeReadIsListedAndIgnored()
+{
+    QFETCH(QByteArray, copy);
+    QFETCH(QByteArray, problem);
+    QVERIFY(writeFile(QStringLiteral("p01/DATA/study-0123456789ab.json"), copy));
+    QVERIFY(writeFile(
+        QStringLiteral("p01/DATA/Daily_Questionnaire.csv"), save("Break", "2024-05-14_10:00:00")));
+    const Report report = buildReport(sourcesOf({QStringLiteral("p01")}), optionsFor(5, 1800));
+    QCOMPARE(
+        dailyCsv(report), Header + "p01,2024-05-14,0,0.0,0,0.0,0,0.0,0.0,0.0,0.0,0,0.0,0,1,1,0\n");
+    QCOMPARE(problemsCsv(report), "file,line,problem\n" + problem + '\n');
+    QCOMPARE(report.warnings.size(), 1);
+    QVERIFY2(
+        report.warnings.front().startsWith("p01/DATA/study-0123456789ab.json: not a study file"),
+        qPrintable(report.warnings.front()));
+}
+
+void TestReport::renamedBreakCodeIsABreakMark()
+{
+    QVERIFY(writeFile(
+        QStringLiteral("p01/DATA/study-0123456789ab.json"), studyWithBreak(PauseQuestionnaire)));
+    QVERIFY(writeFile(QStringLiteral("p01/DATA/Daily_Questionnaire.csv"),
+        save("MORNING", "2024-05-14_09:00:00") + save("Pause", "2024-05-14_10:00:00")));
+    const Report report = buildReport(sourcesOf({QStringLiteral("p01")}), optionsFor(5, 1800));
+    const std::vector<TimelineBar> bars = report.timelineBars();
+    QCOMPARE(bars.size(), std::size_t{1});
+    QCOMPARE(bars.front().marks.size(), std::size_t{2});
+    QCOMPARE(bars.front().marks[0].secondOfDay, 9 * 3600);
+    QVERIFY(!bars.front().marks[0].breakQuestionnaire);
+    QCOMPARE(bars.front().marks[1].secondOfDay, 10 * 3600);
+    QVERIFY(bars.front().marks[1].breakQuestionnaire);
 }
 
 void TestReport::folderWithoutDataHasNoDays_data()

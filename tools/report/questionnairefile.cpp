@@ -23,11 +23,6 @@ bool twoDigits(const char* p, int& value)
     return true;
 }
 
-bool isKnownType(const QByteArray& type)
-{
-    return type == "SOR" || type == "SOD" || type == "Break" || type == "EOD" || type == "EOR";
-}
-
 } // namespace
 
 bool parseEntryTime(const QByteArray& text, QDate& date, int& secondOfDay)
@@ -48,7 +43,7 @@ bool parseEntryTime(const QByteArray& text, QDate& date, int& secondOfDay)
     return true;
 }
 
-QuestionnaireScan scanQuestionnaireFile(const QString& path)
+QuestionnaireScan scanQuestionnaireFile(const QString& path, const QuestionnaireCodes& codes)
 {
     QuestionnaireScan scan;
     scan.path = path;
@@ -112,7 +107,7 @@ QuestionnaireScan scanQuestionnaireFile(const QString& path)
                     {});
                 return;
             }
-            if (!isKnownType(values[0])) {
+            if (!codes.known.contains(values[0])) {
                 badRow(line,
                     QStringLiteral("unknown questionnaire type: %1").arg(shownText(values[0])),
                     date);
@@ -134,7 +129,8 @@ QuestionnaireScan scanQuestionnaireFile(const QString& path)
             const QByteArray saveKey = values[0] + ',' + values.back();
             if (!seen.contains(saveKey)) {
                 seen.insert(saveKey);
-                scan.saves.push_back({QString::fromLatin1(values[0]), date, secondOfDay});
+                scan.saves.push_back({QString::fromUtf8(values[0]), date, secondOfDay,
+                    codes.breaks.contains(values[0])});
             }
         },
         &error);

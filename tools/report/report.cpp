@@ -1,6 +1,7 @@
 #include "tools/report/report.h"
 
 #include "tools/report/questionnairefile.h"
+#include "tools/report/studycodes.h"
 
 #include "base/csvrow.h"
 
@@ -25,6 +26,9 @@ namespace {
 
 const QString QuestionnaireFile = QStringLiteral("Daily_Questionnaire.csv");
 const QString RecordingSuffix = QStringLiteral("_recording.csv");
+// The copies of the study files the program ran with: study-<hash>.json.
+const QString StudyCopyPrefix = QStringLiteral("study-");
+const QString StudyCopySuffix = QStringLiteral(".json");
 
 struct RecordingFile {
     std::size_t participant = 0;
@@ -268,6 +272,7 @@ Report buildReport(const std::vector<ParticipantSource>& sources, const ReportOp
     std::vector<ParticipantAccumulator> participants(sources.size());
     std::vector<RecordingFile> files;
     std::vector<std::pair<std::size_t, QString>> questionnaireFiles;
+    std::vector<QStringList> studyCopies(sources.size());
 
     for (std::size_t p = 0; p < sources.size(); ++p) {
         participants[p].name = sources[p].name;
@@ -286,6 +291,8 @@ Report buildReport(const std::vector<ParticipantSource>& sources, const ReportOp
                 if (name == QuestionnaireFile) {
                     questionnaireFiles.emplace_back(p, path);
                     participants[p].hasFiles = true;
+                } else if (name.startsWith(StudyCopyPrefix) && name.endsWith(StudyCopySuffix)) {
+                    studyCopies[p].append(path);
                 } else if (name.endsWith(RecordingSuffix)) {
                     const QFileInfo info(path);
                     if (!info.isFile())
@@ -330,9 +337,18 @@ Report buildReport(const std::vector<ParticipantSource>& sources, const ReportOp
     }
 
     // Per-file results are folded in as they come, so at most one per worker waits.
+    std::vector<QuestionnaireCodes> codes;
+    for (const QStringList& copies : studyCopies) {
+        std::vector<std::pair<QString, Problem>> studyProblems;
+        codes.push_back(codesOfStudies(copies, &studyProblems));
+        for (auto& [path, problem] : studyProblems) {
+            report.warnings.append(QStringLiteral("%1: %2").arg(path, problem.text));
+            addProblems(report, path, {problem}, 0);
+        }
+    }
     std::vector<QuestionnaireScan> questionnaires;
     for (const auto& [participant, path] : questionnaireFiles)
-        questionnaires.push_back(scanQuestionnaireFile(path));
+        questionnaires.push_back(scanQuestionnaireFile(path, codes[participant]));
     std::vector<std::vector<FileScan>> scansInOrder(participants.size());
     for (std::size_t merged = 0; merged < files.size();) {
         std::unique_lock<std::mutex> lock(doneLock);

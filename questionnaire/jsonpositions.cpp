@@ -1,0 +1,228 @@
+#include "questionnaire/jsonpositions.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+#include <algorithm>
+
+namespace zelto {
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+QString jsonQuoted(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+TextPosition textPosition(const QByteArray& text, qsizetype offset)
+{
+    TextPosition at;
+    const qsizetype end = std::min(offset, text.size());
+    for (qsizetype i = text.startsWith("\xEF\xBB\xBF") ? 3 : 0; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++at.line;
+            at.column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            // Continuation bytes belong to the character their lead byte began.
+            ++at.column;
+        }
+    }
+    return at;
+}
+
+JsonPositions::JsonPositions(const QByteArray& text)
+    : m_text(text)
+{
+    if (m_text.startsWith("\xEF\xBB\xBF"))
+        m_start = 3;
+    readValue(skipSpace(m_start), {});
+}
+
+QString JsonPositions::keyOf(const JsonPath& path)
+{
+    // A separator that a key may hold too would make two paths one; the
+    // segment lengths keep them apart.
+    QString key;
+    for (const QString& segment : path)
+        key += QString::number(segment.size()) + u':' + segment;
+    return key;
+}
+
+qsizetype JsonPositions::keyOffset(const JsonPath& path) const
+{
+    return m_places.value(keyOf(path)).key;
+}
+
+qsizetype JsonPositions::valueOffset(const JsonPath& path) const
+{
+    return m_places.value(keyOf(path)).value;
+}
+
+TextPosition JsonPositions::position(qsizetype offset) const
+{
+    return textPosition(m_text, offset);
+}
+
+void JsonPositions::noteFlaw(qsizetype offset, const QString& what)
+{
+    if (!m_flaw || offset < m_flaw->offset)
+        m_flaw = Flaw{offset, what};
+}
+
+qsizetype JsonPositions::skipSpace(qsizetype i) const
+{
+    while (i < m_text.size() && isSpace(m_text[i]))
+        ++i;
+    return i;
+}
+
+qsizetype JsonPositions::readValue(qsizetype i, const JsonPath& path)
+{
+    if (i >= m_text.size())
+        return i;
+    m_places[keyOf(path)].value = i;
+    switch (m_text[i]) {
+    case '{':
+        return readObject(i, path);
+    case '[':
+        return readArray(i, path);
+    case '"':
+        return readString(i, nullptr);
+    default: {
+        // A number, true, false or null: up to the next delimiter, and at
+        // least one byte, so that the walk ends on any text.
+        const qsizetype start = i;
+        while (i < m_text.size() && !isSpace(m_text[i]) && m_text[i] != ',' && m_text[i] != '}'
+            && m_text[i] != ']')
+            ++i;
+        return std::max(i, start + 1);
+    }
+    }
+}
+
+qsizetype JsonPositions::readObject(qsizetype i, const JsonPath& path)
+{
+    QSet<QString> keys;
+    i = skipSpace(i + 1);
+    while (i < m_text.size() && m_text[i] != '}') {
+        if (m_text[i] != '"')
+            return m_text.size(); // not reached for text that QJsonDocument accepted
+        const qsizetype keyStart = i;
+        QString key;
+        i = readString(i, &key);
+        if (keys.contains(key))
+            noteFlaw(keyStart,
+                QStringLiteral("the key %1 appears twice in this object").arg(jsonQuoted(key)));
+        keys.insert(key);
+        JsonPath child = path;
+        child.append(key);
+        // Of a key given twice QJsonDocument keeps the last value, so its place
+        // is the last one's too.
+        m_places[keyOf(child)].key = keyStart;
+        i = skipSpace(i);
+        if (i < m_text.size() && m_text[i] == ':')
+            i = skipSpace(i + 1);
+        i = readValue(i, child);
+        i = skipSpace(i);
+        if (i < m_text.size() && m_text[i] == ',')
+            i = skipSpace(i + 1);
+    }
+    return i + 1;
+}
+
+qsizetype JsonPositions::readArray(qsizetype i, const JsonPath& path)
+{
+    int index = 0;
+    i = skipSpace(i + 1);
+    while (i < m_text.size() && m_text[i] != ']') {
+        JsonPath child = path;
+        child.append(QString::number(index++));
+        i = skipSpace(readValue(i, child));
+        if (i < m_text.size() && m_text[i] == ',')
+            i = skipSpace(i + 1);
+    }
+    return i + 1;
+}
+
+qsizetype JsonPositions::readString(qsizetype i, QString* decoded)
+{
+    ++i; // the opening quote
+    qsizetype runStart = i;
+    auto flush = [&](qsizetype runEnd) {
+        if (decoded && runEnd > runStart)
+            decoded->append(QString::fromUtf8(m_text.constData() + runStart, runEnd - runStart));
+    };
+    while (i < m_text.size() && m_text[i] != '"') {
+        const auto c = static_cast<unsigned char>(m_text[i]);
+        if (c < 0x20) {
+            noteFlaw(i,
+                QStringLiteral("a string holds a control character such as a line break or a tab; "
+                               "write a line break as \\n and a tab as \\t"));
+            ++i;
+            continue;
+        }
+        if (c != '\\') {
+            ++i;
+            continue;
+        }
+        flush(i);
+        const char escaped = i + 1 < m_text.size() ? m_text[i + 1] : '\0';
+        i += 2;
+        QChar unit;
+        switch (escaped) {
+        case 'b':
+            unit = u'\b';
+            break;
+        case 'f':
+            unit = u'\f';
+            break;
+        case 'n':
+            unit = u'\n';
+            break;
+        case 'r':
+            unit = u'\r';
+            break;
+        case 't':
+            unit = u'\t';
+            break;
+        case 'u': {
+            int code = 0;
+            for (int k = 0; k < 4 && i < m_text.size(); ++k, ++i)
+                code = code * 16 + std::max(0, hexValue(m_text[i]));
+            unit = QChar(char16_t(code));
+            break;
+        }
+        default: // '"', '\\' and '/' stand for themselves
+            unit = QChar::fromLatin1(escaped);
+            break;
+        }
+        if (decoded)
+            decoded->append(unit);
+        runStart = i;
+    }
+    flush(i);
+    return i + 1; // past the closing quote
+}
+
+} // namespace zelto
