@@ -36,4 +36,27 @@ void remindEndOfWork(Prompter& prompter, std::function<void()> openEow);
 bool registerReminders(DailyScheduler& scheduler, Prompter& prompter, std::function<void()> openSod,
     std::function<void()> openEow);
 
+// A daily yes/no question that may open a questionnaire.
+struct Reminder {
+    // Local time of day, "HH:MM:SS".
+    QString time;
+    QString question;
+    // Which answer opens: Yes when true, No when false. Quitting opens nothing.
+    bool opensOnYes = true;
+    // Runs later, on the UI thread, after the answer that opens.
+    std::function<void()> open;
+    // Asked at the reminder's time, before any box: true means no box today.
+    // Empty: always asked.
+    std::function<bool()> skip;
+};
+
+// Puts the reminder's question through the prompter, unless `skip` says no
+// box today, and returns at once.
+void remind(Prompter& prompter, const Reminder& reminder);
+
+// Registers the reminder at its time. The prompter must outlive the
+// scheduler's polling. Returns false, and registers nothing, for a malformed
+// time or an empty opening operation.
+bool registerReminder(DailyScheduler& scheduler, Prompter& prompter, Reminder reminder);
+
 } // namespace zelto
