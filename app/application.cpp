@@ -52,8 +52,7 @@ constexpr int StudyMistakeStatus = 2;
 // What opens each role's questionnaire, in the order of AllQuestionnaireRoles.
 constexpr std::array<void (Questionnaires::*)(), QuestionnaireRoleCount> Openers{
     &Questionnaires::openStartOfResearch, &Questionnaires::openStartOfWork,
-    &Questionnaires::openBreak, &Questionnaires::openEndOfWork,
-    &Questionnaires::openEndOfResearch};
+    &Questionnaires::openBreak, &Questionnaires::openEndOfWork, &Questionnaires::openEndOfResearch};
 
 void (Questionnaires::*opener(QuestionnaireRole role))()
 {
@@ -183,7 +182,8 @@ void Application::registerReminders()
             };
         }
         if (!registerReminder(*m_scheduler, *m_prompter, std::move(reminder)))
-            errorLine(QStringLiteral("The reminder at %1 could not be set").arg(studyReminder.time));
+            errorLine(
+                QStringLiteral("The reminder at %1 could not be set").arg(studyReminder.time));
     }
 }
 
@@ -230,8 +230,8 @@ void Application::buildReadingsPath()
             prompter->put(question, true, [q] { q->openBreak(); });
         };
     }
-    m_breakCheck = std::make_unique<BreakCheck>(
-        m_record, *m_options.clock, std::move(putBreakPrompt));
+    m_breakCheck
+        = std::make_unique<BreakCheck>(m_record, *m_options.clock, std::move(putBreakPrompt));
 
     BreakCheck* breakCheck = m_breakCheck.get();
     MonitorPipeline::Hooks hooks;

@@ -2,6 +2,7 @@
 
 #include "base/prompt.h"
 #include "base/uithread.h"
+#include "questionnaire/study.h"
 #include "reminders/reminders.h"
 
 #include <QApplication>
@@ -19,6 +20,23 @@
 using namespace zelto;
 
 namespace {
+
+// The built-in study's workday reminders, opening `open`.
+Reminder builtInReminder(int index, std::function<void()> open)
+{
+    const StudyReminder& r = builtInStudy().reminders.at(index);
+    return Reminder{r.time, r.question.text, r.opensOnYes, std::move(open), {}};
+}
+void remindStartOfWork(Prompter& prompter, std::function<void()> open)
+{
+    remind(prompter, builtInReminder(0, std::move(open)));
+}
+void remindEndOfWork(Prompter& prompter, std::function<void()> open)
+{
+    remind(prompter, builtInReminder(1, std::move(open)));
+}
+const QString StartOfWorkQuestion = builtInStudy().reminders.at(0).question.text;
+const QString EndOfWorkQuestion = builtInStudy().reminders.at(1).question.text;
 
 template <typename T> bool isReady(const std::future<T>& f)
 {

@@ -91,7 +91,8 @@ void answerAndSave(AppFixture& f, QuestionnairePopup* window, int seed)
     for (qsizetype i = 0; i < window->sliders().size(); ++i)
         window->sliders().at(i)->setValue(static_cast<int>((i + seed) % 5) - 2);
     if (window->startEntry() && window->startEntry()->isEnabled())
-        QTest::keyClicks(window->startEntry(), QStringLiteral("10:%1").arg(seed, 2, 10, QChar('0')));
+        QTest::keyClicks(
+            window->startEntry(), QStringLiteral("10:%1").arg(seed, 2, 10, QChar('0')));
     if (window->endEntry() && window->endEntry()->isEnabled())
         QTest::keyClicks(window->endEntry(), QStringLiteral("10:%1").arg(seed + 20));
     QTest::mouseClick(window->saveButton(), Qt::LeftButton);
@@ -120,7 +121,7 @@ QByteArray saveEveryQuestionnaire(AppFixture& f, QList<QSize>& sizes)
 
 } // namespace
 
-class TestStudy : public QObject {
+class TestStudyRun : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -136,10 +137,10 @@ private Q_SLOTS:
     void exampleStudyWritesTheBuiltInRows();
 };
 
-void TestStudy::buttonsFollowTheStudy_data()
+void TestStudyRun::buttonsFollowTheStudy_data()
 {
     QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("text");  // empty: hidden
+    QTest::addColumn<QString>("text"); // empty: hidden
     QTest::newRow("kept: Start of Research") << 0 << "Start of Research";
     QTest::newRow("replaced: Start of Work") << 1 << "Morning";
     QTest::newRow("replaced: Break") << 2 << "Pause";
@@ -147,7 +148,7 @@ void TestStudy::buttonsFollowTheStudy_data()
     QTest::newRow("removed: End of Research") << 4 << "";
 }
 
-void TestStudy::buttonsFollowTheStudy()
+void TestStudyRun::buttonsFollowTheStudy()
 {
     QFETCH(int, index);
     QFETCH(QString, text);
@@ -161,7 +162,7 @@ void TestStudy::buttonsFollowTheStudy()
     }
 }
 
-void TestStudy::removedQuestionnaireOpensNothing()
+void TestStudyRun::removedQuestionnaireOpensNothing()
 {
     AppFixture f(AppFixture::Prompt::Scripted, pilot());
     f.app().questionnaires().openEndOfResearch();
@@ -170,7 +171,7 @@ void TestStudy::removedQuestionnaireOpensNothing()
     QVERIFY(!QFileInfo::exists(QuestionnaireRows));
 }
 
-void TestStudy::replacedQuestionnaireShowsAndSavesItsOwn()
+void TestStudyRun::replacedQuestionnaireShowsAndSavesItsOwn()
 {
     AppFixture f(AppFixture::Prompt::Scripted, pilot());
     QuestionnairePopup* window = openBy(f, f.root().startOfWorkButton());
@@ -182,9 +183,9 @@ void TestStudy::replacedQuestionnaireShowsAndSavesItsOwn()
     QVERIFY(labels.contains(QStringLiteral("How did you travel to work?")));
     QVERIFY(labels.contains(QStringLiteral("I slept at least seven hours:  ")));
     QVERIFY(labels.contains(QStringLiteral("I feel fresh:")));
-    QCOMPARE(optionTexts(window), (QStringList{QStringLiteral("On foot"),
-                                      QStringLiteral("By bike     (or scooter)"),
-                                      QStringLiteral("By car, bus or train")}));
+    QCOMPARE(optionTexts(window),
+        (QStringList{QStringLiteral("On foot"), QStringLiteral("By bike     (or scooter)"),
+            QStringLiteral("By car, bus or train")}));
     QCOMPARE(window->sliders().size(), 2);
     QVERIFY(!window->startEntry());
     // No size of its own: as tall as its content, which fits without scrolling.
@@ -202,15 +203,15 @@ void TestStudy::replacedQuestionnaireShowsAndSavesItsOwn()
                    "2024-03-05_09:14:00\"\r\n"));
 }
 
-void TestStudy::copyOfTheStudyFileKeptOnce()
+void TestStudyRun::copyOfTheStudyFileKeptOnce()
 {
     const QByteArray bytes = pilot();
     const QString name = studyCopyName(bytes);
     QVERIFY(name.startsWith(QStringLiteral("study-")));
     {
         AppFixture f(AppFixture::Prompt::Scripted, bytes);
-        QCOMPARE(QDir(QStringLiteral("DATA")).entryList(QDir::Files | QDir::Hidden),
-            QStringList{name});
+        QCOMPARE(
+            QDir(QStringLiteral("DATA")).entryList(QDir::Files | QDir::Hidden), QStringList{name});
         QCOMPARE(f.dir().read(QStringLiteral("DATA/") + name), bytes);
         QVERIFY(f.root().warningLine()->isHidden());
     }
@@ -226,14 +227,13 @@ void TestStudy::copyOfTheStudyFileKeptOnce()
     QVERIFY(again.root().warningLine()->isHidden());
 }
 
-void TestStudy::failedCopyIsTold()
+void TestStudyRun::failedCopyIsTold()
 {
     const QByteArray bytes = pilot();
     const QString copy = QStringLiteral("DATA/") + studyCopyName(bytes);
     StderrCapture errors;
     // A folder where the copy belongs.
-    AppFixture f(
-        AppFixture::Prompt::Scripted, bytes, [&] { QVERIFY(QDir().mkpath(copy)); });
+    AppFixture f(AppFixture::Prompt::Scripted, bytes, [&] { QVERIFY(QDir().mkpath(copy)); });
     const QString line = QStringLiteral("The study file could not be copied into DATA/: %1: "
                                         "something other than a file is in the way")
                              .arg(copy);
@@ -243,7 +243,7 @@ void TestStudy::failedCopyIsTold()
     QTRY_VERIFY2(errors.lines().contains(line), errors.bytes().constData());
 }
 
-void TestStudy::builtInStudyWritesNothingAtStart()
+void TestStudyRun::builtInStudyWritesNothingAtStart()
 {
     AppFixture f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.root()));
@@ -252,9 +252,9 @@ void TestStudy::builtInStudyWritesNothingAtStart()
     QVERIFY(!QFileInfo::exists(QStringLiteral("DATA")));
 }
 
-void TestStudy::reminderOpensWhatItSays_data()
+void TestStudyRun::reminderOpensWhatItSays_data()
 {
-    QTest::addColumn<QDateTime>("savedAt");  // invalid: never saved
+    QTest::addColumn<QDateTime>("savedAt"); // invalid: never saved
     QTest::addColumn<QStringList>("asked");
     QTest::addColumn<QString>("opened");
 
@@ -266,11 +266,10 @@ void TestStudy::reminderOpensWhatItSays_data()
     QTest::newRow("saved yesterday: asked")
         << QDateTime(QDate(2024, 3, 5), QTime(16, 0, 0)) << both << "MORNING";
     QTest::newRow("saved today: no box, Yes to the evening reminder opens End of Work")
-        << QDateTime(QDate(2024, 3, 6), QTime(0, 0, 0)) << QStringList{EveningQuestion}
-        << "EOD";
+        << QDateTime(QDate(2024, 3, 6), QTime(0, 0, 0)) << QStringList{EveningQuestion} << "EOD";
 }
 
-void TestStudy::reminderOpensWhatItSays()
+void TestStudyRun::reminderOpensWhatItSays()
 {
     QFETCH(QDateTime, savedAt);
     QFETCH(QStringList, asked);
@@ -292,7 +291,7 @@ void TestStudy::reminderOpensWhatItSays()
     QCOMPARE(f.prompt().asked(), asked);
 }
 
-void TestStudy::exampleStudyWritesTheBuiltInRows()
+void TestStudyRun::exampleStudyWritesTheBuiltInRows()
 {
     QByteArray builtIn;
     QList<QSize> builtInSizes;
@@ -308,7 +307,8 @@ void TestStudy::exampleStudyWritesTheBuiltInRows()
     for (QPushButton* button : buttons(f))
         texts << button->text();
     QCOMPARE(texts,
-        (QStringList{"Start of Research", "Start of Work", "Break", "End of Work", "End of Research"}));
+        (QStringList{
+            "Start of Research", "Start of Work", "Break", "End of Work", "End of Research"}));
     QList<QSize> sizes;
     const QByteArray fromExample = saveEveryQuestionnaire(f, sizes);
     QVERIFY(!QTest::currentTestFailed());
@@ -319,5 +319,5 @@ void TestStudy::exampleStudyWritesTheBuiltInRows()
     QCOMPARE(fromExample, builtIn);
 }
 
-QTEST_MAIN(TestStudy)
-#include "tst_study.moc"
+QTEST_MAIN(TestStudyRun)
+#include "tst_studyrun.moc"
