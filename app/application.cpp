@@ -59,10 +59,10 @@ void (Questionnaires::*opener(QuestionnaireRole role))()
     return Openers.at(static_cast<std::size_t>(role));
 }
 
-// While the platform starts only to show a study file's mistake: Qt's own
-// lines stay out of standard error, where the mistake already stands, and a
-// platform that cannot start (no display) ends the program at once, with the
-// mistake's status instead of an abort.
+// While the platform starts only to show a study file's mistake, and while it
+// shows: Qt's own lines stay out of standard error, where the mistake stands
+// alone, and a platform that cannot start (no display) ends the program at
+// once, with the mistake's status instead of an abort.
 void quietPlatformStart(QtMsgType type, const QMessageLogContext&, const QString&)
 {
     if (type == QtFatalMsg) {
@@ -87,12 +87,14 @@ int refuseStudy(int& argc, char** argv, const StudyMistake& mistake,
     const QString message = mistake.message();
     errorLine(message);
     const QtMessageHandler previous = qInstallMessageHandler(quietPlatformStart);
-    QApplication app(argc, argv);
+    {
+        QApplication app(argc, argv);
+        if (show)
+            show(message);
+        else
+            showMistakeBox(message);
+    }
     qInstallMessageHandler(previous);
-    if (show)
-        show(message);
-    else
-        showMistakeBox(message);
     return StudyMistakeStatus;
 }
 
