@@ -100,8 +100,8 @@ void answerAndSave(AppFixture& f, QuestionnairePopup* window, int seed)
 }
 
 // Every questionnaire that has a button, each answered and saved once, a
-// minute apart; returns the questionnaire file's bytes, and adds the size of
-// each window to `sizes`.
+// minute apart; returns the questionnaire file's bytes, and adds the size
+// each window wants and the size it got to `sizes`.
 QByteArray saveEveryQuestionnaire(AppFixture& f, QList<QSize>& sizes)
 {
     int seed = 0;
@@ -110,8 +110,9 @@ QByteArray saveEveryQuestionnaire(AppFixture& f, QList<QSize>& sizes)
             continue;
         f.clock().advance(60);
         QuestionnairePopup* window = openBy(f, button);
-        if (window)
-            sizes << window->size();
+        const QuestionnaireDefinition* definition = f.app().questionnaires().current();
+        if (window && definition)
+            sizes << QSize(definition->width, definition->height) << window->size();
         answerAndSave(f, window, ++seed);
         if (QTest::currentTestFailed())
             return {};
@@ -312,8 +313,10 @@ void TestStudyRun::exampleStudyWritesTheBuiltInRows()
     QList<QSize> sizes;
     const QByteArray fromExample = saveEveryQuestionnaire(f, sizes);
     QVERIFY(!QTest::currentTestFailed());
-    QCOMPARE(sizes.size(), 5);
+    QCOMPARE(sizes.size(), 10);
     QCOMPARE(sizes, builtInSizes);
+    QCOMPARE(builtInSizes.at(0), QSize(530, 950));
+    QCOMPARE(builtInSizes.at(6), QSize(530, 590));
     // 8 + 6 + 3 + 4 + 6 rows.
     QCOMPARE(builtIn.count("\r\n"), 27);
     QCOMPARE(fromExample, builtIn);
