@@ -23,12 +23,12 @@ const QString endOfWork = QStringLiteral("Hi! Is your workday almost over and wo
                                          " you like to fill in the 'End of Work' questionnaire?");
 
 // The two workday reminders as the built-in study has them.
-Reminder startOfWorkReminder(std::function<void()> open)
+Reminder makeStartOfWork(std::function<void()> open)
 {
     return Reminder{QStringLiteral("10:03:50"), startOfWork, false, std::move(open), {}};
 }
 
-Reminder endOfWorkReminder(std::function<void()> open)
+Reminder makeEndOfWork(std::function<void()> open)
 {
     return Reminder{QStringLiteral("16:30:00"), endOfWork, true, std::move(open), {}};
 }
@@ -106,8 +106,7 @@ void TestReminders::reminderBranches()
     // Reminders run on the scheduler task, never on the UI thread, and
     // return without waiting for the answer.
     std::future<void> reminder = std::async(std::launch::async, [&] {
-        remind(prompter,
-            endOfWorkReminder ? endOfWorkReminder(openEow) : startOfWorkReminder(openSod));
+        remind(prompter, endOfWorkReminder ? makeEndOfWork(openEow) : makeStartOfWork(openSod));
     });
     QTRY_VERIFY(isReady(reminder));
 
@@ -155,7 +154,7 @@ void TestReminders::skipAskedAtTheReminderTime()
     Prompter prompter(ui, prompt, window);
     int opened = 0;
     int skipAsked = 0;
-    Reminder reminder = startOfWorkReminder([&] { ++opened; });
+    Reminder reminder = makeStartOfWork([&] { ++opened; });
     reminder.skip = [&] {
         ++skipAsked;
         return skip;
@@ -191,8 +190,8 @@ void TestReminders::registeredAtTheirTimesInOrder()
     Prompter prompter(ui, prompt, window);
     int sodOpened = 0;
     int eowOpened = 0;
-    QVERIFY(registerReminder(scheduler, prompter, startOfWorkReminder([&] { ++sodOpened; })));
-    QVERIFY(registerReminder(scheduler, prompter, endOfWorkReminder([&] { ++eowOpened; })));
+    QVERIFY(registerReminder(scheduler, prompter, makeStartOfWork([&] { ++sodOpened; })));
+    QVERIFY(registerReminder(scheduler, prompter, makeEndOfWork([&] { ++eowOpened; })));
     QCOMPARE(scheduler.jobCount(), 2);
 
     // Polled from a background thread, as the scheduler task does; every
@@ -245,7 +244,7 @@ void TestReminders::refused()
     ScriptedPrompt prompt;
     FakeStayOnTop window;
     Prompter prompter(ui, prompt, window);
-    Reminder reminder = startOfWorkReminder({});
+    Reminder reminder = makeStartOfWork({});
     reminder.time = time;
     if (withOpening)
         reminder.open = [] {};
