@@ -25,6 +25,7 @@ class SchedulerThread;
 class Questionnaires;
 class Recorder;
 class SensorLink;
+struct Study;
 class SerialPorts;
 class WindowStayOnTop;
 class YesNoPrompt;
@@ -40,6 +41,12 @@ struct AppOptions {
     std::shared_ptr<Clock> clock;
     // Runs once start-up is complete, just before the event loop.
     std::function<void(class Application&)> started;
+    // The study the program runs: its buttons, questionnaires, break question
+    // and reminders. Empty: the built-in study. runApplication loads it.
+    std::shared_ptr<const Study> study;
+    // Shows a study file's mistake to the participant and returns once it was
+    // seen. Empty: a message box.
+    std::function<void(const QString& message)> showStudyMistake;
 };
 
 // The running program: wires the parts together in their fixed start-up
@@ -69,6 +76,7 @@ public:
     Prompter& prompter() { return *m_prompter; }
     Recorder& recorder() { return *m_recorder; }
     DailyScheduler& scheduler() { return *m_scheduler; }
+    const Study& study() const { return *m_study; }
 
     // The close request of the main window, and the interrupt signal: the
     // event loop ends, and with it the program.
@@ -77,6 +85,7 @@ public:
 private:
     // The start-up steps, in the order the constructor runs them.
     void createMainWindow();
+    void keepStudyCopy();
     void registerReminders();
     void connectQuestionnaireButtons();
     void buildReadingsPath();
@@ -86,6 +95,7 @@ private:
     // Started first and stopped last, so every other part's lines go through it.
     DiagnosticWriter m_diagnostics;
     AppOptions m_options;
+    std::shared_ptr<const Study> m_study;
     std::unique_ptr<UiThread> m_ui;
     std::unique_ptr<InterruptWatch> m_interrupt;
     std::unique_ptr<Appearance> m_appearance;
@@ -105,8 +115,11 @@ private:
     bool m_shutDown = false;
 };
 
-// The program's entry: installs the interrupt handler, creates the
-// application and runs it. Returns the exit status.
+// The program's entry: installs the interrupt handler, loads the study
+// (unless `options` brings one), creates the application and runs it.
+// Returns the exit status. A study file with a mistake ends it with status 2
+// before anything is written: the mistake goes to standard error and, when a
+// display can be used, to the participant (showStudyMistake).
 int runApplication(int& argc, char** argv, AppOptions options = {});
 
 } // namespace zelto
