@@ -41,7 +41,7 @@ void TestRecordingFlow::everyReadingBecomesOneRowInOrder()
     QVERIFY(!QFile::exists(QStringLiteral("DATA")));
     f.connectCushion();
     QCOMPARE(
-        f.app().connection().recordingFile(), QStringLiteral("DATA/2024-03-05-0914_recording.csv"));
+        f.app().recordingFile(), QStringLiteral("DATA/2024-03-05-0914_recording.csv"));
 
     std::vector<double> readings;
     QStringList expected;
@@ -111,7 +111,7 @@ void TestRecordingFlow::twoConnectionsInOneMinuteShareTheFile()
     f.pressConnectToggle();
     QVERIFY(f.send({6}));
     QCOMPARE(
-        f.app().connection().recordingFile(), QStringLiteral("DATA/2024-03-05-0915_recording.csv"));
+        f.app().recordingFile(), QStringLiteral("DATA/2024-03-05-0915_recording.csv"));
     QTRY_COMPARE(readingAndLabelColumns(f.recording()), QStringList{"6.0,Recording..."});
 }
 

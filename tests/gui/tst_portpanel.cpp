@@ -14,6 +14,7 @@
 #include "sensor/portconnection.h"
 #include "sensor/sensorlink.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
@@ -22,8 +23,6 @@
 #include <QScrollArea>
 #include <QSerialPort>
 #include <QtTest>
-
-#include <sys/resource.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -57,15 +56,6 @@ QStringList entryTexts(const QList<QRadioButton*>& entries)
     for (const QRadioButton* e : entries)
         texts << e->text();
     return texts;
-}
-
-// User and system time of the whole process, all threads.
-double cpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // A click where a participant would click: at the widget's centre, delivered
@@ -297,7 +287,7 @@ void TestPortPanel::connectShowsLabelsOfTheWindows()
         QVERIFY2(!entry->isEnabled(), qPrintable(entry->text()));
     QVERIFY(fx.entry(QStringLiteral("cushion"))->isChecked());
     QVERIFY(fx.app().connection().isConnected());
-    QCOMPARE(fx.app().connection().recordingFile(),
+    QCOMPARE(fx.app().recordingFile(),
         QStringLiteral("DATA/2024-03-05-0914_recording.csv"));
     const int before = static_cast<int>(fx.output().lines().size());
 
@@ -479,7 +469,7 @@ void TestPortPanel::reconnectCarriesTheWindowOver()
 {
     AppFixture fx;
     fx.connectCushion();
-    const QString firstFile = fx.app().connection().recordingFile();
+    const QString firstFile = fx.app().recordingFile();
     const int before = static_cast<int>(fx.output().lines().size());
 
     QVERIFY(fx.send(readingWindow(300500.7, 301000)));
@@ -495,7 +485,7 @@ void TestPortPanel::reconnectCarriesTheWindowOver()
     fx.clock().advance(60); // a new minute, so a new recording file
     fx.pressConnectToggle();
     QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Disconnect"));
-    const QString secondFile = fx.app().connection().recordingFile();
+    const QString secondFile = fx.app().recordingFile();
     QCOMPARE(secondFile, QStringLiteral("DATA/2024-03-05-0915_recording.csv"));
 
     QVERIFY(fx.send({sitting.begin() + 50, sitting.end()}));
@@ -550,8 +540,9 @@ void TestPortPanel::unopenablePort()
     QVERIFY(!fx.app().connection().isConnected());
     for (QRadioButton* entry : fx.app().portPanel().entries())
         QVERIFY(entry->isEnabled());
-    QVERIFY(
-        !QFile::exists(fx.dir().path() + QLatin1Char('/') + fx.app().connection().recordingFile()));
+    // No connection started, so no recording file was named or made.
+    QCOMPARE(fx.app().recordingFile(), QString());
+    QCOMPARE(QDir(fx.dir().path() + QStringLiteral("/DATA")).entryList(QDir::Files), QStringList());
 
     // Once the device is there and free, the same choice connects, and the
     // reason of the failed attempt no longer shows.
@@ -575,7 +566,7 @@ void TestPortPanel::unpluggedDeviceComesBack()
     QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Disconnect"));
     QVERIFY(fx.send(repeatedReading(1000, 10)));
     QTRY_COMPARE(completeRowCount(fx.recording()), 10);
-    const QString file = fx.app().connection().recordingFile();
+    const QString file = fx.app().recordingFile();
 
     // Unplugged: the link goes first, so no other terminal can take the
     // device's number while it is away.
@@ -584,12 +575,14 @@ void TestPortPanel::unpluggedDeviceComesBack()
     QTRY_COMPARE(fx.status(), zelto::LineFailureText);
 
     // Nothing to await: this shows that the reader does not spin while the
-    // device is away, so it must let a few of its looks for it pass.
-    const double cpuBefore = cpuSeconds();
+    // device is away, so it must let a few of its looks for it pass. The
+    // reading thread wakes once per look (one a second), not in a loop.
+    const std::uint64_t wakeUpsBefore = fx.app().link().wakeUps();
     QTest::qWait(zelto::SerialReader::ReopenIntervalMs * 3 / 2);
-    const double cpuUsed = cpuSeconds() - cpuBefore;
-    QVERIFY2(cpuUsed < 0.3,
-        qPrintable(QStringLiteral("%1 s of CPU time while the device was away").arg(cpuUsed)));
+    const std::uint64_t wakeUps = fx.app().link().wakeUps() - wakeUpsBefore;
+    QVERIFY2(wakeUps >= 1 && wakeUps <= 3,
+        qPrintable(QStringLiteral("%1 wake-ups of the reading thread while the device was away")
+                       .arg(wakeUps)));
     QCOMPARE(fx.status(), zelto::LineFailureText);
     QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Disconnect"));
 
@@ -599,7 +592,7 @@ void TestPortPanel::unpluggedDeviceComesBack()
     // Lines sent before the port is opened again are discarded by the opening,
     // so keep sending until one arrives.
     QTRY_VERIFY_WITH_TIMEOUT((fx.send({8000}), completeRowCount(fx.recording()) > 10), 5000);
-    QCOMPARE(fx.app().connection().recordingFile(), file);
+    QCOMPARE(fx.app().recordingFile(), file);
     QVERIFY(fx.send(repeatedReading(9000, 3)));
     QTRY_COMPARE(readingColumn(fx.recording()).mid(completeRowCount(fx.recording()) - 3),
         QStringList(3, QStringLiteral("9000.0")));
