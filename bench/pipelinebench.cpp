@@ -208,8 +208,8 @@ struct Road {
 struct Figures {
     double feed = 0; // seconds until the terminal took the last line
     double wall = 0;
-    double cpu = 0;     // of the road, the feeding thread excluded
-    double catCpu = -1; // of `cat` copying the same feed, when it ran beside the road
+    double cpu = 0;          // of the road, the feeding thread excluded
+    double catCpu = -1;      // of `cat` copying the same feed, when it ran beside the road
     double connectMs = 0;    // how long Connect held the calling thread
     double disconnectMs = 0; // and Disconnect
     long peakKiB = 0;

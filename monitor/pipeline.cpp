@@ -72,9 +72,8 @@ void MonitorPipeline::readings(std::vector<double>&& values)
     for (double& time : times)
         time = m_clock.epochSeconds();
     m_queued += values.size();
-    m_recorder.submitWork(
-        [this, values = std::move(values), times = std::move(times)](
-            std::vector<RecordingRow>& rows) { classify(values, times, rows); });
+    m_recorder.submitWork([this, values = std::move(values), times = std::move(times)](
+                              std::vector<RecordingRow>& rows) { classify(values, times, rows); });
 }
 
 void MonitorPipeline::lineFailed()
@@ -85,8 +84,8 @@ void MonitorPipeline::lineFailed()
     });
 }
 
-void MonitorPipeline::classify(
-    const std::vector<double>& values, const std::vector<double>& times, std::vector<RecordingRow>& rows)
+void MonitorPipeline::classify(const std::vector<double>& values, const std::vector<double>& times,
+    std::vector<RecordingRow>& rows)
 {
     const std::size_t count = values.size();
     std::size_t i = 0;

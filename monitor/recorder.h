@@ -126,7 +126,7 @@ private:
 
     WorkQueue<Incoming> m_incoming;
     std::vector<RecordingRow> m_built; // recorder thread only: rows built by work
-    std::deque<Chunk> m_backlog; // recorder thread only
+    std::deque<Chunk> m_backlog;       // recorder thread only
     std::atomic<std::size_t> m_backlogSize{0};
     std::atomic<std::uint64_t> m_dropped{0};
     std::uint64_t m_droppedReported = 0;

@@ -3,6 +3,7 @@
 // pseudo-terminal as the cushion.
 
 #include "appfixture.h"
+#include "monitor/classifierconstants.h"
 #include "procinfo.h"
 #include "readingwindow.h"
 #include "recordhold.h"
@@ -287,8 +288,7 @@ void TestPortPanel::connectShowsLabelsOfTheWindows()
         QVERIFY2(!entry->isEnabled(), qPrintable(entry->text()));
     QVERIFY(fx.entry(QStringLiteral("cushion"))->isChecked());
     QVERIFY(fx.app().connection().isConnected());
-    QCOMPARE(fx.app().recordingFile(),
-        QStringLiteral("DATA/2024-03-05-0914_recording.csv"));
+    QCOMPARE(fx.app().recordingFile(), QStringLiteral("DATA/2024-03-05-0914_recording.csv"));
     const int before = static_cast<int>(fx.output().lines().size());
 
     // One reading short of the first window end: no label yet.
@@ -325,12 +325,12 @@ void TestPortPanel::connectShowsLabelsOfTheWindows()
     }
 
     // Each window's closing row carries the label of its own window.
-    QTRY_COMPARE(completeRowCount(fx.recording()), 4 * 88);
+    QTRY_COMPARE(completeRowCount(fx.recording()), 4 * WindowReadings);
     const QStringList labels = labelColumn(fx.recording());
-    QCOMPARE(labels.at(88 - 1), QStringLiteral("Recording..."));
-    QCOMPARE(labels.at(3 * 88 - 2), QStringLiteral("Recording..."));
-    QCOMPARE(labels.at(3 * 88 - 1), QStringLiteral("standing"));
-    QCOMPARE(labels.at(4 * 88 - 1), QStringLiteral("sitting"));
+    QCOMPARE(labels.at(WindowReadings - 1), QStringLiteral("Recording..."));
+    QCOMPARE(labels.at(3 * WindowReadings - 2), QStringLiteral("Recording..."));
+    QCOMPARE(labels.at(3 * WindowReadings - 1), QStringLiteral("standing"));
+    QCOMPARE(labels.at(4 * WindowReadings - 1), QStringLiteral("sitting"));
 }
 
 void TestPortPanel::failedLine_data()
@@ -377,8 +377,8 @@ void TestPortPanel::failedLine()
     QVERIFY(fx.send({1000}));
     QTRY_COMPARE(fx.status(), QStringLiteral("Recording..."));
     QCOMPARE(windowLines(fx.output().lines().mid(before)), QStringList{"1000 1000000 -200000 0"});
-    QTRY_COMPARE(completeRowCount(fx.recording()), 88);
-    QCOMPARE(readingColumn(fx.recording()), QStringList(88, QStringLiteral("1000.0")));
+    QTRY_COMPARE(completeRowCount(fx.recording()), WindowReadings);
+    QCOMPARE(readingColumn(fx.recording()), QStringList(WindowReadings, QStringLiteral("1000.0")));
 }
 
 void TestPortPanel::disconnectReleasesThePort()
@@ -425,8 +425,9 @@ void TestPortPanel::disconnectReleasesThePort()
     QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Disconnect"));
     QVERIFY(fx.entry(QStringLiteral("None"))->isChecked());
     QVERIFY(fx.send(repeatedReading(4000, 5)));
-    QTRY_COMPARE(completeRowCount(fx.recording()), 88 + 5);
-    QCOMPARE(readingColumn(fx.recording()).mid(88), QStringList(5, QStringLiteral("4000.0")));
+    QTRY_COMPARE(completeRowCount(fx.recording()), WindowReadings + 5);
+    QCOMPARE(readingColumn(fx.recording()).mid(WindowReadings),
+        QStringList(5, QStringLiteral("4000.0")));
 }
 
 void TestPortPanel::disconnectFromSilentDevice()
@@ -478,7 +479,7 @@ void TestPortPanel::reconnectCarriesTheWindowOver()
     QTRY_COMPARE(fx.status(), QStringLiteral("standing"));
     const std::vector<double> sitting = readingWindow(300300.4, 299000);
     QVERIFY(fx.send({sitting.begin(), sitting.begin() + 50}));
-    QTRY_COMPARE(completeRowCount(fx.recording()), 3 * 88 + 50);
+    QTRY_COMPARE(completeRowCount(fx.recording()), 3 * WindowReadings + 50);
 
     fx.pressConnectToggle();
     QCOMPARE(fx.status(), QStringLiteral("Awaiting connection..."));
@@ -495,7 +496,7 @@ void TestPortPanel::reconnectCarriesTheWindowOver()
             "800100 301000.0 799000.0 0", "300300 301000.0 802000.0 1"}));
 
     QTRY_COMPARE(completeRowCount(fx.dir().read(secondFile)), 38);
-    QCOMPARE(completeRowCount(fx.dir().read(firstFile)), 3 * 88 + 50);
+    QCOMPARE(completeRowCount(fx.dir().read(firstFile)), 3 * WindowReadings + 50);
     const QStringList labels = labelColumn(fx.dir().read(secondFile));
     QCOMPARE(labels.first(), QStringLiteral("standing"));
     QCOMPARE(labels.last(), QStringLiteral("sitting"));
@@ -656,7 +657,7 @@ void TestPortPanel::fastFeed()
 
     QTRY_COMPARE_WITH_TIMEOUT(completeRowCount(fx.recording()), Lines, 20000);
     QCOMPARE(readingColumn(fx.recording()), expected);
-    QTRY_COMPARE(windowLines(fx.output().lines().mid(before)).size(), Lines / 88);
+    QTRY_COMPARE(windowLines(fx.output().lines().mid(before)).size(), Lines / WindowReadings);
     QCOMPARE(windowLines(fx.output().lines().mid(before)).first(),
         QStringLiteral("44 1000000 -200000 0"));
 }
@@ -675,7 +676,7 @@ void TestPortPanel::lossShownAfterTheWindowsBeforeIt()
     const qint64 readBefore = bytesReadByThreads("sensor link");
     QVERIFY(readBefore >= 0);
     QByteArray lines;
-    for (int i = 0; i < 3 * 88; ++i)
+    for (int i = 0; i < 3 * WindowReadings; ++i)
         lines += "1000.0\r\n";
     QVERIFY(fx.sendLines(lines));
     // The reading thread has taken every line out of the terminal; what it
@@ -689,7 +690,7 @@ void TestPortPanel::lossShownAfterTheWindowsBeforeIt()
     hold.release();
 
     QTRY_COMPARE(windowLines(fx.output().lines()).size(), 3);
-    QTRY_COMPARE(completeRowCount(fx.recording()), 3 * 88);
+    QTRY_COMPARE(completeRowCount(fx.recording()), 3 * WindowReadings);
     QTRY_COMPARE(fx.status(), zelto::LineFailureText);
     QCoreApplication::processEvents();
     QCOMPARE(fx.status(), zelto::LineFailureText);

@@ -4,6 +4,8 @@
 #include "base/uithread.h"
 #include "reminders/reminders.h"
 
+#include "futures.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -19,11 +21,6 @@
 using namespace zelto;
 
 namespace {
-
-template <typename T> bool isReady(const std::future<T>& f)
-{
-    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
 
 // The visible box showing `text`, if there is exactly one.
 QMessageBox* box(const QString& text)

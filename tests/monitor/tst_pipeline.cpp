@@ -2,6 +2,7 @@
 // classifier step and the recorder on the recording thread, writing into a
 // temporary folder, and hooks that note what the window would be told.
 
+#include "monitor/classifierconstants.h"
 #include "monitor/pipeline.h"
 
 #include "monitor/recorder.h"
@@ -92,10 +93,7 @@ struct Rig {
     Recorder recorder;
     MonitorPipeline pipeline{record, clock, recorder, log.hooks()};
 
-    void hand(const std::vector<double>& values)
-    {
-        pipeline.readings(std::vector<double>(values));
-    }
+    void hand(const std::vector<double>& values) { pipeline.readings(std::vector<double>(values)); }
 };
 
 // 1000.25, 1001.25, ...: distinct readings, all in one band, so every row
@@ -154,7 +152,7 @@ void TestPipeline::rowsInOrderByteForByte()
     }
     QTRY_COMPARE(rig.dir.read(kFile), countingRows(0, handed));
     // One window end per 88 readings, on standard output and at the hooks.
-    QTRY_COMPARE(rig.log.events(kWindowsAndFailures).size(), handed / 88);
+    QTRY_COMPARE(rig.log.events(kWindowsAndFailures).size(), handed / WindowReadings);
     QCOMPARE(rig.output.lines(),
         (QStringList{
             "1043 1000000 -200000 0", "1131 1087.25 1087.25 0", "1219 1087.25 1175.25 0"}));
@@ -288,8 +286,8 @@ void TestPipeline::stopWritesEverythingQueued()
     rig.pipeline.stop();
 
     QCOMPARE(rig.dir.read(kFile), countingRows(0, Readings));
-    QCOMPARE(rig.log.events(kWindowsAndFailures).size(), Readings / 88);
-    QCOMPARE(rig.output.lines().size(), Readings / 88);
+    QCOMPARE(rig.log.events(kWindowsAndFailures).size(), Readings / WindowReadings);
+    QCOMPARE(rig.output.lines().size(), Readings / WindowReadings);
     QCOMPARE(rig.pipeline.queued(), std::size_t(0));
     QCOMPARE(rig.recorder.dropped(), std::uint64_t(0));
 }

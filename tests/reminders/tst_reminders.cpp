@@ -5,6 +5,7 @@
 #include "reminders/dailyscheduler.h"
 
 #include "fakeclock.h"
+#include "futures.h"
 #include "scriptedprompt.h"
 
 #include <QTest>
@@ -21,11 +22,6 @@ const QString startOfWork = QStringLiteral(
     "Goodmorning! Have you already completed today's 'Start of Work' questionnaire?");
 const QString endOfWork = QStringLiteral("Hi! Is your workday almost over and would  \n"
                                          " you like to fill in the 'End of Work' questionnaire?");
-
-bool isReady(const std::future<void>& f)
-{
-    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
 
 // Whether `count` questions were asked and every one has its answer.
 bool answeredAll(const ScriptedPrompt& prompt, int count)

@@ -109,7 +109,8 @@ void TestSchedulerTimer::pollsOnTheUiThreadUntilStopped()
     FakeClock clock(today(QTime(9, 0)));
     DailyScheduler scheduler(clock);
     QList<QThread*> ranOn;
-    QVERIFY(scheduler.registerJob(QStringLiteral("09:00:30"), [&] { ranOn << QThread::currentThread(); }));
+    QVERIFY(scheduler.registerJob(
+        QStringLiteral("09:00:30"), [&] { ranOn << QThread::currentThread(); }));
     SchedulerTimer timer(scheduler, 10ms);
     timer.start();
     clock.set(today(QTime(9, 1)));

@@ -60,15 +60,13 @@ int main(int argc, char** argv)
     if (paths.isEmpty()) {
         cushion = std::make_unique<zelto::sim::SimulatedCushion>();
         if (!cushion->isOpen()) {
-            QTextStream(stderr) << "zelto-demo: no simulated cushion: " << cushion->error()
-                                << "\n";
+            QTextStream(stderr) << "zelto-demo: no simulated cushion: " << cushion->error() << "\n";
             cushion.reset();
         }
     }
 
     zelto::AppOptions options;
-    options.ports
-        = std::make_shared<DemoPorts>(cushion ? cushion->devicePath() : QString(), paths);
+    options.ports = std::make_shared<DemoPorts>(cushion ? cushion->devicePath() : QString(), paths);
     if (cushion) {
         // After each press of Connect/Disconnect (the port panel handles it
         // first), the cushion sends while it is the connected port.
@@ -76,8 +74,7 @@ int main(int argc, char** argv)
         options.started = [sender](zelto::Application& application) {
             zelto::PortConnection* connection = &application.connection();
             QObject::connect(application.root().connectButton(), &QPushButton::clicked, [=] {
-                if (connection->isConnected()
-                    && connection->chosenPort() == DemoPorts::simulated())
+                if (connection->isConnected() && connection->chosenPort() == DemoPorts::simulated())
                     sender->start();
                 else
                     sender->stop();
