@@ -31,6 +31,7 @@
 #include <thread>
 
 using zelto::PortPanel;
+using zelto::WindowReadings;
 
 namespace {
 

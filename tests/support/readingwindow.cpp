@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int Sampling = WindowReadings;
+constexpr int Sampling = zelto::WindowReadings;
 
 } // namespace
 
