@@ -96,7 +96,7 @@ private:
     QList<QStringList> m_seen; // UI thread only
 };
 
-// The classifier and the break check wired as the classifier thread wires
+// The classifier and the break check wired as the recording thread wires
 // them: every window end hands its previous and new label to onWindowEnd.
 class Windows {
 public:
@@ -128,7 +128,7 @@ private:
 
 using LabelPair = std::pair<Behaviour, Behaviour>;
 
-// Window ends on a thread of their own, as the classifier thread runs them,
+// Window ends on a thread of their own, as the recording thread runs them,
 // so a window end that waited for the participant shows as that thread not
 // finishing rather than as a hung test.
 std::future<void> windowEnds(BreakCheck& check, std::vector<LabelPair> pairs)
