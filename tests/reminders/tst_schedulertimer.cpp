@@ -20,6 +20,23 @@ using namespace std::chrono_literals;
 
 namespace {
 
+const QString StartOfWorkQuestion = QStringLiteral(
+    "Goodmorning! Have you already completed today's 'Start of Work' questionnaire?");
+const QString EndOfWorkQuestion
+    = QStringLiteral("Hi! Is your workday almost over and would  \n"
+                     " you like to fill in the 'End of Work' questionnaire?");
+
+// The two workday reminders as the built-in study has them, each opening
+// through `open`.
+bool registerWorkdayReminders(
+    DailyScheduler& scheduler, Prompter& prompter, const std::function<void()>& open)
+{
+    return registerReminder(scheduler, prompter,
+               {QStringLiteral("10:03:50"), StartOfWorkQuestion, false, open, {}})
+        && registerReminder(
+            scheduler, prompter, {QStringLiteral("16:30:00"), EndOfWorkQuestion, true, open, {}});
+}
+
 QDateTime today(const QTime& time)
 {
     return QDateTime(QDate(2024, 3, 5), time);
@@ -55,8 +72,7 @@ void TestSchedulerTimer::remindsOnceAfterItsTime()
     FakeStayOnTop window;
     Prompter prompter(ui, prompt, window);
     int opened = 0;
-    QVERIFY(registerReminders(
-        scheduler, prompter, [&] { ++opened; }, [&] { ++opened; }));
+    QVERIFY(registerWorkdayReminders(scheduler, prompter, [&] { ++opened; }));
 
     SchedulerTimer timer(scheduler, 10ms);
     timer.start();
@@ -89,8 +105,7 @@ void TestSchedulerTimer::clockSetForwardRunsBothOnceInOrder()
     FakeStayOnTop window;
     Prompter prompter(ui, prompt, window);
     int opened = 0;
-    QVERIFY(registerReminders(
-        scheduler, prompter, [&] { ++opened; }, [&] { ++opened; }));
+    QVERIFY(registerWorkdayReminders(scheduler, prompter, [&] { ++opened; }));
     SchedulerTimer timer(scheduler, 10ms);
     timer.start();
     QTRY_VERIFY(timer.polls() >= 1);
