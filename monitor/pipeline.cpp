@@ -86,6 +86,8 @@ void MonitorPipeline::run()
                         const double x = batch.values[i];
                         end = classifyReading(s, x);
                         rows.push_back(RecordingRow{batch.file, batch.times[i], x, s.label});
+                        if (m_hooks.tap) // signal window
+                            m_hooks.tap(x, batch.times[i], end ? &s : nullptr);
                         ++i;
                     }
                 });
