@@ -103,7 +103,7 @@ void SignalPlot::paintEvent(QPaintEvent*)
     painter.setPen(QPen(meanColor(), 2));
     const double left = area.left();
     const double right = area.right() + 1;
-    for (const SignalWindow& w : m_view.windows()) {
+    for (const ClosedWindow& w : m_view.windows()) {
         const double from = std::max(left, m_view.xFor(w.start, left, right));
         const double to = std::min(right, m_view.xFor(w.end, left, right));
         if (to >= left && from <= right)

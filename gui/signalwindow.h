@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QGridLayout;
 class QLabel;
 class QTimer;
 
@@ -78,7 +79,7 @@ private:
     QLabel* m_failedLines = nullptr;
     QLabel* m_standing = nullptr;
     QLabel* m_lastReading = nullptr;
-    class QGridLayout* m_figures = nullptr;
+    QGridLayout* m_figures = nullptr;
     int m_figureCount = 0;
 };
 

@@ -158,7 +158,7 @@ std::uint64_t SignalBuffer::readSince(std::uint64_t& next, std::vector<SignalSam
 }
 
 std::uint64_t SignalBuffer::readWindowsSince(
-    std::uint64_t& next, std::vector<SignalWindow>& out) const
+    std::uint64_t& next, std::vector<ClosedWindow>& out) const
 {
     const std::size_t firstOut = out.size();
     std::size_t keptFrom = firstOut;

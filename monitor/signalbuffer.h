@@ -18,7 +18,7 @@ struct SignalSample {
 
 // A closed window of readings: from the time of its first reading to that of
 // its closing reading, with the whole part of its mean as the classifier took it.
-struct SignalWindow {
+struct ClosedWindow {
     double start = 0;
     double end = 0;
     double mean = 0;
@@ -63,7 +63,7 @@ public:
     // past them. Readings already overwritten are skipped; returns how many.
     std::uint64_t readSince(std::uint64_t& next, std::vector<SignalSample>& out) const;
     // The same for closed windows.
-    std::uint64_t readWindowsSince(std::uint64_t& next, std::vector<SignalWindow>& out) const;
+    std::uint64_t readWindowsSince(std::uint64_t& next, std::vector<ClosedWindow>& out) const;
     // The reference values of the last window end.
     SignalReference reference() const;
 

@@ -136,7 +136,7 @@ void SignalView::trim()
         m_bins.begin(), m_bins.end(), [from](const SignalBin& b) { return b.time >= from; });
     m_bins.erase(m_bins.begin(), firstBin);
     const auto firstWindow = std::find_if(m_windows.begin(), m_windows.end(),
-        [from](const SignalWindow& w) { return w.end >= from; });
+        [from](const ClosedWindow& w) { return w.end >= from; });
     m_windows.erase(m_windows.begin(), firstWindow);
     const double secondAgo = m_now - 1;
     const auto firstRecent = std::find_if(

@@ -90,7 +90,7 @@ public:
 
     double now() const { return m_now; }
     const std::vector<SignalBin>& bins() const { return m_bins; }
-    const std::vector<SignalWindow>& windows() const { return m_windows; }
+    const std::vector<ClosedWindow>& windows() const { return m_windows; }
     const SignalReference& reference() const { return m_reference; }
     const SignalFigures& figures() const { return m_figures; }
 
@@ -127,7 +127,7 @@ private:
     std::vector<SignalSample> m_news; // taken from the buffer this frame
     std::vector<SignalBin> m_bins;    // in arrival order
     std::vector<double> m_lastSecond; // times of the readings of the last second
-    std::vector<SignalWindow> m_windows;
+    std::vector<ClosedWindow> m_windows;
     std::optional<double> m_lastReadingTime;
     SignalReference m_reference;
     SignalFigures m_figures;

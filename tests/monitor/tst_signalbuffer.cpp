@@ -196,7 +196,7 @@ void TestSignalBuffer::windowEndsCarryTheClassifiersView()
         buffer.add(x, 100 + i, end ? &state : nullptr);
     }
     std::uint64_t next = 0;
-    std::vector<SignalWindow> windows;
+    std::vector<ClosedWindow> windows;
     QCOMPARE(buffer.readWindowsSince(next, windows), std::uint64_t(0));
     QCOMPARE(windows.size(), std::size_t(2));
     QCOMPARE(windows[0].start, 100.0);
