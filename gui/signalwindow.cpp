@@ -18,10 +18,10 @@ namespace zelto {
 
 namespace {
 
-constexpr ColorPair meanColors{"DarkOrange3", "orange"};
+constexpr ColorPair meanColors{"chocolate", "orange"};
 constexpr ColorPair highestColors{"firebrick", "salmon"};
 constexpr ColorPair lowestColors{"ForestGreen", "PaleGreen"};
-constexpr ColorPair bandColors{"MediumPurple4", "plum"};
+constexpr ColorPair bandColors{"DarkViolet", "plum"};
 constexpr ColorPair quietColors{"OrangeRed", "salmon"};
 
 // Room around the data for the lines' texts and the time marks.

@@ -39,11 +39,15 @@ long long number(const QString& figureText)
     return figureText.section(QLatin1Char(' '), -1).toLongLong();
 }
 
-void pressSignalShortcut(MainWindow& root)
+// Presses Ctrl+Shift+S on the main window once it is the active window;
+// false when it never became active.
+bool pressSignalShortcut(MainWindow& root)
 {
     root.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&root));
+    if (!QTest::qWaitFor([&root] { return QApplication::activeWindow() == &root; }))
+        return false;
     QTest::keyClick(&root, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    return true;
 }
 
 } // namespace
@@ -65,7 +69,7 @@ void TestSignalFlow::opensWhileStreamingAndRecordingGoesOn()
     QVERIFY(f.send(readings));
     QVERIFY(!signalWindow());
 
-    pressSignalShortcut(f.root());
+    QVERIFY(pressSignalShortcut(f.root()));
     QTRY_VERIFY(signalWindow());
     const QString statusBefore = f.status();
     QTRY_VERIFY2(number(figure("signal_rate")) > 0, qPrintable(figure("signal_rate")));
@@ -100,7 +104,7 @@ void TestSignalFlow::opensWhileStreamingAndRecordingGoesOn()
     // A second press brings the same window back, not a new one.
     SignalWindow* first = signalWindow();
     first->hide();
-    pressSignalShortcut(f.root());
+    QVERIFY(pressSignalShortcut(f.root()));
     QTRY_COMPARE(signalWindow(), first);
 }
 
@@ -110,7 +114,7 @@ void TestSignalFlow::countsStartAgainAtTheNextConnect()
     f.connectCushion();
     QVERIFY(f.send({1, 2, 3}));
     QTRY_COMPARE(completeRowCount(f.recording()), 3);
-    pressSignalShortcut(f.root());
+    QVERIFY(pressSignalShortcut(f.root()));
     QTRY_COMPARE(figure("signal_since_connect"), QStringLiteral("Readings since Connect: 3"));
     f.pressConnectToggle(); // Disconnect
     f.pressConnectToggle(); // Connect

@@ -75,8 +75,8 @@ void TestSignalWindow::showsTheFiguresByName()
     QCOMPARE(text(w, "signal_failed_lines"), QStringLiteral("Failed lines: 1"));
     QCOMPARE(text(w, "signal_standing"), QStringLiteral("Standing windows: 1 (a break at 121)"));
     QCOMPARE(text(w, "signal_last_reading"), QStringLiteral("Last reading 0 s ago"));
-    // 10 s of 176 readings: those of the last second.
-    QCOMPARE(text(w, "signal_rate"), QStringLiteral("Readings per second: 18"));
+    // 176 readings over 10 s: readings 159 to 175 came in the last second.
+    QCOMPARE(text(w, "signal_rate"), QStringLiteral("Readings per second: 17"));
     for (const char* name : {"signal_label", "signal_rate", "signal_since_connect",
              "signal_failed_lines", "signal_standing", "signal_last_reading"})
         QVERIFY2(
@@ -91,7 +91,7 @@ void TestSignalWindow::referenceLinesLieAtTheirValues()
     SignalWindow w(buffer, clock);
     w.show();
     w.refresh();
-    const SignalPlot* plot = w.plot();
+    SignalPlot* plot = w.plot();
     const QImage image = plot->grab().toImage();
     const QRect area = plot->dataArea();
     QVERIFY(area.width() > 100);
@@ -137,7 +137,7 @@ void TestSignalWindow::spikeInOneColumnIsDrawn()
     SignalWindow w(buffer, clock);
     w.show();
     w.refresh();
-    const SignalPlot* plot = w.plot();
+    SignalPlot* plot = w.plot();
     const QImage image = plot->grab().toImage();
     const QRect area = plot->dataArea();
     const int spikeY
