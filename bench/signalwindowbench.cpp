@@ -129,6 +129,22 @@ qint64 rowsIn(const QString& file)
     return rows;
 }
 
+// The two minutes before now at the cable's rate, through the classifier
+// step of a record of their own; returns how many readings.
+std::uint64_t fillTwoMinutes(SignalBuffer& buffer, const Clock& clock)
+{
+    const double now = clock.epochSeconds();
+    const int readings = int(CableLinesPerSecond * SignalView::SpanSeconds);
+    MonitoringState state;
+    for (int i = 0; i < readings; ++i) {
+        const double time = now - SignalView::SpanSeconds + (i + 1) / CableLinesPerSecond;
+        const double x = ((i / 88 / 40) % 2 ? 800000 : 300000) + (i % 977) * 5.0;
+        const bool end = classifyReading(state, x).has_value();
+        buffer.add(x, time, end ? &state : nullptr);
+    }
+    return std::uint64_t(readings);
+}
+
 // Two minutes at the cable's rate into a fresh ring, read by a view.
 void printMemory()
 {
@@ -136,15 +152,7 @@ void printMemory()
     SystemClock clock;
     auto buffer = std::make_unique<SignalBuffer>();
     auto view = std::make_unique<SignalView>(*buffer, clock);
-    const double now = clock.epochSeconds();
-    const int readings = int(CableLinesPerSecond * SignalView::SpanSeconds);
-    MonitoringState state;
-    for (int i = 0; i < readings; ++i) {
-        const double time = now - SignalView::SpanSeconds + (i + 1) / CableLinesPerSecond;
-        const double x = 300000 + (i % 977) * 500.0;
-        const bool end = classifyReading(state, x).has_value();
-        buffer->add(x, time, end ? &state : nullptr);
-    }
+    const auto readings = fillTwoMinutes(*buffer, clock);
     view->update();
     const long after = residentKiB();
     out() << "memory, two minutes at 1,440 lines/s (" << readings << " readings): ring "
@@ -190,6 +198,9 @@ int main(int argc, char** argv)
     hooks.tap = [&buffer](double reading, double time, const MonitoringState* windowEnd) {
         buffer.add(reading, time, windowEnd);
     };
+    // Two minutes already in the ring, as after a while of recording, so the
+    // window draws a full plot from its first frame.
+    const std::uint64_t before = fillTwoMinutes(buffer, clock);
     MonitorPipeline pipeline(record, clock, recorder, std::move(hooks));
     SensorLink link(pipeline);
     const QString file = QStringLiteral("DATA/bench_recording.csv");
@@ -242,10 +253,10 @@ int main(int argc, char** argv)
     out() << "the window's cost: " << QString::number(open - closed, 'f', 2)
           << " % of one core (limit 5 %)\n";
     out() << "lines sent " << sent << ", rows recorded " << rows << ", readings in the ring "
-          << buffer.readingsAdded() << "\n";
+          << buffer.readingsAdded() - before << "\n";
     printMemory();
     out().flush();
-    if (rows != qint64(sent) || buffer.readingsAdded() != sent) {
+    if (rows != qint64(sent) || buffer.readingsAdded() - before != sent) {
         out() << "FAILED: a reading was lost\n";
         return 1;
     }

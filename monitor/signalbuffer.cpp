@@ -15,14 +15,17 @@ constexpr std::uint32_t LabelMask = 0xffu;
 // what the producer may have overwritten meanwhile; `copy(index)` copies one.
 template <typename Copy>
 std::uint64_t copyRing(const std::atomic<std::uint64_t>& written, std::size_t capacity,
-    std::uint64_t& next, std::size_t firstOut, Copy copy, std::size_t& outSize)
+    std::uint64_t& next, std::size_t firstOut, Copy copy, std::size_t& outSize,
+    std::size_t limit = std::size_t(-1))
 {
-    const std::uint64_t end = written.load(std::memory_order_acquire);
+    std::uint64_t end = written.load(std::memory_order_acquire);
     std::uint64_t lost = 0;
     if (end > capacity && next < end - capacity) {
         lost = end - capacity - next;
         next = end - capacity;
     }
+    if (end - next > limit)
+        end = next + limit;
     for (std::uint64_t i = next; i < end; ++i)
         copy(i);
     // A slot copied while the producer overwrote it belongs to a newer
@@ -140,7 +143,8 @@ std::uint64_t SignalBuffer::failedLinesSinceConnect() const
     return failed > mark ? failed - mark : 0;
 }
 
-std::uint64_t SignalBuffer::readSince(std::uint64_t& next, std::vector<SignalSample>& out) const
+std::uint64_t SignalBuffer::readSince(
+    std::uint64_t& next, std::vector<SignalSample>& out, std::size_t limit) const
 {
     const std::size_t firstOut = out.size();
     std::size_t keptFrom = firstOut;
@@ -151,7 +155,7 @@ std::uint64_t SignalBuffer::readSince(std::uint64_t& next, std::vector<SignalSam
             out.push_back({slot.time.load(std::memory_order_relaxed),
                 slot.value.load(std::memory_order_relaxed)});
         },
-        keptFrom);
+        keptFrom, limit);
     out.erase(out.begin() + static_cast<std::ptrdiff_t>(firstOut),
         out.begin() + static_cast<std::ptrdiff_t>(keptFrom));
     return lost;

@@ -60,8 +60,10 @@ public:
 
     // Reader, one thread: appends the readings from number `next` on (counted
     // from the first ever added) to `out`, oldest first, and moves `next`
-    // past them. Readings already overwritten are skipped; returns how many.
-    std::uint64_t readSince(std::uint64_t& next, std::vector<SignalSample>& out) const;
+    // past them, at most `limit` of them. Readings already overwritten are
+    // skipped; returns how many.
+    std::uint64_t readSince(std::uint64_t& next, std::vector<SignalSample>& out,
+        std::size_t limit = std::size_t(-1)) const;
     // The same for closed windows.
     std::uint64_t readWindowsSince(std::uint64_t& next, std::vector<ClosedWindow>& out) const;
     // The reference values of the last window end.

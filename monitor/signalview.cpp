@@ -84,11 +84,8 @@ SignalView::SignalView(const SignalBuffer& buffer, const Clock& clock)
 {
 }
 
-void SignalView::update()
+void SignalView::takeNews()
 {
-    m_now = m_clock.epochSeconds();
-    m_news.clear();
-    m_buffer.readSince(m_nextSample, m_news);
     for (const SignalSample& s : m_news) {
         // A reading that is not a finite number still counts as a reading.
         if (s.time > m_now - 1)
@@ -106,10 +103,19 @@ void SignalView::update()
     }
     if (!m_news.empty())
         m_lastReadingTime = m_news.back().time;
-    // The first frame takes the whole ring; later ones take a few dozen readings.
-    if (m_news.capacity() > 16'384) {
+}
+
+void SignalView::update()
+{
+    m_now = m_clock.epochSeconds();
+    // In pieces, so the first frame after opening does not copy the whole ring at once.
+    const std::size_t pieces = m_buffer.capacity() / ReadPiece + 2;
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
         m_news.clear();
-        m_news.shrink_to_fit();
+        m_buffer.readSince(m_nextSample, m_news, ReadPiece);
+        takeNews();
+        if (m_nextSample >= m_buffer.readingsAdded())
+            break;
     }
     m_buffer.readWindowsSince(m_nextWindow, m_windows);
     m_reference = m_buffer.reference();
@@ -126,6 +132,8 @@ void SignalView::update()
     if (m_lastReadingTime)
         f.secondsSinceLastReading = std::max(0.0, m_now - *m_lastReadingTime);
     f.quiet = f.secondsSinceLastReading && *f.secondsSinceLastReading > QuietSeconds;
+    m_lines = computeReferenceLines();
+    m_range = computeValueRange();
 }
 
 // Keeps two minutes of bins and windows, and the readings of the last second.
@@ -150,7 +158,7 @@ std::vector<ColumnRange> SignalView::columns(int columns) const
         std::nextafter(m_now, m_now + 1), columns);
 }
 
-std::vector<ReferenceLine> SignalView::referenceLines() const
+std::vector<ReferenceLine> SignalView::computeReferenceLines() const
 {
     std::vector<ReferenceLine> lines;
     const SignalReference& r = m_reference;
@@ -168,7 +176,7 @@ std::vector<ReferenceLine> SignalView::referenceLines() const
     return lines;
 }
 
-std::pair<double, double> SignalView::valueRange() const
+std::pair<double, double> SignalView::computeValueRange() const
 {
     double low = 0;
     double high = 0;
@@ -184,7 +192,7 @@ std::pair<double, double> SignalView::valueRange() const
         take(b.low);
         take(b.high);
     }
-    for (const ReferenceLine& line : referenceLines())
+    for (const ReferenceLine& line : m_lines)
         take(line.value);
     if (!any)
         return {0, 1};
@@ -194,7 +202,7 @@ std::pair<double, double> SignalView::valueRange() const
 
 double SignalView::yFor(double value, double top, double bottom) const
 {
-    const auto [low, high] = valueRange();
+    const auto [low, high] = m_range;
     return bottom - (value - low) / (high - low) * (bottom - top);
 }
 

@@ -98,10 +98,10 @@ public:
     std::vector<ColumnRange> columns(int columns) const;
     // The lines of the classifier's view: the extremes once a window-closing
     // reading set them, and the lower edge of the standing band.
-    std::vector<ReferenceLine> referenceLines() const;
+    const std::vector<ReferenceLine>& referenceLines() const { return m_lines; }
     // The values the plot spans, bottom and top: the readings and the lines,
     // with a little room, and never empty.
-    std::pair<double, double> valueRange() const;
+    std::pair<double, double> valueRange() const { return m_range; }
     // Where a value lies between `top` and `bottom` (pixels, top < bottom).
     double yFor(double value, double top, double bottom) const;
     // Where a time lies between `left` and `right` (the right edge is now).
@@ -116,8 +116,14 @@ public:
     // "Last reading 0 s ago", or the warning "No reading for 12 s".
     static QString lastReadingText(const SignalFigures& f);
 
+    // Readings taken from the buffer at a time.
+    static constexpr std::size_t ReadPiece = 8'192;
+
 private:
+    void takeNews();
     void trim();
+    std::vector<ReferenceLine> computeReferenceLines() const;
+    std::pair<double, double> computeValueRange() const;
 
     const SignalBuffer& m_buffer;
     const Clock& m_clock;
@@ -131,6 +137,8 @@ private:
     std::optional<double> m_lastReadingTime;
     SignalReference m_reference;
     SignalFigures m_figures;
+    std::vector<ReferenceLine> m_lines;
+    std::pair<double, double> m_range{0, 1};
 };
 
 } // namespace zelto
