@@ -7,17 +7,19 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zelto {
 
 namespace {
 
+constexpr ColorPair readingColors{"RoyalBlue", "LightSkyBlue"};
 constexpr ColorPair meanColors{"chocolate", "orange"};
 constexpr ColorPair highestColors{"firebrick", "salmon"};
 constexpr ColorPair lowestColors{"ForestGreen", "PaleGreen"};
@@ -54,7 +56,7 @@ bool SignalPlot::isDark() const
 
 QColor SignalPlot::readingColor() const
 {
-    return palette().color(QPalette::Highlight);
+    return readingColors.pick(isDark());
 }
 
 QColor SignalPlot::meanColor() const
@@ -98,17 +100,17 @@ void SignalPlot::paintEvent(QPaintEvent*)
         painter.drawLine(QPointF(x + 0.5, y(c.high)), QPointF(x + 0.5, y(c.low)));
     }
 
-    // Each closed window's mean, as a step over the window's time.
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(meanColor(), 2));
+    // Each closed window's mean, as steps over the windows' times.
+    QPolygonF steps;
     const double left = area.left();
     const double right = area.right() + 1;
     for (const ClosedWindow& w : m_view.windows()) {
-        const double from = std::max(left, m_view.xFor(w.start, left, right));
-        const double to = std::min(right, m_view.xFor(w.end, left, right));
-        if (to >= left && from <= right)
-            painter.drawLine(QPointF(from, y(w.mean)), QPointF(std::max(to, from + 1), y(w.mean)));
+        const double from = std::clamp(m_view.xFor(w.start, left, right), left, right);
+        const double to = std::clamp(m_view.xFor(w.end, left, right), left, right);
+        steps << QPointF(from, y(w.mean)) << QPointF(to, y(w.mean));
     }
+    painter.setPen(QPen(meanColor(), 1.5));
+    painter.drawPolyline(steps);
 
     // The classifier's reference lines with their values.
     const QFontMetrics metrics = painter.fontMetrics();
@@ -117,10 +119,16 @@ void SignalPlot::paintEvent(QPaintEvent*)
         const int ly = static_cast<int>(std::lround(y(line.value)));
         painter.setPen(QPen(colour, 1, Qt::DashLine));
         painter.drawLine(area.left(), ly, area.right(), ly);
-        painter.setPen(colour);
         const int textY = ly - 3 - metrics.descent() < area.top() + metrics.ascent()
             ? ly + metrics.ascent() + 2
             : ly - 3 - metrics.descent();
+        // On a patch of the background, so the readings never hide the value.
+        QColor patch = palette().color(QPalette::Base);
+        patch.setAlpha(210);
+        const QRect box(area.left() + 2, textY - metrics.ascent() - 1,
+            metrics.horizontalAdvance(line.text) + 4, metrics.height() + 1);
+        painter.fillRect(box, patch);
+        painter.setPen(colour);
         painter.drawText(area.left() + 4, textY, line.text);
     }
 

@@ -203,7 +203,7 @@ void TestSignalWindow::followsTheAppearance()
         const QImage image = w.plot()->grab().toImage();
         const QColor background = Appearance::palette(dark).color(QPalette::Base);
         QCOMPARE(image.pixelColor(1, 1), background);
-        QCOMPARE(w.plot()->readingColor(), Appearance::palette(dark).color(QPalette::Highlight));
+        QCOMPARE(w.plot()->readingColor(), QColor(dark ? "lightskyblue" : "royalblue"));
         QCOMPARE(w.plot()->referenceColor(ReferenceLine::Kind::Highest),
             QColor(dark ? "salmon" : "firebrick"));
     }

@@ -76,9 +76,23 @@ void feedTwoMinutes(SignalBuffer& buffer, double now)
         if (i == 1440 * 100)
             x = 1150000;
         const bool end = classifyReading(state, x).has_value();
-        buffer.add(x, now - 120 + t + 0.5, end ? &state : nullptr);
+        buffer.add(x, now - 120 + t, end ? &state : nullptr);
     }
 }
+
+// A clock that stands at the moment the picture shows.
+class StillClock final : public Clock {
+public:
+    StillClock()
+        : m_now(QDateTime::currentDateTime())
+    {
+    }
+    QDateTime now() const override { return m_now; }
+    double epochSeconds() const override { return double(m_now.toMSecsSinceEpoch()) / 1000.0; }
+
+private:
+    QDateTime m_now;
+};
 
 } // namespace
 
@@ -101,7 +115,7 @@ int main(int argc, char** argv)
     Questionnaires& questionnaires = program.questionnaires();
 
     // The signal window (Ctrl+Shift+S) after two minutes of a cushion.
-    SystemClock clock;
+    const StillClock clock;
     SignalBuffer signal;
     signal.markConnect();
     feedTwoMinutes(signal, clock.epochSeconds());
