@@ -9,11 +9,13 @@
 #include "gui/mainwindow.h"
 #include "gui/portpanel.h"
 #include "gui/questionnairewindow.h"
+#include "gui/signalwindow.h"
 #include "gui/toggleswitch.h"
 #include "gui/yesnobox.h"
 #include "monitor/breakcheck.h"
 #include "monitor/pipeline.h"
 #include "monitor/recorder.h"
+#include "monitor/signalbuffer.h"
 #include "questionnaire/saveanswers.h"
 #include "questionnaire/study.h"
 #include "reminders/dailyscheduler.h"
@@ -23,8 +25,10 @@
 #include "sensor/sensorlink.h"
 #include "sensor/serialports.h"
 
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <array>
 #include <cstdio>
@@ -262,6 +266,7 @@ void Application::buildReadingsPath()
         breakCheck->onWindowEnd(previous, next);
     };
     hooks.showLineFailure = [ui, root] { ui->post([root] { root->setStatus(LineFailureText); }); };
+    addSignalWindow(hooks);
     m_pipeline = std::make_unique<MonitorPipeline>(
         m_record, *m_options.clock, *m_recorder, std::move(hooks));
 
@@ -276,6 +281,37 @@ void Application::buildReadingsPath()
     m_connection = std::make_unique<PortConnection>(*m_options.ports, *m_link);
     m_portPanel = new PortPanel(*m_root, *m_options.ports, *m_connection);
     m_portPanel->refreshPorts();
+}
+
+// The signal window: the pipeline's tap fills a ring of recent readings
+// without waiting; the window, made when first opened, reads it.
+void Application::addSignalWindow(MonitorPipeline::Hooks& hooks)
+{
+    m_signalBuffer = std::make_unique<SignalBuffer>();
+    SignalBuffer* buffer = m_signalBuffer.get();
+    hooks.tap = [buffer](double reading, double time, const MonitoringState* windowEnd) {
+        buffer->add(reading, time, windowEnd);
+    };
+    hooks.showLineFailure = [buffer, show = std::move(hooks.showLineFailure)] {
+        buffer->countFailedLine();
+        if (show)
+            show();
+    };
+    // This runs before the port panel's own handler: a press while no
+    // connection is on is a Connect.
+    QObject::connect(m_root->connectButton(), &QPushButton::clicked, [this, buffer] {
+        if (m_connection && !m_connection->isConnected())
+            buffer->markConnect();
+    });
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), m_root.get());
+    QObject::connect(shortcut, &QShortcut::activated, [this, buffer] {
+        if (!m_signalWindow)
+            m_signalWindow
+                = new SignalWindow(*buffer, *m_options.clock, m_root.get(), m_root.get());
+        m_signalWindow->show();
+        m_signalWindow->raise();
+        m_signalWindow->activateWindow();
+    });
 }
 
 Application::~Application()

@@ -3,6 +3,7 @@
 #include "base/diagnostics.h"
 #include "base/uithread.h"
 #include "monitor/monitoringrecord.h"
+#include "monitor/pipeline.h"
 
 #include <QApplication>
 
@@ -17,7 +18,6 @@ class Clock;
 class DailyScheduler;
 class InterruptWatch;
 class MainWindow;
-class MonitorPipeline;
 class PortConnection;
 class PortPanel;
 class Prompter;
@@ -27,6 +27,8 @@ class Recorder;
 class SensorLink;
 struct Study;
 class SerialPorts;
+class SignalBuffer;
+class SignalWindow;
 class WindowStayOnTop;
 class YesNoPrompt;
 
@@ -94,6 +96,9 @@ private:
     void buildReadingsPath();
     // The one place that starts the background threads and the reminders' timer.
     void startThreads();
+    // The signal window (Ctrl+Shift+S) and the tap that feeds it; `hooks`
+    // are the pipeline's, before the pipeline is built.
+    void addSignalWindow(MonitorPipeline::Hooks& hooks);
     void shutdown();
 
     QApplication& m_app;
@@ -113,6 +118,9 @@ private:
     std::unique_ptr<SchedulerTimer> m_timer;
     std::unique_ptr<Recorder> m_recorder;
     std::unique_ptr<BreakCheck> m_breakCheck;
+    // Outlives the pipeline that fills it and the window that reads it.
+    std::unique_ptr<SignalBuffer> m_signalBuffer;
+    SignalWindow* m_signalWindow = nullptr; // owned by the main window, made when first opened
     std::unique_ptr<MonitorPipeline> m_pipeline;
     std::unique_ptr<SensorLink> m_link;
     std::unique_ptr<PortConnection> m_connection;

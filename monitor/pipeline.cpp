@@ -98,6 +98,8 @@ void MonitorPipeline::classify(const std::vector<double>& values, const std::vec
                 const double x = values[i];
                 end = classifyReading(s, x);
                 rows.push_back(RecordingRow{m_rowFile, times[i], x, s.label});
+                if (m_hooks.tap) // signal window
+                    m_hooks.tap(x, times[i], end ? &s : nullptr);
                 ++i;
             }
         });

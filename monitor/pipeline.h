@@ -38,6 +38,10 @@ public:
         // For a line that could not be used, in its place among the readings,
         // so a window end before it cannot overwrite its failure text.
         std::function<void()> showLineFailure;
+        // Signal window tap: every reading with its time once classified, and
+        // at a window end the record as the step left it (else null). Called
+        // under the record guard on the recording thread: it must not wait.
+        std::function<void(double reading, double time, const MonitoringState* windowEnd)> tap;
     };
 
     // Readings waiting for the classifier past `queueLimit` are dropped and

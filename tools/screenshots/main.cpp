@@ -7,10 +7,14 @@
 // opened and the questionnaire scrolled to its end.
 #include "app/application.h"
 #include "app/interrupt.h"
+#include "base/clock.h"
 #include "gui/mainwindow.h"
 #include "gui/questionnairewindow.h"
+#include "gui/signalwindow.h"
 #include "gui/toggleswitch.h"
+#include "monitor/classifier.h"
 #include "monitor/monitoringrecord.h"
+#include "monitor/signalbuffer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +23,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextStream>
+
+#include <cmath>
 
 using namespace zelto;
 
@@ -55,6 +61,39 @@ bool saveScreen(const QList<QWidget*>& windows, const QString& folder, const QSt
     return true;
 }
 
+// Two minutes of a cushion at the cable's rate through the real classifier:
+// sitting, a stand, sitting again, with a little noise and one loose-cable
+// spike, the last line a moment ago.
+void feedTwoMinutes(SignalBuffer& buffer, double now)
+{
+    MonitoringState state;
+    const int readings = 1440 * 120;
+    for (int i = 0; i < readings; ++i) {
+        const double t = i / 1440.0;
+        const bool standing = t >= 35 && t < 80;
+        double x
+            = (standing ? 800000 : 300000) + 9000 * std::sin(i * 0.013) + 4000 * std::sin(i * 1.7);
+        if (i == 1440 * 100)
+            x = 1150000;
+        const bool end = classifyReading(state, x).has_value();
+        buffer.add(x, now - 120 + t, end ? &state : nullptr);
+    }
+}
+
+// A clock that stands at the moment the picture shows.
+class StillClock final : public Clock {
+public:
+    StillClock()
+        : m_now(QDateTime::currentDateTime())
+    {
+    }
+    QDateTime now() const override { return m_now; }
+    double epochSeconds() const override { return double(m_now.toMSecsSinceEpoch()) / 1000.0; }
+
+private:
+    QDateTime m_now;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,12 +114,25 @@ int main(int argc, char** argv)
         [](MonitoringState& s) { s.breakStart = QStringLiteral("2024-03-05_10:02:11"); });
     Questionnaires& questionnaires = program.questionnaires();
 
+    // The signal window (Ctrl+Shift+S) after two minutes of a cushion.
+    const StillClock clock;
+    SignalBuffer signal;
+    signal.markConnect();
+    feedTwoMinutes(signal, clock.epochSeconds());
+    SignalWindow signalWindow(signal, clock, &root, &root);
+
     for (const bool dark : {false, true}) {
         root.darkModeSwitch()->setChecked(dark);
         const QString suffix = dark ? QStringLiteral("dark") : QStringLiteral("light");
         app.processEvents();
         if (!save(root, out, QStringLiteral("main-window-%1.png").arg(suffix)))
             return 1;
+        signalWindow.show();
+        signalWindow.refresh();
+        app.processEvents();
+        if (!save(signalWindow, out, QStringLiteral("signal-window-%1.png").arg(suffix)))
+            return 1;
+        signalWindow.hide();
         questionnaires.openBreak();
         app.processEvents();
         QuestionnairePopup* popup = questionnaires.popup();
