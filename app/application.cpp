@@ -59,10 +59,6 @@ Application::Application(QApplication& app, AppOptions options)
     m_appearance->follow(m_root->darkModeSwitch());
     connectQuestionnaireButtons();
     buildReadingsPath();
-    m_record.with([](MonitoringState& s) {
-        s.breakStart = QStringLiteral("unknown");
-        s.breakEnd = QStringLiteral("unknown");
-    });
     m_timer = std::make_unique<SchedulerThread>(*m_scheduler);
     m_timer->start();
 }
@@ -77,7 +73,8 @@ void Application::createMainWindow()
     if (!m_options.prompt)
         m_options.prompt = std::make_shared<MessageBoxPrompt>(m_root.get());
     m_prompter = std::make_unique<Prompter>(*m_ui, *m_options.prompt, *m_stayOnTop);
-    m_questionnaires = std::make_unique<Questionnaires>(m_root.get(), m_record, *m_options.clock);
+    m_questionnaires
+        = std::make_unique<Questionnaires>(m_root.get(), m_breakTimes, *m_options.clock);
 }
 
 // Start of Work at 10:03:50 and End of Work at 16:30:00, polled by the
@@ -120,7 +117,7 @@ void Application::buildReadingsPath()
 
     Prompter* prompter = m_prompter.get();
     Questionnaires* q = m_questionnaires.get();
-    m_breakCheck = std::make_unique<BreakCheck>(m_record, *m_options.clock,
+    m_breakCheck = std::make_unique<BreakCheck>(m_breakTimes, *m_options.clock,
         [prompter, q] { prompter->put(BreakQuestion, true, [q] { q->openBreak(); }); });
 
     BreakCheck* breakCheck = m_breakCheck.get();

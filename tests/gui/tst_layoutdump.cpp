@@ -5,6 +5,7 @@
 // ZELTO_WRITE_LAYOUTS=1 writes the dumps of the running code there instead.
 
 #include "app/application.h"
+#include "base/breaktimes.h"
 #include "gui/mainwindow.h"
 #include "gui/questionnairewindow.h"
 #include "gui/toggleswitch.h"
@@ -233,7 +234,7 @@ void TestLayoutDump::questionnaireWindow()
     QFETCH(QString, start);
     QFETCH(QString, name);
     m_app->root().darkModeSwitch()->setChecked(dark);
-    m_app->record().with([&](MonitoringState& s) { s.breakStart = start; });
+    m_app->breakTimes().recordStart(start);
     Questionnaires& q = m_app->questionnaires();
     (q.*opener)();
     QuestionnairePopup* window = q.popup();
@@ -242,7 +243,7 @@ void TestLayoutDump::questionnaireWindow()
     QCoreApplication::processEvents();
     compareWithKept(name, dump(window));
     window->close();
-    m_app->record().with([](MonitoringState& s) { s.breakStart = QStringLiteral("unknown"); });
+    m_app->breakTimes().recordStart(BreakTimes::unknownText());
 }
 
 QTEST_MAIN(TestLayoutDump)

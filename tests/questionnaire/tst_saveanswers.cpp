@@ -1,10 +1,10 @@
 #include "questionnaire/saveanswers.h"
 
 #include "base/rowfile.h"
+#include "breaktimesfixture.h"
 #include "failingfilecalls.h"
 #include "fakeclock.h"
 #include "filesizelimit.h"
-#include "monitor/monitoringrecord.h"
 #include "outputcapture.h"
 #include "workdir.h"
 
@@ -18,14 +18,6 @@ const QString Unknown = QStringLiteral("unknown");
 const QString DetectedStart = QStringLiteral("2024-05-14_10:02:11");
 const QString DetectedEnd = QStringLiteral("2024-05-14_10:30:40");
 const QString Later = QStringLiteral("2024-05-14_10:33:06");
-
-void setBreakTimes(MonitoringRecord& record, const QString& start, const QString& end)
-{
-    record.with([&](MonitoringState& s) {
-        s.breakStart = start;
-        s.breakEnd = end;
-    });
-}
 
 FormAnswers breakAnswers(const QString& start, const QString& end)
 {
@@ -159,7 +151,7 @@ void TestSaveAnswers::settle()
     QFETCH(QString, start);
     QFETCH(QString, end);
 
-    MonitoringRecord record;
+    BreakTimesRecord record;
     setBreakTimes(record, recordedStart, recordedEnd);
     FormAnswers answers;
     if (breakQuestionnaire) {
@@ -173,7 +165,7 @@ void TestSaveAnswers::settle()
     QCOMPARE(settled.start, start);
     QCOMPARE(settled.end, end);
     // The record holds what was settled, so a failed save keeps it.
-    QCOMPARE(readBreakTimes(record), settled);
+    QCOMPARE(record.read(), settled);
 }
 
 void TestSaveAnswers::settleRetry_data()
@@ -193,14 +185,14 @@ void TestSaveAnswers::settleRetry()
     QFETCH(QString, recordedBeforeRetry);
     QFETCH(QString, expected);
 
-    MonitoringRecord record;
+    BreakTimesRecord record;
     FormAnswers answers = breakAnswers("10:13", QString());
     TakenFromEntries taken;
     settleBreakTimes(record, catalogue::afterBreak(), answers, {}, &taken);
     QCOMPARE(taken.start, std::optional<QString>("10:13"));
     QCOMPARE(taken.end, std::optional<QString>(QString()));
 
-    record.with([&](MonitoringState& s) { s.breakStart = recordedBeforeRetry; });
+    record.recordStart(recordedBeforeRetry);
     answers.startEntry = QStringLiteral("10:31");
     const BreakTimes settled = settleBreakTimes(record, catalogue::afterBreak(), answers, taken);
     QCOMPARE(settled.start, expected);
@@ -228,17 +220,17 @@ void TestSaveAnswers::reset()
     QFETCH(QString, startAfter);
     QFETCH(QString, endAfter);
 
-    MonitoringRecord record;
+    BreakTimesRecord record;
     setBreakTimes(record, startNow, endNow);
     resetBreakTimes(record, BreakTimes{DetectedStart, QStringLiteral("10:31")});
-    QCOMPARE(readBreakTimes(record), (BreakTimes{startAfter, endAfter}));
+    QCOMPARE(record.read(), (BreakTimes{startAfter, endAfter}));
 }
 
 void TestSaveAnswers::breakTimeSetDuringSaveSurvives()
 {
     TempWorkDir dir;
     FakeClock clock(saveTime());
-    MonitoringRecord record;
+    BreakTimesRecord record;
     setBreakTimes(record, DetectedStart, Unknown);
 
     // The break check records a new break start while the rows are written.
@@ -246,7 +238,7 @@ void TestSaveAnswers::breakTimeSetDuringSaveSurvives()
     const RowAppender appendWithBreakStart
         = [&](const QString& path, const QByteArray& rows, QString* error) {
               ++calls;
-              record.with([](MonitoringState& s) { s.breakStart = Later; });
+              record.recordStart(Later);
               return appendRows(path, rows, error);
           };
     const SaveOutcome outcome = saveAnswers(catalogue::afterBreak(), breakAnswers("x", "10:31"),
@@ -255,7 +247,7 @@ void TestSaveAnswers::breakTimeSetDuringSaveSurvives()
     QCOMPARE(calls, 1);
     // Every row carries the times settled before the write.
     QCOMPARE(dir.read(QuestionnaireFile).count("2024-05-14_10:02:11,10:31,"), 3);
-    QCOMPARE(readBreakTimes(record), (BreakTimes{Later, Unknown}));
+    QCOMPARE(record.read(), (BreakTimes{Later, Unknown}));
 }
 
 void TestSaveAnswers::failedSaveLeavesTheFileAsItWas_data()
@@ -276,7 +268,7 @@ void TestSaveAnswers::failedSaveLeavesTheFileAsItWas()
     QFETCH(QString, reason);
     TempWorkDir dir;
     FakeClock clock(saveTime());
-    MonitoringRecord record;
+    BreakTimesRecord record;
     const QByteArray earlier = "\"SOD,Q_SleepQ,0,,unknown,unknown,2024-05-14_09:00:00\"\r\n";
     QVERIFY(QDir().mkdir(QStringLiteral("DATA")));
     {
@@ -312,14 +304,14 @@ void TestSaveAnswers::failedSaveLeavesTheFileAsItWas()
     QVERIFY(!outcome.saved);
     QCOMPARE(outcome.error, reason);
     QCOMPARE(dir.read(QuestionnaireFile), earlier);
-    QCOMPARE(readBreakTimes(record), (BreakTimes{"10:02", QString()}));
+    QCOMPARE(record.read(), (BreakTimes{"10:02", QString()}));
 
     fail = false;
     outcome = saveAnswers(
         catalogue::afterBreak(), answers, record, clock, outcome.taken, QuestionnaireFile, append);
     QVERIFY(outcome.saved);
     QCOMPARE(dir.read(QuestionnaireFile), earlier + rows);
-    QCOMPARE(readBreakTimes(record), (BreakTimes{Unknown, Unknown}));
+    QCOMPARE(record.read(), (BreakTimes{Unknown, Unknown}));
 }
 
 // The rows went out whole; closing the file reported an error after that.
@@ -328,7 +320,7 @@ void TestSaveAnswers::closeErrorAfterTheWriteDoesNotWriteAgain()
 {
     TempWorkDir dir;
     FakeClock clock(saveTime());
-    MonitoringRecord record;
+    BreakTimesRecord record;
     FailingFileCalls failing(FailingFileCalls::Call::Close, 1);
     StderrCapture err;
     const SaveOutcome outcome = saveAnswers(catalogue::endOfWork(), {}, record, clock);
@@ -338,14 +330,14 @@ void TestSaveAnswers::closeErrorAfterTheWriteDoesNotWriteAgain()
     QCOMPARE(err.lines(),
         QStringList{"Questionnaire answers written, but DATA/Daily_Questionnaire.csv: Input/output "
                     "error (reported on closing the file); they are not written again"});
-    QCOMPARE(readBreakTimes(record), (BreakTimes{Unknown, Unknown}));
+    QCOMPARE(record.read(), (BreakTimes{Unknown, Unknown}));
 }
 
 void TestSaveAnswers::sliderWithoutValueSavesZero()
 {
     TempWorkDir dir;
     FakeClock clock(saveTime());
-    MonitoringRecord record;
+    BreakTimesRecord record;
     FormAnswers answers;
     answers.sliderValues = {2};
     QVERIFY(saveAnswers(catalogue::endOfWork(), answers, record, clock).saved);

@@ -10,7 +10,6 @@
 #include "gui/mainwindow.h"
 #include "gui/questionnairewindow.h"
 #include "gui/toggleswitch.h"
-#include "monitor/monitoringrecord.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,8 +70,7 @@ int main(int argc, char** argv)
 
     // The Break questionnaire as it opens after a detected break whose start
     // is known and whose end the participant types.
-    program.record().with(
-        [](MonitoringState& s) { s.breakStart = QStringLiteral("2024-03-05_10:02:11"); });
+    program.breakTimes().recordStart(QStringLiteral("2024-03-05_10:02:11"));
     Questionnaires& questionnaires = program.questionnaires();
 
     for (const bool dark : {false, true}) {
