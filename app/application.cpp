@@ -7,6 +7,7 @@
 #include "base/prompt.h"
 #include "gui/appearance.h"
 #include "gui/mainwindow.h"
+#include "gui/mainwindowtexts.h"
 #include "gui/portpanel.h"
 #include "gui/questionnairewindow.h"
 #include "gui/toggleswitch.h"
@@ -25,19 +26,6 @@
 
 namespace zelto {
 
-namespace {
-
-// The warning line under the status label while the recorder is in trouble:
-// writing fails (the readings are kept), readings were dropped, or both.
-QString recordingTrouble(const QString& reason)
-{
-    return QStringLiteral("Recording trouble: %1. Readings still held are written as soon as "
-                          "saving works again.")
-        .arg(reason);
-}
-
-} // namespace
-
 Application::Application(QApplication& app, AppOptions options)
     : m_app(app)
     , m_options(std::move(options))
@@ -50,7 +38,7 @@ Application::Application(QApplication& app, AppOptions options)
     app.setQuitOnLastWindowClosed(false);
     m_interrupt = std::make_unique<InterruptWatch>([this] { close(); });
 
-    // Appearance "System", with the blue colour theme.
+    // The appearance follows the Dark Mode switch once the window is laid out.
     m_appearance = std::make_unique<Appearance>(app);
     createMainWindow();
     registerReminders();
@@ -111,7 +99,8 @@ void Application::buildReadingsPath()
     UiThread* ui = m_ui.get();
     m_recorder = std::make_unique<Recorder>([ui, root](const QString& reason) {
         ui->post([root, reason] {
-            root->setWarning(reason.isEmpty() ? QString() : recordingTrouble(reason));
+            root->setWarning(
+                reason.isEmpty() ? QString() : MainWindowTexts::recordingTrouble(reason));
         });
     });
 
@@ -128,7 +117,8 @@ void Application::buildReadingsPath()
     hooks.breakCheck = [breakCheck](Behaviour previous, Behaviour next) {
         breakCheck->onWindowEnd(previous, next);
     };
-    hooks.showLineFailure = [ui, root] { ui->post([root] { root->setStatus(LineFailureText); }); };
+    hooks.showLineFailure
+        = [ui, root] { ui->post([root] { root->setStatus(MainWindowTexts::lineFailure()); }); };
     m_pipeline = std::make_unique<MonitorPipeline>(
         m_record, *m_options.clock, *m_recorder, std::move(hooks));
 

@@ -1,5 +1,6 @@
 #include "gui/mainwindow.h"
 
+#include "gui/mainwindowtexts.h"
 #include "gui/screenfit.h"
 #include "gui/toggleswitch.h"
 #include "ui_mainwindow.h"
@@ -104,7 +105,7 @@ void MainWindow::setWarning(const QString& text)
 void MainWindow::showConnected(bool connected)
 {
     m_ui->connect_btn->setText(
-        connected ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
+        connected ? MainWindowTexts::disconnect() : MainWindowTexts::connect());
     m_ui->connect_btn->setAccessibleName(m_ui->connect_btn->text());
     m_ui->connect_btn->setProperty("connected", connected);
     // A changed property only restyles after a fresh polish.

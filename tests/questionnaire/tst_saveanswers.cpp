@@ -55,6 +55,8 @@ private Q_SLOTS:
     void failedSaveLeavesTheFileAsItWas();
     void closeErrorAfterTheWriteDoesNotWriteAgain();
     void sliderWithoutValueSavesZero();
+    void saveKeepsReasonAndRetriesOnce_data();
+    void saveKeepsReasonAndRetriesOnce();
 };
 
 void TestSaveAnswers::row_data()
@@ -346,6 +348,66 @@ void TestSaveAnswers::sliderWithoutValueSavesZero()
                    "\"EOD,Q_NervEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
                    "\"EOD,Q_ControlEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
                    "\"EOD,Q_RevTenseEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"));
+}
+
+void TestSaveAnswers::saveKeepsReasonAndRetriesOnce_data()
+{
+    QTest::addColumn<QString>("firstStart");
+    QTest::addColumn<QString>("retryStart");
+    QTest::newRow("saved again as it was") << "10:02"
+                                           << "10:02";
+    QTest::newRow("the typed start corrected before the retry") << "10:2"
+                                                                << "10:02";
+}
+
+// The window's save and retry without a window: a failed save keeps its
+// reason and what it took from the entries; the retry takes the entries as
+// they stand then and writes each row once.
+void TestSaveAnswers::saveKeepsReasonAndRetriesOnce()
+{
+    QFETCH(QString, firstStart);
+    QFETCH(QString, retryStart);
+    TempWorkDir dir;
+    FakeClock clock(saveTime());
+    BreakTimesRecord record;
+    setBreakTimes(record, Unknown, DetectedEnd);
+    bool fail = true;
+    int appends = 0;
+    const RowAppender append = [&](const QString& path, const QByteArray& bytes, QString* error) {
+        ++appends;
+        if (fail) {
+            *error = QStringLiteral("DATA/Daily_Questionnaire.csv: No space left on device");
+            return AppendResult::NotWritten;
+        }
+        return appendRows(path, bytes, error);
+    };
+    QuestionnaireSave save(catalogue::afterBreak(), record, clock, QuestionnaireFile, append);
+    QVERIFY(!save.saved());
+    QCOMPARE(save.failure(), QString());
+
+    StderrCapture err;
+    QVERIFY(!save.save(breakAnswers(firstStart, QString())).saved);
+    QVERIFY(!save.saved());
+    QCOMPARE(
+        save.failure(), QStringLiteral("DATA/Daily_Questionnaire.csv: No space left on device"));
+    QVERIFY(!QFile::exists(QuestionnaireFile));
+    QCOMPARE(record.read(), (BreakTimes{firstStart, DetectedEnd}));
+
+    fail = false;
+    QVERIFY(save.save(breakAnswers(retryStart, QString())).saved);
+    QVERIFY(save.saved());
+    QCOMPARE(save.failure(), QString());
+    QCOMPARE(appends, 2);
+    const QByteArray tail
+        = "," + retryStart.toUtf8() + "," + DetectedEnd.toUtf8() + ",2024-05-14_10:33:05\"\r\n";
+    const QByteArray social = "Social         (Non-work conversation)";
+    QCOMPARE(dir.read(QuestionnaireFile),
+        "\"Break,Q_Recovery,1," + social + tail + "\"Break,Q_Motivation,2," + social + tail
+            + "\"Break,Q_Energy,0," + social + tail);
+    QCOMPARE(record.read(), BreakTimes::unknown());
+    QCOMPARE(err.lines(),
+        QStringList{"Questionnaire answers not saved: DATA/Daily_Questionnaire.csv: No space left "
+                    "on device"});
 }
 
 QTEST_GUILESS_MAIN(TestSaveAnswers)
