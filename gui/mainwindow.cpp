@@ -27,9 +27,6 @@ QFont robotoMedium(int pixelSize)
 MainWindow::MainWindow()
     : m_ui(std::make_unique<Ui::MainWindow>())
 {
-    setObjectName(QStringLiteral("root"));
-    setWindowTitle(QStringLiteral("ZELTO - Research Tool"));
-    resize(Width, Height);
 }
 
 MainWindow::~MainWindow() = default;

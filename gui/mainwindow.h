@@ -24,11 +24,12 @@ class ToggleSwitch;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
+    // The size drawn in mainwindow.ui.
     static constexpr int Width = 780;
     static constexpr int Height = 400;
 
-    // Creates the window; layOut() then places its widgets, as drawn in
-    // mainwindow.ui.
+    // Creates the window; layOut() then gives it its name, title, size and
+    // widgets, as drawn in mainwindow.ui.
     MainWindow();
     ~MainWindow() override;
     void layOut();
