@@ -7,6 +7,7 @@
 #include "base/prompt.h"
 #include "gui/appearance.h"
 #include "gui/mainwindow.h"
+#include "gui/mainwindowtexts.h"
 #include "gui/portpanel.h"
 #include "gui/questionnairewindow.h"
 #include "gui/signalwindow.h"
@@ -37,15 +38,6 @@
 namespace zelto {
 
 namespace {
-
-// The warning line under the status label while the recorder is in trouble:
-// writing fails (the readings are kept), readings were dropped, or both.
-QString recordingTrouble(const QString& reason)
-{
-    return QStringLiteral("Recording trouble: %1. Readings still held are written as soon as "
-                          "saving works again.")
-        .arg(reason);
-}
 
 // The folder the study file's copy goes to, beside the questionnaire file.
 const QString DataFolder = QStringLiteral("DATA");
@@ -78,7 +70,7 @@ void quietPlatformStart(QtMsgType type, const QMessageLogContext&, const QString
 // The participant's box for a study file's mistake; the interrupt signal closes it too.
 void showMistakeBox(const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, PromptTitle, message, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, YesNoBoxTexts::title(), message, QMessageBox::Ok);
     InterruptWatch interrupt([&box] { box.reject(); });
     box.exec();
 }
@@ -117,7 +109,7 @@ Application::Application(QApplication& app, AppOptions options)
     app.setQuitOnLastWindowClosed(false);
     m_interrupt = std::make_unique<InterruptWatch>([this] { close(); });
 
-    // Appearance "System", with the blue colour theme.
+    // The appearance follows the Dark Mode switch once the window is laid out.
     m_appearance = std::make_unique<Appearance>(app);
     createMainWindow();
     registerReminders();
@@ -127,10 +119,6 @@ Application::Application(QApplication& app, AppOptions options)
     m_appearance->follow(m_root->darkModeSwitch());
     connectQuestionnaireButtons();
     buildReadingsPath();
-    m_record.with([](MonitoringState& s) {
-        s.breakStart = QStringLiteral("unknown");
-        s.breakEnd = QStringLiteral("unknown");
-    });
     startThreads();
 }
 
@@ -160,7 +148,8 @@ void Application::createMainWindow()
     if (!m_options.prompt)
         m_options.prompt = std::make_shared<MessageBoxPrompt>(m_root.get());
     m_prompter = std::make_unique<Prompter>(*m_ui, *m_options.prompt, *m_stayOnTop);
-    m_questionnaires = std::make_unique<Questionnaires>(m_root.get(), m_record, *m_options.clock);
+    m_questionnaires
+        = std::make_unique<Questionnaires>(m_root.get(), m_breakTimes, *m_options.clock);
     std::array<const QuestionnaireDefinition*, QuestionnaireRoleCount> definitions{};
     for (std::size_t i = 0; i < definitions.size(); ++i) {
         const StudyQuestionnaire* questionnaire = m_study->questionnaire(AllQuestionnaireRoles[i]);
@@ -241,7 +230,8 @@ void Application::buildReadingsPath()
     UiThread* ui = m_ui.get();
     m_recorder = std::make_unique<Recorder>([ui, root](const QString& reason) {
         ui->post([root, reason] {
-            root->setWarning(reason.isEmpty() ? QString() : recordingTrouble(reason));
+            root->setWarning(
+                reason.isEmpty() ? QString() : MainWindowTexts::recordingTrouble(reason));
         });
     });
 
@@ -255,7 +245,7 @@ void Application::buildReadingsPath()
         };
     }
     m_breakCheck
-        = std::make_unique<BreakCheck>(m_record, *m_options.clock, std::move(putBreakPrompt));
+        = std::make_unique<BreakCheck>(m_breakTimes, *m_options.clock, std::move(putBreakPrompt));
 
     BreakCheck* breakCheck = m_breakCheck.get();
     MonitorPipeline::Hooks hooks;
@@ -265,7 +255,8 @@ void Application::buildReadingsPath()
     hooks.breakCheck = [breakCheck](Behaviour previous, Behaviour next) {
         breakCheck->onWindowEnd(previous, next);
     };
-    hooks.showLineFailure = [ui, root] { ui->post([root] { root->setStatus(LineFailureText); }); };
+    hooks.showLineFailure
+        = [ui, root] { ui->post([root] { root->setStatus(MainWindowTexts::lineFailure()); }); };
     addSignalWindow(hooks);
     m_pipeline = std::make_unique<MonitorPipeline>(
         m_record, *m_options.clock, *m_recorder, std::move(hooks));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/breaktimes.h"
 #include "base/diagnostics.h"
 #include "base/uithread.h"
 #include "monitor/monitoringrecord.h"
@@ -70,6 +71,7 @@ public:
     MainWindow& root() { return *m_root; }
     Appearance& appearance() { return *m_appearance; }
     MonitoringRecord& record() { return m_record; }
+    BreakTimesRecord& breakTimes() { return m_breakTimes; }
     UiThread& ui() { return *m_ui; }
     PortPanel& portPanel() { return *m_portPanel; }
     PortConnection& connection() { return *m_connection; }
@@ -111,6 +113,8 @@ private:
     std::unique_ptr<Appearance> m_appearance;
     std::unique_ptr<MainWindow> m_root;
     MonitoringRecord m_record;
+    // Recorded by the break check, settled and reset by the questionnaire save.
+    BreakTimesRecord m_breakTimes;
     std::unique_ptr<WindowStayOnTop> m_stayOnTop;
     std::unique_ptr<Prompter> m_prompter;
     std::unique_ptr<Questionnaires> m_questionnaires;

@@ -54,7 +54,4 @@ private:
     bool m_switchOffDeferred = false;
 };
 
-// The title of every yes/no box.
-inline const QString PromptTitle = QStringLiteral("ZELTO Research Tool");
-
 } // namespace zelto

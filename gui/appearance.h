@@ -9,8 +9,9 @@ class QApplication;
 namespace zelto {
 
 // The program-wide appearance: "System" follows the operating system's light
-// or dark setting, "light" and "dark" force one. Every window follows a change
-// at once. The look is Fusion with a blue colour theme, built from two
+// or dark setting, "light" and "dark" force one. The program is in "System"
+// only until follow() ties it to the Dark Mode switch, which start-up does
+// before the first frame. Every window follows a change at once. The look is Fusion with a blue colour theme, built from two
 // palettes and one style sheet, which works on Qt 6.4 (it has no colour-scheme
 // setter).
 class Appearance : public QObject {

@@ -1,18 +1,13 @@
 #include "gui/mainwindow.h"
 
+#include "gui/mainwindowtexts.h"
 #include "gui/screenfit.h"
 #include "gui/toggleswitch.h"
+#include "ui_mainwindow.h"
 
 #include <QCloseEvent>
-#include <QFrame>
-#include <QGridLayout>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QStyle>
-#include <QVBoxLayout>
 
 namespace zelto {
 
@@ -27,197 +22,92 @@ QFont robotoMedium(int pixelSize)
     return font;
 }
 
-// A cell of a grid with padding around its widget: `h` pixels left and
-// right, `v` above and below.
-QBoxLayout* padded(QWidget* widget, int h, int v, Qt::Alignment alignment = {})
-{
-    auto* box = new QVBoxLayout;
-    box->setContentsMargins(h, v, h, v);
-    box->addWidget(widget, 0, alignment);
-    return box;
-}
-
-QPushButton* button(const QString& text, QWidget* parent, const char* objectName)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(objectName));
-    b->setAccessibleName(text);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
-QLabel* label(const QString& text, QWidget* parent, const char* objectName)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(objectName));
-    l->setAccessibleName(text);
-    return l;
-}
-
 } // namespace
 
 MainWindow::MainWindow()
+    : m_ui(std::make_unique<Ui::MainWindow>())
 {
-    setObjectName(QStringLiteral("root"));
-    setWindowTitle(QStringLiteral("ZELTO - Research Tool"));
-    resize(Width, Height);
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::layOut()
 {
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    grid->setRowStretch(0, 1);
-    grid->setColumnStretch(0, 0);
-    grid->setColumnStretch(1, 1);
+    // Every position, size and fixed text is in mainwindow.ui; only what a
+    // form cannot say is set here.
+    m_ui->setupUi(this);
+    // Pixel sizes: the texts keep their size whatever the screen's resolution.
+    m_ui->label_1->setFont(robotoMedium(16));
+    m_ui->port_lable->setFont(robotoMedium(16));
+    m_ui->label_info_1->setFont(robotoMedium(14));
+    m_ui->label_warning->hide();
+    m_questionnaireButtons[0] = m_ui->SORButton;
+    m_questionnaireButtons[1] = m_ui->SODButton;
+    m_questionnaireButtons[2] = m_ui->BreakButton;
+    m_questionnaireButtons[3] = m_ui->EODButton;
+    m_questionnaireButtons[4] = m_ui->EORButton;
+}
 
-    m_frameLeft = new QFrame(this);
-    m_frameLeft->setObjectName(QStringLiteral("frame_left"));
-    m_frameLeft->setFixedWidth(180);
-    grid->addWidget(m_frameLeft, 0, 0);
+QFrame* MainWindow::leftPanel() const
+{
+    return m_ui->frame_left;
+}
 
-    auto* frameRight = new QFrame(this);
-    frameRight->setObjectName(QStringLiteral("frame_right"));
-    grid->addLayout(padded(frameRight, 20, 20), 0, 1);
+QPushButton* MainWindow::connectButton() const
+{
+    return m_ui->connect_btn;
+}
 
-    auto* frameInfo = new QFrame(frameRight);
-    frameInfo->setObjectName(QStringLiteral("frame_info"));
+QPushButton* MainWindow::refreshButton() const
+{
+    return m_ui->refresh_btn;
+}
 
-    // Left panel, one column, top to bottom.
-    auto* left = new QGridLayout(m_frameLeft);
-    left->setContentsMargins(0, 0, 0, 0);
-    left->setSpacing(0);
-    left->setRowMinimumHeight(0, 10);
+ToggleSwitch* MainWindow::darkModeSwitch() const
+{
+    return m_ui->switch_2;
+}
 
-    auto* controls = label(QStringLiteral("Controls"), m_frameLeft, "label_1");
-    controls->setFont(robotoMedium(16));
-    left->addLayout(padded(controls, 10, 10, Qt::AlignHCenter), 1, 0);
+QLabel* MainWindow::statusLabel() const
+{
+    return m_ui->label_info_1;
+}
 
-    m_refreshBtn = button(QStringLiteral("Refresh"), m_frameLeft, "refresh_btn");
-    m_connectBtn = button(QStringLiteral("Connect"), m_frameLeft, "connect_btn");
-    m_connectBtn->setEnabled(false);
-    for (QPushButton* b : {m_connectBtn, m_refreshBtn})
-        b->setFixedSize(140, 30);
-    left->addLayout(padded(m_connectBtn, 20, 10, Qt::AlignHCenter), 2, 0);
+QVBoxLayout* MainWindow::portEntries() const
+{
+    return m_ui->portEntries;
+}
 
-    auto* ports = label(QStringLiteral("Available Ports(s):"), m_frameLeft, "port_lable");
-    ports->setFont(robotoMedium(16));
-    left->addLayout(padded(ports, 10, 10, Qt::AlignHCenter), 4, 0);
-    left->addLayout(padded(m_refreshBtn, 20, 10, Qt::AlignHCenter), 5, 0);
-
-    auto* portList = new QScrollArea(m_frameLeft);
-    portList->setObjectName(QStringLiteral("port_list"));
-    portList->setWidgetResizable(true);
-    portList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    portList->setFrameShape(QFrame::NoFrame);
-    // The entries form one column, centred in the panel, with their texts
-    // aligned on the left.
-    auto* entries = new QWidget;
-    entries->setObjectName(QStringLiteral("port_entries"));
-    auto* column = new QWidget(entries);
-    m_portEntries = new QVBoxLayout(column);
-    m_portEntries->setContentsMargins(0, 0, 0, 0);
-    m_portEntries->setSpacing(10);
-    auto* centred = new QHBoxLayout;
-    centred->setContentsMargins(20, 0, 20, 0);
-    centred->addStretch(1);
-    centred->addWidget(column);
-    centred->addStretch(1);
-    auto* outer = new QVBoxLayout(entries);
-    outer->setContentsMargins(0, 0, 0, 10);
-    outer->addLayout(centred);
-    outer->addStretch(1);
-    portList->setWidget(entries);
-    left->addWidget(portList, 6, 0, 8, 1);
-    left->setRowStretch(6, 1);
-
-    m_switch = new ToggleSwitch(QStringLiteral("Dark Mode"), m_frameLeft);
-    m_switch->setObjectName(QStringLiteral("switch_2"));
-    left->addLayout(padded(m_switch, 20, 10, Qt::AlignLeft), 14, 0);
-    m_switch->setChecked(true);
-
-    // Right panel: the info panel over two shared columns, the questionnaire
-    // buttons in a third column that keeps its width.
-    auto* right = new QGridLayout(frameRight);
-    right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(0);
-    right->setColumnStretch(0, 1);
-    right->setColumnStretch(1, 1);
-    right->setColumnStretch(2, 0);
-    // The info panel reaches down past the buttons' rows, so the buttons stay
-    // together at the top while the panel takes the height.
-    right->addLayout(padded(frameInfo, 20, 20), 0, 0, 7, 2);
-    right->setRowStretch(6, 1);
-
-    const QString titles[5] = {QStringLiteral("Start of Research"), QStringLiteral("Start of Work"),
-        QStringLiteral("Break"), QStringLiteral("End of Work"), QStringLiteral("End of Research")};
-    const char* names[5] = {"SORButton", "SODButton", "BreakButton", "EODButton", "EORButton"};
-    for (int i = 0; i < 5; ++i) {
-        auto* b = button(titles[i], frameRight, names[i]);
-        b->setFixedSize(140, 25);
-        m_questionnaireButtons[i] = b;
-        right->addLayout(padded(b, 20, 10, Qt::AlignTop | Qt::AlignHCenter), i + 1, 2);
-    }
-
-    // Info panel: the status label held at the top, the progress bar below.
-    auto* info = new QGridLayout(frameInfo);
-    info->setContentsMargins(0, 0, 0, 0);
-    info->setSpacing(0);
-    info->setRowStretch(0, 1);
-    info->setColumnStretch(0, 1);
-
-    m_status = label(QStringLiteral("Awaiting connection..."), frameInfo, "label_info_1");
-    m_status->setFont(robotoMedium(14));
-    m_status->setFixedHeight(100);
-    m_status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // A failed Connect says what to do; such a text takes two lines.
-    m_status->setWordWrap(true);
-    m_warning = label(QString(), frameInfo, "label_warning");
-    m_warning->setWordWrap(true);
-    m_warning->hide();
-    auto* statusCell = new QVBoxLayout;
-    statusCell->setContentsMargins(15, 15, 15, 15);
-    statusCell->setSpacing(6);
-    statusCell->addWidget(m_status);
-    statusCell->addWidget(m_warning);
-    statusCell->addStretch(1);
-    info->addLayout(statusCell, 0, 0);
-
-    m_progress = new QProgressBar(frameInfo);
-    m_progress->setObjectName(QStringLiteral("progressbar"));
-    m_progress->setAccessibleName(QStringLiteral("Progress"));
-    m_progress->setOrientation(Qt::Horizontal);
-    m_progress->setTextVisible(false);
-    m_progress->setRange(0, 1);
-    m_progress->setValue(1);
-    info->addLayout(padded(m_progress, 15, 15), 1, 0);
+QLabel* MainWindow::warningLine() const
+{
+    return m_ui->label_warning;
 }
 
 void MainWindow::setStatus(const QString& text)
 {
     // Every window end asks for its label; most repeat the one shown.
-    if (text == m_status->text())
+    if (text == m_ui->label_info_1->text())
         return;
-    m_status->setText(text);
-    m_status->setAccessibleName(text);
+    m_ui->label_info_1->setText(text);
+    m_ui->label_info_1->setAccessibleName(text);
 }
 
 void MainWindow::setWarning(const QString& text)
 {
-    m_warning->setText(text);
-    m_warning->setAccessibleName(text);
-    m_warning->setVisible(!text.isEmpty());
+    m_ui->label_warning->setText(text);
+    m_ui->label_warning->setAccessibleName(text);
+    m_ui->label_warning->setVisible(!text.isEmpty());
 }
 
 void MainWindow::showConnected(bool connected)
 {
-    m_connectBtn->setText(connected ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
-    m_connectBtn->setAccessibleName(m_connectBtn->text());
-    m_connectBtn->setProperty("connected", connected);
+    m_ui->connect_btn->setText(
+        connected ? MainWindowTexts::disconnect() : MainWindowTexts::connect());
+    m_ui->connect_btn->setAccessibleName(m_ui->connect_btn->text());
+    m_ui->connect_btn->setProperty("connected", connected);
     // A changed property only restyles after a fresh polish.
-    m_connectBtn->style()->unpolish(m_connectBtn);
-    m_connectBtn->style()->polish(m_connectBtn);
+    m_ui->connect_btn->style()->unpolish(m_ui->connect_btn);
+    m_ui->connect_btn->style()->polish(m_ui->connect_btn);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -2,11 +2,16 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QFrame;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
+
+namespace Ui {
+class MainWindow;
+}
 
 namespace zelto {
 
@@ -19,28 +24,31 @@ class ToggleSwitch;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
+    // The size drawn in mainwindow.ui.
     static constexpr int Width = 780;
     static constexpr int Height = 400;
 
-    // Creates the window; layOut() then places its widgets.
+    // Creates the window; layOut() then gives it its name, title, size and
+    // widgets, as drawn in mainwindow.ui.
     MainWindow();
+    ~MainWindow() override;
     void layOut();
 
-    QFrame* leftPanel() const { return m_frameLeft; }
-    QPushButton* connectButton() const { return m_connectBtn; }
-    QPushButton* refreshButton() const { return m_refreshBtn; }
+    QFrame* leftPanel() const;
+    QPushButton* connectButton() const;
+    QPushButton* refreshButton() const;
     // The Dark Mode switch, on at first; the appearance follows it.
-    ToggleSwitch* darkModeSwitch() const { return m_switch; }
-    QLabel* statusLabel() const { return m_status; }
+    ToggleSwitch* darkModeSwitch() const;
+    QLabel* statusLabel() const;
     // The column of port entries in the left panel; it scrolls when the
     // entries do not fit, so they never cover the switch.
-    QVBoxLayout* portEntries() const { return m_portEntries; }
+    QVBoxLayout* portEntries() const;
 
     // The status label's text.
     void setStatus(const QString& text);
     // A warning line under the status label; the empty text hides it.
     void setWarning(const QString& text);
-    QLabel* warningLine() const { return m_warning; }
+    QLabel* warningLine() const;
 
     // The five questionnaire buttons, top to bottom.
     QPushButton* startOfResearchButton() const { return m_questionnaireButtons[0]; }
@@ -62,14 +70,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QFrame* m_frameLeft = nullptr;
-    QPushButton* m_connectBtn = nullptr;
-    QPushButton* m_refreshBtn = nullptr;
-    QVBoxLayout* m_portEntries = nullptr;
-    ToggleSwitch* m_switch = nullptr;
-    QLabel* m_status = nullptr;
-    QLabel* m_warning = nullptr;
-    QProgressBar* m_progress = nullptr;
+    std::unique_ptr<Ui::MainWindow> m_ui;
     QPushButton* m_questionnaireButtons[5] = {};
 };
 

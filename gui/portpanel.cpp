@@ -2,6 +2,7 @@
 
 #include "base/diagnostics.h"
 #include "gui/mainwindow.h"
+#include "gui/mainwindowtexts.h"
 #include "sensor/portconnection.h"
 #include "sensor/serialports.h"
 
@@ -98,9 +99,9 @@ void PortPanel::connectPort()
                                      "administrator adds the user to the group dialout "
                                      "(sudo adduser <user> dialout), and the user logs in again")
                           .arg(port));
-            m_connectError = notAllowedText(port);
+            m_connectError = MainWindowTexts::notAllowed(port);
         } else {
-            m_connectError = QStringLiteral("Could not connect to %1: %2").arg(port, error);
+            m_connectError = MainWindowTexts::couldNotConnect(port, error);
         }
         m_root.setStatus(m_connectError);
         showPortChosen();
@@ -108,7 +109,7 @@ void PortPanel::connectPort()
     }
     // The reason of an earlier failed attempt must not stand beside a connection.
     if (!m_connectError.isEmpty() && m_root.statusLabel()->text() == m_connectError)
-        m_root.setStatus(QStringLiteral("Awaiting connection..."));
+        m_root.setStatus(MainWindowTexts::awaitingConnection());
     m_connectError.clear();
     m_root.showConnected(true);
     m_root.connectButton()->setEnabled(true);
@@ -121,7 +122,7 @@ void PortPanel::disconnectPort()
 {
     m_connection.disconnect();
     showPortChosen();
-    m_root.setStatus(QStringLiteral("Awaiting connection..."));
+    m_root.setStatus(MainWindowTexts::awaitingConnection());
     refreshPorts();
 }
 

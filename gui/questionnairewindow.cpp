@@ -1,8 +1,8 @@
 #include "gui/questionnairewindow.h"
 
 #include "gui/appearance.h"
+#include "gui/questionnairetexts.h"
 #include "gui/screenfit.h"
-#include "monitor/monitoringrecord.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -66,72 +66,56 @@ QLabel* textLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-// What the participant reads in the window after a save that failed. A save
-// is one write, so it never leaves some of the answers behind.
-QString notSavedMessage(const SaveOutcome& outcome)
-{
-    return QStringLiteral("Your answers were not saved:\n") + outcome.error
-        + QStringLiteral("\nPlease press Save to try again.");
-}
-
 } // namespace
+
+// One panel of the content: in the appearance's window colour, so its texts
+// read as everywhere else in the program while gray18 shows around the
+// panels. Its rows go top to bottom in the order they are added.
+class QuestionnairePopup::Section {
+public:
+    Section(QWidget* content, const char* name)
+        : m_frame(new QWidget(content))
+        , m_grid(new QGridLayout(m_frame))
+    {
+        m_frame->setObjectName(QString::fromLatin1(name));
+        m_frame->setAutoFillBackground(true);
+        m_frame->setMinimumWidth(SectionWidth);
+        // Keeps texts that have no padding of their own off the panel's edge.
+        m_grid->setContentsMargins(10, 5, 10, 5);
+        m_grid->setSpacing(0);
+    }
+
+    QWidget* frame() const { return m_frame; }
+    // A row holding `widget` with padding (see place()).
+    void add(QWidget* widget, int h, int v) { place(m_grid, widget, m_rows++, h, v); }
+    void add(QLayout* layout) { m_grid->addLayout(layout, m_rows++, 0); }
+
+private:
+    QWidget* m_frame;
+    QGridLayout* m_grid;
+    int m_rows = 0;
+};
 
 QuestionnairePopup::QuestionnairePopup(
     const QuestionnaireDefinition& definition, const BreakTimes& shown, QWidget* root)
     : QWidget(root, Qt::Window)
 {
     setObjectName(QStringLiteral("popup"));
-    setWindowTitle(QStringLiteral("Questionnaire"));
+    setWindowTitle(QuestionnaireTexts::title());
     setAttribute(Qt::WA_DeleteOnClose);
     m_wantedSize = QSize(definition.width, definition.height);
     resize(m_wantedSize);
 
-    m_nextRow = 1;
+    // Section by section, top to bottom; a section without content is left out.
     buildScrollArea();
-
-    QWidget* intro = section(0, 20, 20, "intro_section");
-    place(m_sectionGrid, textLabel(definition.intro, intro), m_nextRow, 20, 20);
-    m_nextRow += 2;
-
-    addChoiceQuestion(definition.choiceQuestion, definition.choices);
-    addSliderQuestions(definition.sliderQuestions);
+    addIntro(definition.intro);
+    if (!definition.choices.isEmpty())
+        addChoiceQuestion(definition.choiceQuestion, definition.choices);
+    if (!definition.sliderQuestions.isEmpty())
+        addSliderQuestions(definition.sliderQuestions);
     if (definition.asksBreakTimes)
         addBreakTimeEntries(shown);
-
-    m_saveButton = new QPushButton(QStringLiteral("Save"), m_content);
-    m_saveButton->setObjectName(QStringLiteral("Save_btn"));
-    m_saveButton->setAccessibleName(QStringLiteral("Save"));
-    m_saveButton->setMinimumWidth(140);
-    // Enter on the focused button presses it, as Space does.
-    m_saveButton->setAutoDefault(true);
-    connect(m_saveButton, &QPushButton::clicked, this, &QuestionnairePopup::saveRequested);
-
-    // The message of a failed save shares the button's cell, just below it;
-    // while hidden it takes no space.
-    m_saveMessage = textLabel(QString(), m_content);
-    m_saveMessage->setObjectName(QStringLiteral("save_message"));
-    m_saveMessage->setWordWrap(true);
-    m_saveMessage->setAutoFillBackground(true);
-    m_saveMessage->setMargin(10);
-    m_saveMessage->hide();
-
-    // Only the button's left padding counts: on both sides it would make the
-    // content wider than the window and cut off its right edge.
-    auto* button = new QHBoxLayout;
-    button->setContentsMargins(195, 0, 0, 0);
-    button->addWidget(m_saveButton);
-    button->addStretch(1);
-    auto* message = new QHBoxLayout;
-    message->setContentsMargins(20, 0, 20, 0);
-    message->addWidget(m_saveMessage);
-    auto* cell = new QVBoxLayout;
-    cell->setContentsMargins(0, 40, 0, 40);
-    cell->setSpacing(20);
-    cell->addLayout(button);
-    cell->addLayout(message);
-    m_winGrid->addLayout(cell, m_nextRow, 0);
-    m_saveRow = m_nextRow;
-    m_winGrid->setRowStretch(m_nextRow + 1, 1);
+    addSaveButton();
 
     // A questionnaire without a height of its own is as tall as its content;
     // showing it cuts it to the screen, and its content then scrolls.
@@ -211,46 +195,35 @@ void QuestionnairePopup::buildScrollArea()
 
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("win"));
-    m_winGrid = new QGridLayout(m_content);
-    m_winGrid->setContentsMargins(0, 0, 0, 0);
-    m_winGrid->setSpacing(0);
+    m_contentGrid = new QGridLayout(m_content);
+    m_contentGrid->setContentsMargins(0, 0, 0, 0);
+    m_contentGrid->setSpacing(0);
     // The content column keeps its natural width at the left edge.
-    m_winGrid->setColumnStretch(1, 1);
+    m_contentGrid->setColumnStretch(1, 1);
     m_canvas->setWidget(m_content);
     // The scroll area fills its widget by default; the m_canvas shows through instead.
     m_content->setAutoFillBackground(false);
 }
 
-// A section of the content frame: a panel in the appearance's window colour,
-// so its texts read as everywhere else in the program while gray18 shows
-// around the panels.
-QWidget* QuestionnairePopup::section(int row, int hPad, int vPad, const char* name)
+QuestionnairePopup::Section QuestionnairePopup::addSection(int hPad, int vPad, const char* name)
 {
-    auto* frame = new QWidget(m_content);
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setAutoFillBackground(true);
-    frame->setMinimumWidth(SectionWidth);
-    m_sectionGrid = new QGridLayout(frame);
-    // Keeps texts that have no padding of their own off the panel's edge.
-    m_sectionGrid->setContentsMargins(10, 5, 10, 5);
-    m_sectionGrid->setSpacing(0);
-    place(m_winGrid, frame, row, hPad, vPad, false);
-    return frame;
+    Section section(m_content, name);
+    place(m_contentGrid, section.frame(), m_contentRows++, hPad, vPad, false);
+    return section;
+}
+
+void QuestionnairePopup::addIntro(const QString& intro)
+{
+    Section section = addSection(20, 20, "intro_section");
+    section.add(textLabel(intro, section.frame()), 20, 20);
 }
 
 void QuestionnairePopup::addChoiceQuestion(
     const QString& choiceQuestion, const QStringList& choices)
 {
-    m_answer.clear();
-    // The rows are counted even without a choice question, so later rows
-    // keep their numbers.
-    if (choices.isEmpty()) {
-        m_nextRow += 4 + 1;
-        return;
-    }
-    QWidget* frame = section(1, 20, 40, "choice_section");
-    place(m_sectionGrid, textLabel(choiceQuestion, frame), m_nextRow, 20, 0);
-    m_nextRow += 4;
+    Section section = addSection(20, 40, "choice_section");
+    QWidget* frame = section.frame();
+    section.add(textLabel(choiceQuestion, frame), 20, 0);
 
     auto* group = new QButtonGroup(frame);
     group->setExclusive(true);
@@ -265,23 +238,16 @@ void QuestionnairePopup::addChoiceQuestion(
         // Qt gives an exclusive group one Tab stop; each option gets its own.
         button->installEventFilter(this);
         m_options.append(button);
-        place(m_sectionGrid, button, m_nextRow, 10, 5);
-        ++m_nextRow;
+        section.add(button, 10, 5);
     }
-    ++m_nextRow;
 }
 
 void QuestionnairePopup::addSliderQuestions(const QList<SlideQuestion>& sliderQuestions)
 {
-    m_sliders.clear();
-    if (sliderQuestions.isEmpty()) {
-        ++m_nextRow;
-        return;
-    }
-    QWidget* frame = section(2, 20, 20, "slider_section");
+    Section section = addSection(20, 20, "slider_section");
+    QWidget* frame = section.frame();
     for (const SlideQuestion& q : sliderQuestions) {
-        place(m_sectionGrid, textLabel(q.question, frame), m_nextRow, 0, 10);
-        ++m_nextRow;
+        section.add(textLabel(q.question, frame), 0, 10);
 
         auto* slider = new QSlider(Qt::Horizontal, frame);
         slider->setObjectName(QStringLiteral("slider_") + q.key);
@@ -297,35 +263,27 @@ void QuestionnairePopup::addSliderQuestions(const QList<SlideQuestion>& sliderQu
         auto* scale = new QHBoxLayout;
         scale->setContentsMargins(30, 10, 30, 10);
         scale->setSpacing(12);
-        scale->addWidget(textLabel(QStringLiteral("Strongly Disagree"), frame));
+        scale->addWidget(textLabel(QuestionnaireTexts::stronglyDisagree(), frame));
         scale->addWidget(slider, 1);
-        scale->addWidget(textLabel(QStringLiteral("Strongly Agree"), frame));
-        m_sectionGrid->addLayout(scale, m_nextRow, 0);
-        ++m_nextRow;
+        scale->addWidget(textLabel(QuestionnaireTexts::stronglyAgree(), frame));
+        section.add(scale);
     }
-    ++m_nextRow;
 }
 
 void QuestionnairePopup::addBreakTimeEntries(const BreakTimes& shown)
 {
-    section(3, 20, 20, "time_section");
-    m_startEntry = timeEntry(shown.start,
-        QStringLiteral("If the time is unknown, please enter the start\n"
-                       " time of your break below, in the format hh : mm"),
-        "StartEntry");
-    m_endEntry = timeEntry(shown.end,
-        QStringLiteral("If the time is unknown, please enter the end\n"
-                       " time of your break below, in the format hh : mm"),
-        "EndEntry");
+    Section section = addSection(20, 20, "time_section");
+    m_startEntry
+        = addTimeEntry(section, shown.start, QuestionnaireTexts::breakStartEntry(), "StartEntry");
+    m_endEntry = addTimeEntry(section, shown.end, QuestionnaireTexts::breakEndEntry(), "EndEntry");
 }
 
-QLineEdit* QuestionnairePopup::timeEntry(
-    const QString& shown, const QString& labelText, const char* name)
+QLineEdit* QuestionnairePopup::addTimeEntry(
+    Section& section, const QString& shown, const QString& labelText, const char* name)
 {
-    QWidget* frame = m_sectionGrid->parentWidget();
+    QWidget* frame = section.frame();
     QLabel* label = textLabel(labelText, frame);
-    place(m_sectionGrid, label, m_nextRow, 20, 10);
-    ++m_nextRow;
+    section.add(label, 20, 10);
 
     auto* entry = new QLineEdit(frame);
     entry->setObjectName(QString::fromLatin1(name));
@@ -334,13 +292,50 @@ QLineEdit* QuestionnairePopup::timeEntry(
     entry->setPlaceholderText(shown);
     label->setBuddy(entry);
     // A known time cannot be changed here; it stays readable as the placeholder.
-    if (shown != QLatin1String("unknown")) {
+    if (!BreakTimes::isUnknown(shown)) {
         entry->setPalette(Appearance::knownBreakTimePalette(entry->palette()));
         entry->setEnabled(false);
     }
-    place(m_sectionGrid, entry, m_nextRow, 20, 10);
-    ++m_nextRow;
+    section.add(entry, 20, 10);
     return entry;
+}
+
+void QuestionnairePopup::addSaveButton()
+{
+    m_saveButton = new QPushButton(QuestionnaireTexts::save(), m_content);
+    m_saveButton->setObjectName(QStringLiteral("Save_btn"));
+    m_saveButton->setAccessibleName(QuestionnaireTexts::save());
+    m_saveButton->setMinimumWidth(140);
+    // Enter on the focused button presses it, as Space does.
+    m_saveButton->setAutoDefault(true);
+    connect(m_saveButton, &QPushButton::clicked, this, &QuestionnairePopup::saveRequested);
+
+    // The message of a failed save shares the button's cell, just below it;
+    // while hidden it takes no space.
+    m_saveMessage = textLabel(QString(), m_content);
+    m_saveMessage->setObjectName(QStringLiteral("save_message"));
+    m_saveMessage->setWordWrap(true);
+    m_saveMessage->setAutoFillBackground(true);
+    m_saveMessage->setMargin(10);
+    m_saveMessage->hide();
+
+    // Only the button's left padding counts: on both sides it would make the
+    // content wider than the window and cut off its right edge.
+    auto* button = new QHBoxLayout;
+    button->setContentsMargins(195, 0, 0, 0);
+    button->addWidget(m_saveButton);
+    button->addStretch(1);
+    auto* message = new QHBoxLayout;
+    message->setContentsMargins(20, 0, 20, 0);
+    message->addWidget(m_saveMessage);
+    auto* cell = new QVBoxLayout;
+    cell->setContentsMargins(0, 40, 0, 40);
+    cell->setSpacing(20);
+    cell->addLayout(button);
+    cell->addLayout(message);
+    m_contentGrid->addLayout(cell, m_contentRows++, 0);
+    // Below the button, the content's spare height.
+    m_contentGrid->setRowStretch(m_contentRows, 1);
 }
 
 FormAnswers QuestionnairePopup::formAnswers() const
@@ -378,10 +373,10 @@ QString QuestionnairePopup::saveFailureText() const
 }
 
 Questionnaires::Questionnaires(
-    QWidget* root, MonitoringRecord& record, const Clock& clock, QObject* parent)
+    QWidget* root, BreakTimesRecord& breakTimes, const Clock& clock, QObject* parent)
     : QObject(parent)
     , m_root(root)
-    , m_record(record)
+    , m_breakTimes(breakTimes)
     , m_clock(clock)
 {
 }
@@ -442,23 +437,21 @@ void Questionnaires::reopenCurrent()
 
     // Both times in one access, so they belong together; the guard is not
     // held while the window is built.
-    const BreakTimes shown = m_current->asksBreakTimes ? readBreakTimes(m_record) : BreakTimes{};
+    const BreakTimes shown = m_current->asksBreakTimes ? m_breakTimes.read() : BreakTimes{};
     auto* window = new QuestionnairePopup(*m_current, shown, m_root);
     connect(window, &QuestionnairePopup::saveRequested, this, &Questionnaires::saveOpenWindow);
     m_popup = window;
+    m_save = std::make_unique<QuestionnaireSave>(*m_current, m_breakTimes, m_clock);
     window->show();
 }
 
 void Questionnaires::saveOpenWindow()
 {
     QuestionnairePopup* window = popup();
-    if (!window || !m_current)
+    if (!window || !m_save)
         return;
-    const SaveOutcome outcome = saveAnswers(
-        *m_current, window->formAnswers(), m_record, m_clock, window->takenFromEntries());
-    if (!outcome.saved) {
-        window->setTakenFromEntries(outcome.taken);
-        window->showSaveFailure(notSavedMessage(outcome));
+    if (!m_save->save(window->formAnswers()).saved) {
+        window->showSaveFailure(QuestionnaireTexts::notSaved(m_save->failure()));
         return;
     }
     window->clearSaveFailure();

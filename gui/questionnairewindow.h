@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -19,7 +21,6 @@ class QSlider;
 namespace zelto {
 
 class Clock;
-class MonitoringRecord;
 
 // One open questionnaire: the scrollable form for a definition, built at once
 // and never rebuilt. It holds the participant's answers until Save or close
@@ -42,18 +43,12 @@ public:
     QLineEdit* startEntry() const { return m_startEntry; }
     QLineEdit* endEntry() const { return m_endEntry; }
     QPushButton* saveButton() const { return m_saveButton; }
-    // The row of the Save button in the content frame (the final row counter).
-    int saveRow() const { return m_saveRow; }
 
     // Shows the message of a failed save below the Save button, in view.
     void showSaveFailure(const QString& message);
     void clearSaveFailure();
     // The message, or empty while there is none.
     QString saveFailureText() const;
-
-    // What the last failed save took from the entries (see TakenFromEntries).
-    TakenFromEntries takenFromEntries() const { return m_taken; }
-    void setTakenFromEntries(const TakenFromEntries& taken) { m_taken = taken; }
 
 Q_SIGNALS:
     void saveRequested();
@@ -69,20 +64,23 @@ private:
     // Dropped first when the window goes: its children give up the focus
     // while they are destroyed, after this window's own part is gone.
     QMetaObject::Connection m_focusFollow;
+    class Section;
     void buildScrollArea();
-    QWidget* section(int row, int hPad, int vPad, const char* name);
+    // Appends a section below the last one, with padding around it.
+    Section addSection(int hPad, int vPad, const char* name);
+    void addIntro(const QString& intro);
     void addChoiceQuestion(const QString& choiceQuestion, const QStringList& choices);
     void addSliderQuestions(const QList<SlideQuestion>& sliderQuestions);
     void addBreakTimeEntries(const BreakTimes& shown);
-    QLineEdit* timeEntry(const QString& shown, const QString& labelText, const char* name);
+    QLineEdit* addTimeEntry(
+        Section& section, const QString& shown, const QString& labelText, const char* name);
+    void addSaveButton();
 
     QSize m_wantedSize;
     QScrollArea* m_canvas = nullptr;
     QWidget* m_content = nullptr;
-    QGridLayout* m_winGrid = nullptr;
-    QGridLayout* m_sectionGrid = nullptr;
-    int m_nextRow = 1;
-    int m_saveRow = 0;
+    QGridLayout* m_contentGrid = nullptr;
+    int m_contentRows = 0;
     QString m_answer;
     QList<QRadioButton*> m_options;
     QList<QSlider*> m_sliders;
@@ -90,7 +88,6 @@ private:
     QLineEdit* m_endEntry = nullptr;
     QPushButton* m_saveButton = nullptr;
     QLabel* m_saveMessage = nullptr;
-    TakenFromEntries m_taken;
 };
 
 // The questionnaires of the run: the current definition and the one open
@@ -101,7 +98,7 @@ class Questionnaires : public QObject {
 public:
     // Windows belong to `root` (they close with it); `root` may be null in tests.
     Questionnaires(
-        QWidget* root, MonitoringRecord& record, const Clock& clock, QObject* parent = nullptr);
+        QWidget* root, BreakTimesRecord& breakTimes, const Clock& clock, QObject* parent = nullptr);
     // Closes the open window, which has no owner without a main window.
     ~Questionnaires() override;
 
@@ -128,20 +125,22 @@ public Q_SLOTS:
     // Closes the open window (answers lost, nothing written) and shows a new
     // one for the current definition.
     void reopenCurrent();
-    // Writes the open window's answers; closes it when every row was written,
-    // otherwise keeps it open with a message.
+    // Writes the open window's answers through its QuestionnaireSave; closes
+    // it when every row was written, otherwise keeps it open with a message.
     void saveOpenWindow();
 
 private:
     void open(const QuestionnaireDefinition* definition);
 
     QWidget* m_root;
-    MonitoringRecord& m_record;
+    BreakTimesRecord& m_breakTimes;
     const Clock& m_clock;
     const QuestionnaireDefinition* m_current = nullptr;
     std::array<const QuestionnaireDefinition*, QuestionnaireRoleCount> m_definitions
         = catalogue::all();
     QPointer<QuestionnairePopup> m_popup;
+    // The save and retry of the open window.
+    std::unique_ptr<QuestionnaireSave> m_save;
 };
 
 } // namespace zelto

@@ -5,14 +5,12 @@
 
 namespace zelto {
 
-ToggleSwitch::ToggleSwitch(const QString& text, QWidget* parent)
+ToggleSwitch::ToggleSwitch(QWidget* parent)
     : QAbstractButton(parent)
 {
-    setText(text);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(text);
 }
 
 QSize ToggleSwitch::sizeHint() const

@@ -9,7 +9,8 @@ namespace zelto {
 class ToggleSwitch : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit ToggleSwitch(const QString& text, QWidget* parent = nullptr);
+    // The text (and its accessible name) is set apart, as for any button.
+    explicit ToggleSwitch(QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
 

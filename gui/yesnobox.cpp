@@ -54,7 +54,7 @@ MessageBoxPrompt::MessageBoxPrompt(QWidget* mainWindow)
 
 void MessageBoxPrompt::ask(const QString& message, Answered answered)
 {
-    auto* box = new QMessageBox(QMessageBox::Question, PromptTitle, message,
+    auto* box = new QMessageBox(QMessageBox::Question, YesNoBoxTexts::title(), message,
         QMessageBox::Yes | QMessageBox::No, m_window.data());
     box->setAttribute(Qt::WA_DeleteOnClose);
     // Only an answer replies: a box destroyed unanswered goes with the main

@@ -2,10 +2,20 @@
 
 #include "base/prompt.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
 
 namespace zelto {
+
+// The yes/no box's own texts; its question comes from whoever asks.
+struct YesNoBoxTexts {
+    // The title of every yes/no box.
+    static QString title()
+    {
+        return QCoreApplication::translate("YesNoBox", "ZELTO Research Tool");
+    }
+};
 
 // Keeps input away from the main window (but not from the windows that
 // belong to it) while anything holds the block. UI thread only.

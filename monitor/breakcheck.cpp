@@ -5,9 +5,8 @@
 
 namespace zelto {
 
-BreakCheck::BreakCheck(
-    MonitoringRecord& record, const Clock& clock, std::function<void()> putPrompt)
-    : m_record(record)
+BreakCheck::BreakCheck(BreakTimesRecord& times, const Clock& clock, std::function<void()> putPrompt)
+    : m_times(times)
     , m_clock(clock)
     , m_putPrompt(std::move(putPrompt))
 {
@@ -21,7 +20,10 @@ void BreakCheck::onWindowEnd(Behaviour previous, Behaviour next)
         return;
 
     const QString now = timeStamp(m_clock.now());
-    m_record.with([&](MonitoringState& s) { (breakStart ? s.breakStart : s.breakEnd) = now; });
+    if (breakStart)
+        m_times.recordStart(now);
+    else
+        m_times.recordEnd(now);
     diagnosticLine(now);
     if (breakEnd && m_putPrompt)
         m_putPrompt();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/breaktimes.h"
 #include "monitor/monitoringrecord.h"
 
 #include <QString>
@@ -10,13 +11,14 @@ namespace zelto {
 
 class Clock;
 
-// The break check: turns the classifier's label changes into break times and
-// asks the participant about a break once it has ended.
+// The break check: turns the classifier's label changes into break times,
+// recorded in the run's break times, and asks the participant about a break
+// once it has ended.
 class BreakCheck {
 public:
     // `putPrompt` puts the break prompt. It must not wait for the answer:
     // it runs on the recording thread, which must go on with the readings.
-    BreakCheck(MonitoringRecord& record, const Clock& clock, std::function<void()> putPrompt);
+    BreakCheck(BreakTimesRecord& times, const Clock& clock, std::function<void()> putPrompt);
 
     // The check for one window end, with the window's previous and new label:
     // "sitting" then "standing" records the start of a possible break,
@@ -24,7 +26,7 @@ public:
     void onWindowEnd(Behaviour previous, Behaviour next);
 
 private:
-    MonitoringRecord& m_record;
+    BreakTimesRecord& m_times;
     const Clock& m_clock;
     std::function<void()> m_putPrompt;
 };

@@ -43,9 +43,6 @@ struct MonitoringState {
     Extreme lowest{FirstLowest, false};
     // Standing windows in a row.
     int standingWindows = 0;
-    // "unknown", a time stamp from the break check, or text typed into an entry.
-    QString breakEnd = QStringLiteral("unknown");
-    QString breakStart = QStringLiteral("unknown");
 };
 
 // The record together with its guard. Never hold the guard while writing a

@@ -3,7 +3,6 @@
 #include "base/clock.h"
 #include "base/csvrow.h"
 #include "base/diagnostics.h"
-#include "monitor/monitoringrecord.h"
 
 #include <QFile>
 
@@ -11,50 +10,43 @@ namespace zelto {
 
 namespace {
 
-const QString Unknown = QStringLiteral("unknown");
-
 // Whether a recorded break time is still open to the window's entry.
 bool openToEntry(const QString& recorded, const std::optional<QString>& earlierTaken)
 {
-    return recorded == Unknown || (earlierTaken && recorded == *earlierTaken);
+    return BreakTimes::isUnknown(recorded) || (earlierTaken && recorded == *earlierTaken);
 }
 
 } // namespace
 
-BreakTimes readBreakTimes(MonitoringRecord& record)
-{
-    return record.with([](MonitoringState& s) { return BreakTimes{s.breakStart, s.breakEnd}; });
-}
-
-BreakTimes settleBreakTimes(MonitoringRecord& record, const QuestionnaireDefinition& definition,
+BreakTimes settleBreakTimes(BreakTimesRecord& times, const QuestionnaireDefinition& definition,
     const FormAnswers& answers, const TakenFromEntries& earlier, TakenFromEntries* taken)
 {
     TakenFromEntries took;
-    const BreakTimes settled = record.with([&](MonitoringState& s) {
+    const BreakTimes settled = times.with([&](BreakTimes& t) {
         if (definition.asksBreakTimes) {
-            if (openToEntry(s.breakStart, earlier.start)) {
-                s.breakStart = answers.startEntry.value_or(QString());
-                took.start = s.breakStart;
+            if (openToEntry(t.start, earlier.start)) {
+                t.start = answers.startEntry.value_or(QString());
+                took.start = t.start;
             }
-            if (openToEntry(s.breakEnd, earlier.end)) {
-                s.breakEnd = answers.endEntry.value_or(QString());
-                took.end = s.breakEnd;
+            if (openToEntry(t.end, earlier.end)) {
+                t.end = answers.endEntry.value_or(QString());
+                took.end = t.end;
             }
         }
-        return BreakTimes{s.breakStart, s.breakEnd};
+        return t;
     });
     if (taken)
         *taken = took;
     return settled;
 }
 
-void resetBreakTimes(MonitoringRecord& record, const BreakTimes& used)
+void resetBreakTimes(BreakTimesRecord& times, const BreakTimes& used)
 {
-    record.with([&](MonitoringState& s) {
-        if (s.breakStart == used.start)
-            s.breakStart = Unknown;
-        if (s.breakEnd == used.end)
-            s.breakEnd = Unknown;
+    times.with([&](BreakTimes& t) {
+        if (t.start == used.start)
+            t.start = BreakTimes::unknownText();
+        if (t.end == used.end)
+            t.end = BreakTimes::unknownText();
     });
 }
 
@@ -67,11 +59,11 @@ QByteArray questionnaireRow(const QString& qtype, const QString& key, int slider
 }
 
 SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAnswers& answers,
-    MonitoringRecord& record, const Clock& clock, const TakenFromEntries& earlier,
+    BreakTimesRecord& times, const Clock& clock, const TakenFromEntries& earlier,
     const QString& path, const RowAppender& append)
 {
     SaveOutcome outcome;
-    outcome.breakTimes = settleBreakTimes(record, definition, answers, earlier, &outcome.taken);
+    outcome.breakTimes = settleBreakTimes(times, definition, answers, earlier, &outcome.taken);
 
     // Every row of one save carries the same entry time.
     const QString entryTime = timeStamp(clock.now());
@@ -93,7 +85,7 @@ SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAns
                       .arg(outcome.error));
     }
 
-    resetBreakTimes(record, outcome.breakTimes);
+    resetBreakTimes(times, outcome.breakTimes);
     outcome.saved = true;
     return outcome;
 }
@@ -122,6 +114,31 @@ bool savedOn(const QString& code, const QDate& day, const QString& path)
             return true;
     }
     return false;
+}
+
+QuestionnaireSave::QuestionnaireSave(const QuestionnaireDefinition& definition,
+    BreakTimesRecord& times, const Clock& clock, QString path, RowAppender append)
+    : m_definition(definition)
+    , m_times(times)
+    , m_clock(clock)
+    , m_path(std::move(path))
+    , m_append(std::move(append))
+{
+}
+
+SaveOutcome QuestionnaireSave::save(const FormAnswers& answers)
+{
+    const SaveOutcome outcome
+        = saveAnswers(m_definition, answers, m_times, m_clock, m_taken, m_path, m_append);
+    m_saved = outcome.saved;
+    if (outcome.saved) {
+        m_taken = {};
+        m_failure.clear();
+    } else {
+        m_taken = outcome.taken;
+        m_failure = outcome.error;
+    }
+    return outcome;
 }
 
 } // namespace zelto

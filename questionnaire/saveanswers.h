@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/breaktimes.h"
 #include "base/rowfile.h"
 #include "questionnaire/catalogue.h"
 
@@ -14,7 +15,6 @@
 namespace zelto {
 
 class Clock;
-class MonitoringRecord;
 
 // The questionnaire file, relative to the working directory.
 inline const QString QuestionnaireFile = QStringLiteral("DATA/Daily_Questionnaire.csv");
@@ -30,38 +30,27 @@ struct FormAnswers {
     std::optional<QString> endEntry;
 };
 
-// The break start and end as text: "unknown", a time stamp or typed text.
-struct BreakTimes {
-    QString start;
-    QString end;
-    bool operator==(const BreakTimes& o) const { return start == o.start && end == o.end; }
-    bool operator!=(const BreakTimes& o) const { return !(*this == o); }
-};
-
 // The break times one save took from its window's entries. A save that fails
-// leaves them in the record; a later save of the same window may take the
+// leaves them recorded; a later save of the same window may take the
 // (possibly corrected) entries again in their place.
 struct TakenFromEntries {
     std::optional<QString> start;
     std::optional<QString> end;
 };
 
-// Reads both break times in one access under the record guard.
-BreakTimes readBreakTimes(MonitoringRecord& record);
-
-// Settles the break times for a save, in one access under the record guard,
-// and leaves the settled times in the record. Only a definition with
+// Settles the break times for a save, in one access, and leaves the settled
+// times recorded. Only a definition with
 // asksBreakTimes takes part: a time that is "unknown" (or that still holds what
 // `earlier` took from the entries) becomes the entry's text, even an empty
 // one; a known time is kept. Reports in `taken` which times came from entries.
-BreakTimes settleBreakTimes(MonitoringRecord& record, const QuestionnaireDefinition& definition,
+BreakTimes settleBreakTimes(BreakTimesRecord& times, const QuestionnaireDefinition& definition,
     const FormAnswers& answers, const TakenFromEntries& earlier = {},
     TakenFromEntries* taken = nullptr);
 
 // Sets each break time back to "unknown", unless it no longer holds the value
 // the save used: a time the break check recorded while the save was writing
 // belongs to the next questionnaire and is kept.
-void resetBreakTimes(MonitoringRecord& record, const BreakTimes& used);
+void resetBreakTimes(BreakTimesRecord& times, const BreakTimes& used);
 
 // One row of the questionnaire file: the seven values joined by commas as a
 // single field in the row encoding, so quoted as a whole, UTF-8.
@@ -92,12 +81,38 @@ struct SaveOutcome {
 // again writes every row once. Rows that were written whole are never written
 // again, also when closing the file reported an error afterwards.
 SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAnswers& answers,
-    MonitoringRecord& record, const Clock& clock, const TakenFromEntries& earlier = {},
+    BreakTimesRecord& times, const Clock& clock, const TakenFromEntries& earlier = {},
     const QString& path = QuestionnaireFile, const RowAppender& append = {});
 
 // Whether the questionnaire file at `path` holds a row of a save of `code`
 // whose entry time lies on `day`. A missing or unreadable file holds none;
 // rows that are not the file's own (cut short, garbled) are passed over.
 bool savedOn(const QString& code, const QDate& day, const QString& path = QuestionnaireFile);
+
+// The save and retry of one open questionnaire window, without the window:
+// the window hands over its answers at each Save and words the outcome. A
+// failed save keeps what it took from the entries and its reason, and the
+// next save writes each row once.
+class QuestionnaireSave {
+public:
+    QuestionnaireSave(const QuestionnaireDefinition& definition, BreakTimesRecord& times,
+        const Clock& clock, QString path = QuestionnaireFile, RowAppender append = {});
+
+    SaveOutcome save(const FormAnswers& answers);
+    // Whether the last save wrote every row.
+    bool saved() const { return m_saved; }
+    // The reason the last save failed; empty before any save and after one that worked.
+    QString failure() const { return m_failure; }
+
+private:
+    const QuestionnaireDefinition& m_definition;
+    BreakTimesRecord& m_times;
+    const Clock& m_clock;
+    QString m_path;
+    RowAppender m_append;
+    TakenFromEntries m_taken;
+    bool m_saved = false;
+    QString m_failure;
+};
 
 } // namespace zelto

@@ -35,12 +35,6 @@ bool PortConnection::accessDenied(const QString& devicePath)
     return ::access(path.constData(), R_OK | W_OK) != 0 && (errno == EACCES || errno == EPERM);
 }
 
-QString notAllowedText(const QString& port)
-{
-    return QStringLiteral("Not allowed to use %1: join the group dialout, then log in again")
-        .arg(port);
-}
-
 void PortConnection::disconnect()
 {
     m_connected = false;

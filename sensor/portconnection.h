@@ -43,10 +43,4 @@ private:
     bool m_notAllowed = false;
 };
 
-// The status label's text when the user may not use `port`.
-QString notAllowedText(const QString& port);
-
-// The status label's text when a line cannot be used.
-inline const QString LineFailureText = QStringLiteral("No output, try a different port..");
-
 } // namespace zelto

@@ -58,12 +58,11 @@ std::vector<double> windows(int count, double reading)
     return std::vector<double>(static_cast<std::size_t>(count) * Sampling, reading);
 }
 
-// The break start and end in the record, in this order.
+// The run's break start and end, in this order.
 QStringList breakTimes(AppFixture& f)
 {
-    return f.app().record().with([](MonitoringState& s) {
-        return QStringList{s.breakStart, s.breakEnd};
-    });
+    const BreakTimes times = f.app().breakTimes().read();
+    return QStringList{times.start, times.end};
 }
 
 QuestionnairePopup* popup(AppFixture& f)

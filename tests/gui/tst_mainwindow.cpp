@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "gui/appearance.h"
 #include "gui/mainwindow.h"
+#include "gui/mainwindowtexts.h"
 #include "gui/portpanel.h"
 #include "gui/toggleswitch.h"
 #include "gui/x11colors.h"
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void switchGivesLightThenDarkWhateverTheSystem_data();
     void switchGivesLightThenDarkWhateverTheSystem();
     void enlargingGivesTheExtraSpaceToTheRightPanel();
+    void statusTexts_data();
+    void statusTexts();
 };
 
 void TestMainWindow::firstStateAsTheParticipantSeesIt()
@@ -187,6 +190,34 @@ void TestMainWindow::enlargingGivesTheExtraSpaceToTheRightPanel()
         rightOfButtonsBefore);
     QVERIFY(root.startOfResearchButton()->mapTo(&root, QPoint()).x()
         > root.statusLabel()->mapTo(&root, QPoint(root.statusLabel()->width(), 0)).x());
+}
+
+void TestMainWindow::statusTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("not allowed says what to do")
+        << MainWindowTexts::notAllowed(QStringLiteral("ttyUSB0"))
+        << "Not allowed to use ttyUSB0: join the group dialout, then log in again";
+    QTest::newRow("could not connect gives port and reason")
+        << MainWindowTexts::couldNotConnect(QStringLiteral("ttyS0"), QStringLiteral("No such file"))
+        << "Could not connect to ttyS0: No such file";
+    QTest::newRow("a line that cannot be used")
+        << MainWindowTexts::lineFailure() << "No output, try a different port..";
+    QTest::newRow("recording trouble")
+        << MainWindowTexts::recordingTrouble(QStringLiteral("disk full"))
+        << "Recording trouble: disk full. Readings still held are written as soon as saving "
+           "works again.";
+    QTest::newRow("disconnect") << MainWindowTexts::disconnect() << "Disconnect";
+    QTest::newRow("awaiting connection")
+        << MainWindowTexts::awaitingConnection() << "Awaiting connection...";
+}
+
+void TestMainWindow::statusTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -10,6 +10,7 @@
 #include "recordingrows.h"
 
 #include "gui/mainwindow.h"
+#include "gui/mainwindowtexts.h"
 #include "gui/portpanel.h"
 #include "gui/toggleswitch.h"
 #include "sensor/portconnection.h"
@@ -364,14 +365,14 @@ void TestPortPanel::failedLine()
     QVERIFY(fx.send(repeatedReading(1000, 40)));
     QTRY_COMPARE(completeRowCount(fx.recording()), 40);
     QVERIFY(fx.sendLines(bad));
-    QTRY_COMPARE(fx.status(), zelto::LineFailureText);
+    QTRY_COMPARE(fx.status(), zelto::MainWindowTexts::lineFailure());
     QVERIFY(fx.sendLines(rest));
 
     // Good lines after it do not take the failure text away.
     QVERIFY(fx.send(repeatedReading(1000, 47)));
     QTRY_COMPARE(completeRowCount(fx.recording()), 87);
     QCoreApplication::processEvents();
-    QCOMPARE(fx.status(), zelto::LineFailureText);
+    QCOMPARE(fx.status(), zelto::MainWindowTexts::lineFailure());
     QVERIFY(windowLines(fx.output().lines().mid(before)).isEmpty());
 
     // The 88th good reading closes the window: the failed line was not counted.
@@ -574,7 +575,7 @@ void TestPortPanel::unpluggedDeviceComesBack()
     // device's number while it is away.
     QVERIFY(QFile::remove(link));
     fx.cushion().close();
-    QTRY_COMPARE(fx.status(), zelto::LineFailureText);
+    QTRY_COMPARE(fx.status(), zelto::MainWindowTexts::lineFailure());
 
     // Nothing to await: this shows that the reader does not spin while the
     // device is away, so it must let a few of its looks for it pass. The
@@ -585,7 +586,7 @@ void TestPortPanel::unpluggedDeviceComesBack()
     QVERIFY2(wakeUps >= 1 && wakeUps <= 3,
         qPrintable(QStringLiteral("%1 wake-ups of the reading thread while the device was away")
                        .arg(wakeUps)));
-    QCOMPARE(fx.status(), zelto::LineFailureText);
+    QCOMPARE(fx.status(), zelto::MainWindowTexts::lineFailure());
     QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Disconnect"));
 
     // Plugged in again at the same place.
@@ -615,7 +616,7 @@ void TestPortPanel::disconnectWhileDeviceAway()
     fx.connectCushion();
     QVERIFY(QFile::remove(link));
     fx.cushion().close();
-    QTRY_COMPARE(fx.status(), zelto::LineFailureText);
+    QTRY_COMPARE(fx.status(), zelto::MainWindowTexts::lineFailure());
 
     fx.pressConnectToggle();
     QCOMPARE(fx.status(), QStringLiteral("Awaiting connection..."));
@@ -692,9 +693,9 @@ void TestPortPanel::lossShownAfterTheWindowsBeforeIt()
 
     QTRY_COMPARE(windowLines(fx.output().lines()).size(), 3);
     QTRY_COMPARE(completeRowCount(fx.recording()), 3 * WindowReadings);
-    QTRY_COMPARE(fx.status(), zelto::LineFailureText);
+    QTRY_COMPARE(fx.status(), zelto::MainWindowTexts::lineFailure());
     QCoreApplication::processEvents();
-    QCOMPARE(fx.status(), zelto::LineFailureText);
+    QCOMPARE(fx.status(), zelto::MainWindowTexts::lineFailure());
 }
 
 QTEST_MAIN(TestPortPanel)

@@ -1,9 +1,9 @@
 #include "gui/questionnairewindow.h"
 
+#include "breaktimesfixture.h"
 #include "fakeclock.h"
 #include "gui/appearance.h"
 #include "gui/x11colors.h"
-#include "monitor/monitoringrecord.h"
 #include "popupdriver.h"
 #include "workdir.h"
 
@@ -93,7 +93,7 @@ private:
 
     std::unique_ptr<TempWorkDir> m_dir;
     std::unique_ptr<QWidget> m_root;
-    std::unique_ptr<MonitoringRecord> m_record;
+    std::unique_ptr<BreakTimesRecord> m_record;
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<Questionnaires> m_q;
 };
@@ -109,7 +109,7 @@ void TestQuestionnaireWindow::init()
     m_dir = std::make_unique<TempWorkDir>();
     m_root = std::make_unique<QWidget>();
     m_root->show();
-    m_record = std::make_unique<MonitoringRecord>();
+    m_record = std::make_unique<BreakTimesRecord>();
     m_clock = std::make_unique<FakeClock>();
     m_q = std::make_unique<Questionnaires>(m_root.get(), *m_record, *m_clock);
 }
@@ -210,21 +210,20 @@ void TestQuestionnaireWindow::sectionsInOrder_data()
     QTest::addColumn<Opener>("opener");
     QTest::addColumn<const QuestionnaireDefinition*>("def");
     QTest::addColumn<QStringList>("sections");
-    QTest::addColumn<int>("saveRow");
 
     const QStringList plain{"intro_section", "slider_section"};
     QTest::newRow("Start of Research: no choice section")
-        << &Questionnaires::openStartOfResearch << &catalogue::startOfResearch() << plain << 25;
+        << &Questionnaires::openStartOfResearch << &catalogue::startOfResearch() << plain;
     QTest::newRow("Start of Work: no choice section")
-        << &Questionnaires::openStartOfWork << &catalogue::startOfWork() << plain << 21;
+        << &Questionnaires::openStartOfWork << &catalogue::startOfWork() << plain;
     QTest::newRow("Break: all four sections")
         << &Questionnaires::openBreak << &catalogue::afterBreak()
-        << QStringList{"intro_section", "choice_section", "slider_section", "time_section"} << 24;
+        << QStringList{"intro_section", "choice_section", "slider_section", "time_section"};
     QTest::newRow("End of Work: no choice section")
-        << &Questionnaires::openEndOfWork << &catalogue::endOfWork() << plain << 17;
+        << &Questionnaires::openEndOfWork << &catalogue::endOfWork() << plain;
     QTest::newRow("End of Research: no break times")
         << &Questionnaires::openEndOfResearch << &catalogue::endOfResearch()
-        << QStringList{"intro_section", "choice_section", "slider_section"} << 25;
+        << QStringList{"intro_section", "choice_section", "slider_section"};
 }
 
 void TestQuestionnaireWindow::sectionsInOrder()
@@ -232,13 +231,11 @@ void TestQuestionnaireWindow::sectionsInOrder()
     QFETCH(Opener, opener);
     QFETCH(const QuestionnaireDefinition*, def);
     QFETCH(QStringList, sections);
-    QFETCH(int, saveRow);
 
     QPointer<QuestionnairePopup> window = openWith(opener);
     QVERIFY(window);
     QWidget* win = window->findChild<QWidget*>(QStringLiteral("win"));
     QVERIFY(win);
-    QCOMPARE(window->saveRow(), saveRow);
 
     // Sections that exist, top to bottom; the Save button below the last.
     QStringList found;
@@ -409,10 +406,7 @@ void TestQuestionnaireWindow::breakEntries()
 {
     QFETCH(QString, start);
     QFETCH(QString, end);
-    m_record->with([&](MonitoringState& s) {
-        s.breakStart = start;
-        s.breakEnd = end;
-    });
+    setBreakTimes(*m_record, start, end);
     QPointer<QuestionnairePopup> window = openWith(&Questionnaires::openBreak);
     QVERIFY(window);
 
@@ -445,7 +439,7 @@ void TestQuestionnaireWindow::breakTimeSetAfterOpeningLeavesEntries()
 {
     QPointer<QuestionnairePopup> window = openWith(&Questionnaires::openBreak);
     QVERIFY(window);
-    m_record->with([&](MonitoringState& s) { s.breakStart = Start; });
+    m_record->recordStart(Start);
     QCoreApplication::processEvents();
     QVERIFY(window->startEntry()->isEnabled());
     QCOMPARE(window->startEntry()->placeholderText(), Unknown);
@@ -453,7 +447,7 @@ void TestQuestionnaireWindow::breakTimeSetAfterOpeningLeavesEntries()
 
 void TestQuestionnaireWindow::openingReplacesTheOpenWindow()
 {
-    m_record->with([&](MonitoringState& s) { s.breakStart = Start; });
+    m_record->recordStart(Start);
     QPointer<QuestionnairePopup> first = openWith(&Questionnaires::openStartOfWork);
     QVERIFY(first);
     QVERIFY(slideTo(first, "Q_SleepQ", 2));
@@ -466,8 +460,8 @@ void TestQuestionnaireWindow::openingReplacesTheOpenWindow()
     QTRY_VERIFY(first.isNull());
     QCOMPARE(m_q->popup(), second.data());
     QCOMPARE(m_q->current(), &catalogue::afterBreak());
-    QCOMPARE(m_record->with([](MonitoringState& s) { return s.breakStart; }), Start);
-    QCOMPARE(m_record->with([](MonitoringState& s) { return s.breakEnd; }), Unknown);
+    QCOMPARE(m_record->read().start, Start);
+    QCOMPARE(m_record->read().end, Unknown);
 }
 
 void TestQuestionnaireWindow::reopeningTheSameStartsAfresh()
@@ -489,7 +483,7 @@ void TestQuestionnaireWindow::reopeningTheSameStartsAfresh()
     for (QSlider* s : second->sliders())
         QCOMPARE(s->value(), 0);
     QCOMPARE(second->startEntry()->text(), QString());
-    QCOMPARE(m_record->with([](MonitoringState& s) { return s.breakStart; }), Unknown);
+    QCOMPARE(m_record->read().start, Unknown);
 }
 
 void TestQuestionnaireWindow::closedByCloseControlThenAnyOpening()
@@ -497,7 +491,7 @@ void TestQuestionnaireWindow::closedByCloseControlThenAnyOpening()
     const QList<Opener> openers{&Questionnaires::openStartOfResearch,
         &Questionnaires::openStartOfWork, &Questionnaires::openBreak,
         &Questionnaires::openEndOfWork, &Questionnaires::openEndOfResearch};
-    m_record->with([&](MonitoringState& s) { s.breakEnd = End; });
+    m_record->recordEnd(End);
     for (Opener closed : openers) {
         for (Opener next : openers) {
             QPointer<QuestionnairePopup> window = openWith(closed);
@@ -511,8 +505,8 @@ void TestQuestionnaireWindow::closedByCloseControlThenAnyOpening()
             QCOMPARE(m_q->popup(), again.data());
         }
     }
-    QCOMPARE(m_record->with([](MonitoringState& s) { return s.breakEnd; }), End);
-    QCOMPARE(m_record->with([](MonitoringState& s) { return s.breakStart; }), Unknown);
+    QCOMPARE(m_record->read().end, End);
+    QCOMPARE(m_record->read().start, Unknown);
 }
 
 void TestQuestionnaireWindow::closesWithTheMainWindow()

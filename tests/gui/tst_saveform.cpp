@@ -1,7 +1,7 @@
 #include "gui/questionnairewindow.h"
 
+#include "breaktimesfixture.h"
 #include "fakeclock.h"
-#include "monitor/monitoringrecord.h"
 #include "outputcapture.h"
 #include "popupdriver.h"
 #include "workdir.h"
@@ -59,11 +59,10 @@ private Q_SLOTS:
 
 private:
     QuestionnairePopup* open(Opener opener);
-    void setBreakTimes(const QString& start, const QString& end);
-    BreakTimes recorded() { return readBreakTimes(*m_record); }
+    BreakTimes recorded() { return m_record->read(); }
 
     std::unique_ptr<TempWorkDir> m_dir;
-    std::unique_ptr<MonitoringRecord> m_record;
+    std::unique_ptr<BreakTimesRecord> m_record;
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<Questionnaires> m_q;
 };
@@ -71,7 +70,7 @@ private:
 void TestSaveForm::init()
 {
     m_dir = std::make_unique<TempWorkDir>();
-    m_record = std::make_unique<MonitoringRecord>();
+    m_record = std::make_unique<BreakTimesRecord>();
     m_clock = std::make_unique<FakeClock>(QDateTime(QDate(2024, 5, 14), QTime(10, 33, 5)));
     m_q = std::make_unique<Questionnaires>(nullptr, *m_record, *m_clock);
 }
@@ -91,17 +90,9 @@ QuestionnairePopup* TestSaveForm::open(Opener opener)
     return window;
 }
 
-void TestSaveForm::setBreakTimes(const QString& start, const QString& end)
-{
-    m_record->with([&](MonitoringState& s) {
-        s.breakStart = start;
-        s.breakEnd = end;
-    });
-}
-
 void TestSaveForm::startOfWorkUntouched()
 {
-    setBreakTimes(Start, Unknown);
+    setBreakTimes(*m_record, Start, Unknown);
     QPointer<QuestionnairePopup> window = open(&Questionnaires::openStartOfWork);
     QVERIFY(window);
     QVERIFY(!QFileInfo::exists("DATA"));
@@ -136,7 +127,7 @@ void TestSaveForm::endOfWorkWritesEod()
 void TestSaveForm::breakExample()
 {
     // The break check recorded the start and no end.
-    setBreakTimes(Start, Unknown);
+    setBreakTimes(*m_record, Start, Unknown);
     QuestionnairePopup* window = open(&Questionnaires::openBreak);
     QVERIFY(window);
     QVERIFY(!window->startEntry()->isEnabled());
@@ -196,7 +187,7 @@ void TestSaveForm::breakTimes()
     QFETCH(QString, typedEnd);
     QFETCH(QByteArray, rest);
 
-    setBreakTimes(recordedStart, recordedEnd);
+    setBreakTimes(*m_record, recordedStart, recordedEnd);
     QuestionnairePopup* window = open(&Questionnaires::openBreak);
     QVERIFY(window);
     if (!option.isEmpty())
@@ -256,7 +247,7 @@ void TestSaveForm::everySaveResetsBreakTimes_data()
 void TestSaveForm::everySaveResetsBreakTimes()
 {
     QFETCH(Opener, opener);
-    setBreakTimes(Start, End);
+    setBreakTimes(*m_record, Start, End);
     QuestionnairePopup* window = open(opener);
     QVERIFY(window);
     pressSave(window);
@@ -354,7 +345,7 @@ void TestSaveForm::laterRunsAppendToTheSameFile()
 
     // A later run of the program: new record, new questionnaires.
     m_q.reset();
-    MonitoringRecord record;
+    BreakTimesRecord record;
     Questionnaires later(nullptr, record, *m_clock);
     m_clock->advance(3600);
     later.openStartOfResearch();

@@ -2,11 +2,11 @@
 // runs this test once per screen and scale): every window inside the
 // screen's free area, every control of each questionnaire reachable, and a
 // questionnaire answered and saved by keys alone.
+#include "breaktimesfixture.h"
 #include "fakeclock.h"
 #include "gui/mainwindow.h"
 #include "gui/questionnairewindow.h"
 #include "gui/yesnobox.h"
-#include "monitor/monitoringrecord.h"
 #include "popupdriver.h"
 #include "workdir.h"
 
@@ -111,7 +111,7 @@ private:
     const Expected* m_screen = nullptr;
     std::unique_ptr<TempWorkDir> m_dir;
     std::unique_ptr<MainWindow> m_root;
-    std::unique_ptr<MonitoringRecord> m_record;
+    std::unique_ptr<BreakTimesRecord> m_record;
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<Questionnaires> m_q;
 };
@@ -139,7 +139,7 @@ void TestScreens::init()
     m_root->layOut();
     m_root->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_root.get()));
-    m_record = std::make_unique<MonitoringRecord>();
+    m_record = std::make_unique<BreakTimesRecord>();
     m_clock = std::make_unique<FakeClock>(QDateTime(QDate(2024, 5, 14), QTime(10, 33, 5)));
     m_q = std::make_unique<Questionnaires>(m_root.get(), *m_record, *m_clock);
 }
@@ -207,10 +207,7 @@ void TestScreens::everyControlScrollsIntoView_data()
 void TestScreens::everyControlScrollsIntoView()
 {
     QFETCH(Opener, opener);
-    m_record->with([](MonitoringState& s) {
-        s.breakStart = QStringLiteral("unknown");
-        s.breakEnd = QStringLiteral("unknown");
-    });
+    setBreakTimes(*m_record, QStringLiteral("unknown"), QStringLiteral("unknown"));
     QuestionnairePopup* window = open(opener);
     QVERIFY(window);
     auto* canvas = window->findChild<QScrollArea*>(QStringLiteral("canvas"));
@@ -246,10 +243,7 @@ void TestScreens::tabFollowsReadingOrder()
 {
     QFETCH(Opener, opener);
     // A known start: its entry takes no input and is passed over.
-    m_record->with([](MonitoringState& s) {
-        s.breakStart = QStringLiteral("2024-05-14_10:02:11");
-        s.breakEnd = QStringLiteral("unknown");
-    });
+    setBreakTimes(*m_record, QStringLiteral("2024-05-14_10:02:11"), QStringLiteral("unknown"));
     QuestionnairePopup* window = open(opener);
     QVERIFY(window);
     window->activateWindow();
@@ -301,10 +295,7 @@ void TestScreens::breakAnsweredAndSavedByKeysAlone_data()
 void TestScreens::breakAnsweredAndSavedByKeysAlone()
 {
     QFETCH(int, saveKey);
-    m_record->with([](MonitoringState& s) {
-        s.breakStart = QStringLiteral("2024-05-14_10:02:11");
-        s.breakEnd = QStringLiteral("unknown");
-    });
+    setBreakTimes(*m_record, QStringLiteral("2024-05-14_10:02:11"), QStringLiteral("unknown"));
     QuestionnairePopup* window = open(&Questionnaires::openBreak);
     QVERIFY(window);
     window->activateWindow();

@@ -98,10 +98,10 @@ private Q_SLOTS:
     void twoBoxesAnsweredIndependently_data();
     void twoBoxesAnsweredIndependently();
     void boxGoneWithTheMainWindowAnswersNothing();
-    void mainWindowGoneWithStartOfWorkOpenOpensNothing();
+    void startOfWorkOpenAtTheEndOpensNothing_data();
+    void startOfWorkOpenAtTheEndOpensNothing();
     void remindersThroughTheRealBox_data();
     void remindersThroughTheRealBox();
-    void quittingWithStartOfWorkOpenOpensNothing();
     void stayOnTopSwitchesInPlace();
     void stayOnTopBeforeTheWindowIsShown();
 
@@ -236,8 +236,18 @@ void TestYesNoBox::boxGoneWithTheMainWindowAnswersNothing()
     QVERIFY(!asked->has_value());
 }
 
-void TestYesNoBox::mainWindowGoneWithStartOfWorkOpenOpensNothing()
+void TestYesNoBox::startOfWorkOpenAtTheEndOpensNothing_data()
 {
+    QTest::addColumn<bool>("windowGoes");
+    // The box goes with the main window; that is not a No that opens anything.
+    QTest::newRow("the main window goes") << true;
+    // A No given while the program quits opens nothing.
+    QTest::newRow("answered No while quitting") << false;
+}
+
+void TestYesNoBox::startOfWorkOpenAtTheEndOpensNothing()
+{
+    QFETCH(bool, windowGoes);
     WindowStayOnTop stayOnTop(m_root.get());
     Prompter prompter(*m_ui, *m_prompt, stayOnTop);
     int opened = 0;
@@ -247,11 +257,14 @@ void TestYesNoBox::mainWindowGoneWithStartOfWorkOpenOpensNothing()
     // The reminder does not wait for its answer.
     QTRY_VERIFY(isReady(reminder));
 
-    // The box goes with the main window; that is not a No that opens anything.
     m_ui->shutdown();
-    m_root.reset();
-    QTRY_VERIFY(!box(startOfWorkQuestion()));
-    QTest::qWait(50); // room for a wrongly delivered answer to open the questionnaire
+    if (windowGoes) {
+        m_root.reset();
+        QTRY_VERIFY(!box(startOfWorkQuestion()));
+        QTest::qWait(50); // room for a wrongly delivered answer to open the questionnaire
+    } else {
+        give(box(startOfWorkQuestion()), Answer::No);
+    }
     QCOMPARE(opened, 0);
 }
 
@@ -304,22 +317,6 @@ void TestYesNoBox::remindersThroughTheRealBox()
         QVERIFY(!onTopWhenOpened);
     QCOMPARE(stayOnTop.isOn(), !opens);
     QCOMPARE(m_root->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), !opens);
-}
-
-void TestYesNoBox::quittingWithStartOfWorkOpenOpensNothing()
-{
-    WindowStayOnTop stayOnTop(m_root.get());
-    Prompter prompter(*m_ui, *m_prompt, stayOnTop);
-    int opened = 0;
-    std::future<void> reminder
-        = std::async(std::launch::async, [&] { remindStartOfWork(prompter, [&] { ++opened; }); });
-    QTRY_VERIFY(box(startOfWorkQuestion()));
-    QTRY_VERIFY(isReady(reminder));
-
-    // A No given while the program quits opens nothing.
-    m_ui->shutdown();
-    give(box(startOfWorkQuestion()), Answer::No);
-    QCOMPARE(opened, 0);
 }
 
 void TestYesNoBox::stayOnTopSwitchesInPlace()

@@ -6,6 +6,7 @@
 #include "monitor/classifier.h"
 #include "monitor/monitoringrecord.h"
 
+#include "breaktimesfixture.h"
 #include "fakeclock.h"
 #include "futures.h"
 #include "scriptedprompt.h"
@@ -38,17 +39,10 @@ QDateTime at(int hour, int minute, int second, QDate day = QDate(2024, 3, 5))
 }
 
 // The break start and end, in this order.
-QStringList breakTimes(MonitoringRecord& record)
+QStringList breakTimes(BreakTimesRecord& times)
 {
-    return record.with([](MonitoringState& s) { return QStringList{s.breakStart, s.breakEnd}; });
-}
-
-void setBreakTimes(MonitoringRecord& record, const QString& start, const QString& end)
-{
-    record.with([&](MonitoringState& s) {
-        s.breakStart = start;
-        s.breakEnd = end;
-    });
+    const BreakTimes t = times.read();
+    return QStringList{t.start, t.end};
 }
 
 // The break prompt as the program puts it: through the prompter to a box
@@ -58,8 +52,8 @@ void setBreakTimes(MonitoringRecord& record, const QString& start, const QString
 // questionnaire that a Yes opens would show). Make it on the UI thread.
 class GatedPrompt {
 public:
-    explicit GatedPrompt(MonitoringRecord& record)
-        : m_record(record)
+    explicit GatedPrompt(BreakTimesRecord& times)
+        : m_times(times)
         , m_prompter(m_ui, m_box, m_window)
     {
         m_box.setBlocking(true);
@@ -70,7 +64,7 @@ public:
         return [this] {
             ++m_put;
             m_prompter.put(
-                QStringLiteral("a break?"), true, [this] { m_seen << breakTimes(m_record); });
+                QStringLiteral("a break?"), true, [this] { m_seen << breakTimes(m_times); });
         };
     }
 
@@ -88,7 +82,7 @@ public:
     QList<QStringList> seen() const { return m_seen; }
 
 private:
-    MonitoringRecord& m_record;
+    BreakTimesRecord& m_times;
     UiThread m_ui;
     ScriptedPrompt m_box;
     FakeStayOnTop m_window;
@@ -198,19 +192,19 @@ void TestBreakCheck::labelPairs()
     const QString earlierEnd = QStringLiteral("2024-03-05_08:30:00");
     const QString now = QStringLiteral("2024-03-05_17:04:09");
 
-    MonitoringRecord record;
-    setBreakTimes(record, earlierStart, earlierEnd);
+    BreakTimesRecord times;
+    setBreakTimes(times, earlierStart, earlierEnd);
     FakeClock clock(at(17, 4, 9));
     std::atomic<int> prompts{0};
     QStringList lines;
     {
         StdoutCapture output;
-        BreakCheck check(record, clock, [&] { ++prompts; });
+        BreakCheck check(times, clock, [&] { ++prompts; });
         check.onWindowEnd(previous, next);
         lines = output.lines();
     }
 
-    QCOMPARE(breakTimes(record),
+    QCOMPARE(breakTimes(times),
         (QStringList{setsStart ? now : earlierStart, setsEnd ? now : earlierEnd}));
     QCOMPARE(lines, (setsStart || setsEnd) ? QStringList{now} : QStringList{});
     QCOMPARE(prompts.load(), setsEnd ? 1 : 0);
@@ -229,24 +223,24 @@ void TestBreakCheck::timeStampForm_data()
         << at(23, 59, 59, QDate(2024, 2, 29)) << QStringLiteral("2024-02-29_23:59:59");
 }
 
-// The same form for the break start and the break end, in the record and on
+// The same form for the break start and the break end, in the break times and on
 // standard output.
 void TestBreakCheck::timeStampForm()
 {
     QFETCH(QDateTime, time);
     QFETCH(QString, stamp);
 
-    MonitoringRecord record;
+    BreakTimesRecord times;
     FakeClock clock(time);
     QStringList lines;
     {
         StdoutCapture output;
-        BreakCheck check(record, clock, [] {});
+        BreakCheck check(times, clock, [] {});
         check.onWindowEnd(Behaviour::Sitting, Behaviour::Standing);
         check.onWindowEnd(Behaviour::Break, Behaviour::Sitting);
         lines = output.lines();
     }
-    QCOMPARE(breakTimes(record), (QStringList{stamp, stamp}));
+    QCOMPARE(breakTimes(times), (QStringList{stamp, stamp}));
     QCOMPARE(lines, (QStringList{stamp, stamp}));
 }
 
@@ -267,10 +261,11 @@ void TestBreakCheck::breakIsRecognisedSilentlyAndAskedAboutAtTheNextSitting()
     QFETCH(QString, start);
 
     MonitoringRecord record;
+    BreakTimesRecord times;
     FakeClock clock(at(9, 0, 0));
     std::atomic<int> prompts{0};
     StdoutCapture output;
-    BreakCheck check(record, clock, [&] { ++prompts; });
+    BreakCheck check(times, clock, [&] { ++prompts; });
     Windows windows(record, check);
 
     // The first window only sets the extremes; the second passes the spread
@@ -296,14 +291,14 @@ void TestBreakCheck::breakIsRecognisedSilentlyAndAskedAboutAtTheNextSitting()
     clock.set(at(9, 30, 0));
     QCOMPARE(windows.feed(standingReading), Behaviour::Break);
     QCOMPARE(windows.feed(standingReading), Behaviour::Break);
-    QCOMPARE(breakTimes(record), (QStringList{start, unknown}));
+    QCOMPARE(breakTimes(times), (QStringList{start, unknown}));
     QCOMPARE(output.lines(), startLines);
     QCOMPARE(prompts.load(), 0);
 
     // The next sitting window ends the break and asks.
     clock.set(at(9, 45, 7));
     QCOMPARE(windows.feed(sittingReading), Behaviour::Sitting);
-    QCOMPARE(breakTimes(record), (QStringList{start, QStringLiteral("2024-03-05_09:45:07")}));
+    QCOMPARE(breakTimes(times), (QStringList{start, QStringLiteral("2024-03-05_09:45:07")}));
     QCOMPARE(output.lines(), startLines + QStringList{QStringLiteral("2024-03-05_09:45:07")});
     QCOMPARE(prompts.load(), 1);
 
@@ -317,10 +312,11 @@ void TestBreakCheck::breakIsRecognisedSilentlyAndAskedAboutAtTheNextSitting()
 void TestBreakCheck::shortStandKeepsItsStartAndAsksNothing()
 {
     MonitoringRecord record;
+    BreakTimesRecord times;
     FakeClock clock(at(11, 0, 0));
     std::atomic<int> prompts{0};
     StdoutCapture output;
-    BreakCheck check(record, clock, [&] { ++prompts; });
+    BreakCheck check(times, clock, [&] { ++prompts; });
     Windows windows(record, check);
 
     windows.feed(sittingReading);
@@ -331,22 +327,22 @@ void TestBreakCheck::shortStandKeepsItsStartAndAsksNothing()
         QCOMPARE(windows.feed(standingReading), Behaviour::Standing);
     clock.set(at(11, 40, 0));
     QCOMPARE(windows.feed(sittingReading), Behaviour::Sitting);
-    QCOMPARE(breakTimes(record), (QStringList{QStringLiteral("2024-03-05_11:05:00"), unknown}));
+    QCOMPARE(breakTimes(times), (QStringList{QStringLiteral("2024-03-05_11:05:00"), unknown}));
     QCOMPARE(prompts.load(), 0);
 
     clock.set(at(11, 50, 0));
     QCOMPARE(windows.feed(standingReading), Behaviour::Standing);
-    QCOMPARE(breakTimes(record), (QStringList{QStringLiteral("2024-03-05_11:50:00"), unknown}));
+    QCOMPARE(breakTimes(times), (QStringList{QStringLiteral("2024-03-05_11:50:00"), unknown}));
 }
 
 void TestBreakCheck::breakStartWhilePromptIsOpenOverwritesStart()
 {
-    MonitoringRecord record;
-    setBreakTimes(record, QStringLiteral("2024-03-05_10:00:00"), unknown);
+    BreakTimesRecord times;
+    setBreakTimes(times, QStringLiteral("2024-03-05_10:00:00"), unknown);
     FakeClock clock(at(10, 30, 0));
-    GatedPrompt prompt(record);
+    GatedPrompt prompt(times);
     StdoutCapture output;
-    BreakCheck check(record, clock, prompt.function());
+    BreakCheck check(times, clock, prompt.function());
     std::future<void> breakEnd;
     std::future<void> breakStart;
     // Before anything waits for the window ends or the prompts, also on failure.
@@ -360,7 +356,7 @@ void TestBreakCheck::breakStartWhilePromptIsOpenOverwritesStart()
     breakStart = windowEnds(check, {{Behaviour::Sitting, Behaviour::Standing}});
     QTRY_VERIFY(isReady(breakStart));
     QCOMPARE(prompt.waiting(), 1);
-    QCOMPARE(breakTimes(record),
+    QCOMPARE(breakTimes(times),
         (QStringList{
             QStringLiteral("2024-03-05_10:40:00"), QStringLiteral("2024-03-05_10:30:00")}));
 
@@ -387,11 +383,11 @@ void TestBreakCheck::unansweredPromptsHoldUpNoLaterWindowEnd()
 {
     QFETCH(int, breakEnds);
 
-    MonitoringRecord record;
+    BreakTimesRecord times;
     FakeClock clock(at(14, 0, 0));
-    GatedPrompt prompt(record);
+    GatedPrompt prompt(times);
     StdoutCapture output;
-    BreakCheck check(record, clock, prompt.function());
+    BreakCheck check(times, clock, prompt.function());
 
     std::vector<LabelPair> pairs;
     for (int i = 0; i < breakEnds; ++i) {

@@ -1,10 +1,10 @@
 #include "questionnaire/saveanswers.h"
 
 #include "base/rowfile.h"
+#include "breaktimesfixture.h"
 #include "failingfilecalls.h"
 #include "fakeclock.h"
 #include "filesizelimit.h"
-#include "monitor/monitoringrecord.h"
 #include "outputcapture.h"
 #include "workdir.h"
 
@@ -18,14 +18,6 @@ const QString Unknown = QStringLiteral("unknown");
 const QString DetectedStart = QStringLiteral("2024-05-14_10:02:11");
 const QString DetectedEnd = QStringLiteral("2024-05-14_10:30:40");
 const QString Later = QStringLiteral("2024-05-14_10:33:06");
-
-void setBreakTimes(MonitoringRecord& record, const QString& start, const QString& end)
-{
-    record.with([&](MonitoringState& s) {
-        s.breakStart = start;
-        s.breakEnd = end;
-    });
-}
 
 FormAnswers breakAnswers(const QString& start, const QString& end)
 {
@@ -65,6 +57,8 @@ private Q_SLOTS:
     void sliderWithoutValueSavesZero();
     void savedOnDay_data();
     void savedOnDay();
+    void saveKeepsReasonAndRetriesOnce_data();
+    void saveKeepsReasonAndRetriesOnce();
 };
 
 void TestSaveAnswers::row_data()
@@ -161,7 +155,7 @@ void TestSaveAnswers::settle()
     QFETCH(QString, start);
     QFETCH(QString, end);
 
-    MonitoringRecord record;
+    BreakTimesRecord record;
     setBreakTimes(record, recordedStart, recordedEnd);
     FormAnswers answers;
     if (breakQuestionnaire) {
@@ -175,7 +169,7 @@ void TestSaveAnswers::settle()
     QCOMPARE(settled.start, start);
     QCOMPARE(settled.end, end);
     // The record holds what was settled, so a failed save keeps it.
-    QCOMPARE(readBreakTimes(record), settled);
+    QCOMPARE(record.read(), settled);
 }
 
 void TestSaveAnswers::settleRetry_data()
@@ -195,14 +189,14 @@ void TestSaveAnswers::settleRetry()
     QFETCH(QString, recordedBeforeRetry);
     QFETCH(QString, expected);
 
-    MonitoringRecord record;
+    BreakTimesRecord record;
     FormAnswers answers = breakAnswers("10:13", QString());
     TakenFromEntries taken;
     settleBreakTimes(record, catalogue::afterBreak(), answers, {}, &taken);
     QCOMPARE(taken.start, std::optional<QString>("10:13"));
     QCOMPARE(taken.end, std::optional<QString>(QString()));
 
-    record.with([&](MonitoringState& s) { s.breakStart = recordedBeforeRetry; });
+    record.recordStart(recordedBeforeRetry);
     answers.startEntry = QStringLiteral("10:31");
     const BreakTimes settled = settleBreakTimes(record, catalogue::afterBreak(), answers, taken);
     QCOMPARE(settled.start, expected);
@@ -230,17 +224,17 @@ void TestSaveAnswers::reset()
     QFETCH(QString, startAfter);
     QFETCH(QString, endAfter);
 
-    MonitoringRecord record;
+    BreakTimesRecord record;
     setBreakTimes(record, startNow, endNow);
     resetBreakTimes(record, BreakTimes{DetectedStart, QStringLiteral("10:31")});
-    QCOMPARE(readBreakTimes(record), (BreakTimes{startAfter, endAfter}));
+    QCOMPARE(record.read(), (BreakTimes{startAfter, endAfter}));
 }
 
 void TestSaveAnswers::breakTimeSetDuringSaveSurvives()
 {
     TempWorkDir dir;
     FakeClock clock(saveTime());
-    MonitoringRecord record;
+    BreakTimesRecord record;
     setBreakTimes(record, DetectedStart, Unknown);
 
     // The break check records a new break start while the rows are written.
@@ -248,7 +242,7 @@ void TestSaveAnswers::breakTimeSetDuringSaveSurvives()
     const RowAppender appendWithBreakStart
         = [&](const QString& path, const QByteArray& rows, QString* error) {
               ++calls;
-              record.with([](MonitoringState& s) { s.breakStart = Later; });
+              record.recordStart(Later);
               return appendRows(path, rows, error);
           };
     const SaveOutcome outcome = saveAnswers(catalogue::afterBreak(), breakAnswers("x", "10:31"),
@@ -257,7 +251,7 @@ void TestSaveAnswers::breakTimeSetDuringSaveSurvives()
     QCOMPARE(calls, 1);
     // Every row carries the times settled before the write.
     QCOMPARE(dir.read(QuestionnaireFile).count("2024-05-14_10:02:11,10:31,"), 3);
-    QCOMPARE(readBreakTimes(record), (BreakTimes{Later, Unknown}));
+    QCOMPARE(record.read(), (BreakTimes{Later, Unknown}));
 }
 
 void TestSaveAnswers::failedSaveLeavesTheFileAsItWas_data()
@@ -278,7 +272,7 @@ void TestSaveAnswers::failedSaveLeavesTheFileAsItWas()
     QFETCH(QString, reason);
     TempWorkDir dir;
     FakeClock clock(saveTime());
-    MonitoringRecord record;
+    BreakTimesRecord record;
     const QByteArray earlier = "\"SOD,Q_SleepQ,0,,unknown,unknown,2024-05-14_09:00:00\"\r\n";
     QVERIFY(QDir().mkdir(QStringLiteral("DATA")));
     {
@@ -314,14 +308,14 @@ void TestSaveAnswers::failedSaveLeavesTheFileAsItWas()
     QVERIFY(!outcome.saved);
     QCOMPARE(outcome.error, reason);
     QCOMPARE(dir.read(QuestionnaireFile), earlier);
-    QCOMPARE(readBreakTimes(record), (BreakTimes{"10:02", QString()}));
+    QCOMPARE(record.read(), (BreakTimes{"10:02", QString()}));
 
     fail = false;
     outcome = saveAnswers(
         catalogue::afterBreak(), answers, record, clock, outcome.taken, QuestionnaireFile, append);
     QVERIFY(outcome.saved);
     QCOMPARE(dir.read(QuestionnaireFile), earlier + rows);
-    QCOMPARE(readBreakTimes(record), (BreakTimes{Unknown, Unknown}));
+    QCOMPARE(record.read(), (BreakTimes{Unknown, Unknown}));
 }
 
 // The rows went out whole; closing the file reported an error after that.
@@ -330,7 +324,7 @@ void TestSaveAnswers::closeErrorAfterTheWriteDoesNotWriteAgain()
 {
     TempWorkDir dir;
     FakeClock clock(saveTime());
-    MonitoringRecord record;
+    BreakTimesRecord record;
     FailingFileCalls failing(FailingFileCalls::Call::Close, 1);
     StderrCapture err;
     const SaveOutcome outcome = saveAnswers(catalogue::endOfWork(), {}, record, clock);
@@ -340,14 +334,14 @@ void TestSaveAnswers::closeErrorAfterTheWriteDoesNotWriteAgain()
     QCOMPARE(err.lines(),
         QStringList{"Questionnaire answers written, but DATA/Daily_Questionnaire.csv: Input/output "
                     "error (reported on closing the file); they are not written again"});
-    QCOMPARE(readBreakTimes(record), (BreakTimes{Unknown, Unknown}));
+    QCOMPARE(record.read(), (BreakTimes{Unknown, Unknown}));
 }
 
 void TestSaveAnswers::sliderWithoutValueSavesZero()
 {
     TempWorkDir dir;
     FakeClock clock(saveTime());
-    MonitoringRecord record;
+    BreakTimesRecord record;
     FormAnswers answers;
     answers.sliderValues = {2};
     QVERIFY(saveAnswers(catalogue::endOfWork(), answers, record, clock).saved);
@@ -402,6 +396,66 @@ void TestSaveAnswers::savedOnDay()
         QCOMPARE(out.write(file), file.size());
     }
     QCOMPARE(savedOn(code, QDate(2024, 3, 5)), saved);
+}
+
+void TestSaveAnswers::saveKeepsReasonAndRetriesOnce_data()
+{
+    QTest::addColumn<QString>("firstStart");
+    QTest::addColumn<QString>("retryStart");
+    QTest::newRow("saved again as it was") << "10:02"
+                                           << "10:02";
+    QTest::newRow("the typed start corrected before the retry") << "10:2"
+                                                                << "10:02";
+}
+
+// The window's save and retry without a window: a failed save keeps its
+// reason and what it took from the entries; the retry takes the entries as
+// they stand then and writes each row once.
+void TestSaveAnswers::saveKeepsReasonAndRetriesOnce()
+{
+    QFETCH(QString, firstStart);
+    QFETCH(QString, retryStart);
+    TempWorkDir dir;
+    FakeClock clock(saveTime());
+    BreakTimesRecord record;
+    setBreakTimes(record, Unknown, DetectedEnd);
+    bool fail = true;
+    int appends = 0;
+    const RowAppender append = [&](const QString& path, const QByteArray& bytes, QString* error) {
+        ++appends;
+        if (fail) {
+            *error = QStringLiteral("DATA/Daily_Questionnaire.csv: No space left on device");
+            return AppendResult::NotWritten;
+        }
+        return appendRows(path, bytes, error);
+    };
+    QuestionnaireSave save(catalogue::afterBreak(), record, clock, QuestionnaireFile, append);
+    QVERIFY(!save.saved());
+    QCOMPARE(save.failure(), QString());
+
+    StderrCapture err;
+    QVERIFY(!save.save(breakAnswers(firstStart, QString())).saved);
+    QVERIFY(!save.saved());
+    QCOMPARE(
+        save.failure(), QStringLiteral("DATA/Daily_Questionnaire.csv: No space left on device"));
+    QVERIFY(!QFile::exists(QuestionnaireFile));
+    QCOMPARE(record.read(), (BreakTimes{firstStart, DetectedEnd}));
+
+    fail = false;
+    QVERIFY(save.save(breakAnswers(retryStart, QString())).saved);
+    QVERIFY(save.saved());
+    QCOMPARE(save.failure(), QString());
+    QCOMPARE(appends, 2);
+    const QByteArray tail
+        = "," + retryStart.toUtf8() + "," + DetectedEnd.toUtf8() + ",2024-05-14_10:33:05\"\r\n";
+    const QByteArray social = "Social         (Non-work conversation)";
+    QCOMPARE(dir.read(QuestionnaireFile),
+        "\"Break,Q_Recovery,1," + social + tail + "\"Break,Q_Motivation,2," + social + tail
+            + "\"Break,Q_Energy,0," + social + tail);
+    QCOMPARE(record.read(), BreakTimes::unknown());
+    QCOMPARE(err.lines(),
+        QStringList{"Questionnaire answers not saved: DATA/Daily_Questionnaire.csv: No space left "
+                    "on device"});
 }
 
 QTEST_GUILESS_MAIN(TestSaveAnswers)

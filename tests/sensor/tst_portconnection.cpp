@@ -62,7 +62,6 @@ private Q_SLOTS:
     void accessDenied_data();
     void accessDenied();
     void devicePathOfAPortName();
-    void notAllowedSaysWhatToDo();
 };
 
 void TestPortConnection::connectStartsAConnection()
@@ -140,12 +139,6 @@ void TestPortConnection::devicePathOfAPortName()
     QCOMPARE(PortConnection::devicePath(QStringLiteral("ttyUSB0")), QStringLiteral("/dev/ttyUSB0"));
     QCOMPARE(
         PortConnection::devicePath(QStringLiteral("/dev/pts/3")), QStringLiteral("/dev/pts/3"));
-}
-
-void TestPortConnection::notAllowedSaysWhatToDo()
-{
-    QCOMPARE(notAllowedText(QStringLiteral("ttyUSB0")),
-        QStringLiteral("Not allowed to use ttyUSB0: join the group dialout, then log in again"));
 }
 
 QTEST_GUILESS_MAIN(TestPortConnection)

@@ -110,8 +110,7 @@ int main(int argc, char** argv)
 
     // The Break questionnaire as it opens after a detected break whose start
     // is known and whose end the participant types.
-    program.record().with(
-        [](MonitoringState& s) { s.breakStart = QStringLiteral("2024-03-05_10:02:11"); });
+    program.breakTimes().recordStart(QStringLiteral("2024-03-05_10:02:11"));
     Questionnaires& questionnaires = program.questionnaires();
 
     // The signal window (Ctrl+Shift+S) after two minutes of a cushion.

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace zelto {
+
+// The main window's texts that change while it runs, in English as the
+// participant reads them; its fixed texts are in mainwindow.ui. Both share the
+// translation context "MainWindow".
+struct MainWindowTexts {
+    static QString awaitingConnection()
+    {
+        return QCoreApplication::translate("MainWindow", "Awaiting connection...");
+    }
+    static QString connect() { return QCoreApplication::translate("MainWindow", "Connect"); }
+    static QString disconnect() { return QCoreApplication::translate("MainWindow", "Disconnect"); }
+    // The status label after a Connect that failed: the port and the system's reason.
+    static QString couldNotConnect(const QString& port, const QString& reason)
+    {
+        return QCoreApplication::translate("MainWindow", "Could not connect to %1: %2")
+            .arg(port, reason);
+    }
+    // The status label when this user may not use the port at all.
+    static QString notAllowed(const QString& port)
+    {
+        return QCoreApplication::translate(
+            "MainWindow", "Not allowed to use %1: join the group dialout, then log in again")
+            .arg(port);
+    }
+    // The status label when a line from the cushion cannot be used.
+    static QString lineFailure()
+    {
+        return QCoreApplication::translate("MainWindow", "No output, try a different port..");
+    }
+    // The warning line while the recorder is in trouble: writing fails (the
+    // readings are kept), readings were dropped, or both.
+    static QString recordingTrouble(const QString& reason)
+    {
+        return QCoreApplication::translate("MainWindow",
+            "Recording trouble: %1. Readings still held are written as soon as saving works "
+            "again.")
+            .arg(reason);
+    }
+};
+
+} // namespace zelto
