@@ -620,7 +620,7 @@ const Study& builtInStudy()
 
 QStringList languagesAvailable()
 {
-    return {QStringLiteral("en")};
+    return {QStringLiteral("en"), QStringLiteral("nl"), QStringLiteral("de")};
 }
 
 StudyLoad readStudy(const QString& path, const QByteArray& bytes)

@@ -19,6 +19,13 @@ struct StudyText {
     bool builtIn = true;
 };
 
+// The text as the participant reads it: a built-in text in the interface's
+// language, a research team's own text as the team wrote it.
+QString shown(const StudyText& text);
+
+// The built-in texts that shown() translates, in English.
+QStringList translatableBuiltInTexts();
+
 // One questionnaire of a study and the text of the main window's button that opens it.
 struct StudyQuestionnaire {
     QuestionnaireDefinition definition;

@@ -346,7 +346,7 @@ void TestStudy::mistakes_data()
         << "\"skipIfSavedToday\" must be true or false, not a number";
     QTest::newRow("language not available")
         << "broken/language-not-available.json" << 3 << 15
-        << "the language \"nl\" is not available (available: en)";
+        << "the language \"fr\" is not available (available: en, nl, de)";
     QTest::newRow("a list instead of an object")
         << "broken/top-level-array.json" << 1 << 1 << "the file must hold one JSON object, { ... }";
     QTest::newRow("empty break question")
