@@ -14,6 +14,7 @@
 #include "monitor/breakcheck.h"
 #include "monitor/pipeline.h"
 #include "monitor/recorder.h"
+#include "questionnaire/study.h"
 #include "reminders/dailyscheduler.h"
 #include "reminders/reminders.h"
 #include "reminders/schedulerthread.h"
@@ -21,6 +22,7 @@
 #include "sensor/sensorlink.h"
 #include "sensor/serialports.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 
 namespace zelto {
@@ -31,8 +33,8 @@ namespace {
 // writing fails (the readings are kept), readings were dropped, or both.
 QString recordingTrouble(const QString& reason)
 {
-    return QStringLiteral("Recording trouble: %1. Readings still held are written as soon as "
-                          "saving works again.")
+    return QCoreApplication::translate("Application",
+        "Recording trouble: %1. Readings still held are written as soon as saving works again.")
         .arg(reason);
 }
 
@@ -48,6 +50,7 @@ Application::Application(QApplication& app, AppOptions options)
     if (!m_options.clock)
         m_options.clock = std::make_shared<SystemClock>();
     app.setQuitOnLastWindowClosed(false);
+    installLanguage();
     m_interrupt = std::make_unique<InterruptWatch>([this] { close(); });
 
     // Appearance "System", with the blue colour theme.
@@ -65,6 +68,19 @@ Application::Application(QApplication& app, AppOptions options)
     });
     m_timer = std::make_unique<SchedulerThread>(*m_scheduler);
     m_timer->start();
+}
+
+// The study's language, before any window exists: widgets take their texts as
+// they are built. A translation that cannot be loaded leaves the interface
+// English and says so on standard error.
+void Application::installLanguage()
+{
+    const StudyLoad load = loadStudy();
+    const QString language = load.ok() ? load.study.language : QStringLiteral("en");
+    QString why;
+    if (!m_language.install(m_app, language, &why))
+        errorLine(QStringLiteral("language: %1 cannot be shown (%2); the interface stays English")
+                      .arg(language, why));
 }
 
 // The main window with its close hook, and what shows itself over it: the
@@ -126,12 +142,13 @@ void Application::buildReadingsPath()
     BreakCheck* breakCheck = m_breakCheck.get();
     MonitorPipeline::Hooks hooks;
     hooks.showLabel = [ui, root](Behaviour label) {
-        ui->post([root, label] { root->setStatus(QString::fromLatin1(behaviourText(label))); });
+        ui->post([root, label] { root->setStatus(MainWindow::behaviourShown(label)); });
     };
     hooks.breakCheck = [breakCheck](Behaviour previous, Behaviour next) {
         breakCheck->onWindowEnd(previous, next);
     };
-    hooks.showLineFailure = [ui, root] { ui->post([root] { root->setStatus(LineFailureText); }); };
+    hooks.showLineFailure
+        = [ui, root] { ui->post([root] { root->setStatus(lineFailureText()); }); };
     m_pipeline = std::make_unique<MonitorPipeline>(
         m_record, *m_options.clock, *m_recorder, std::move(hooks));
 

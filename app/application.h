@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/language.h"
 #include "base/diagnostics.h"
 #include "base/uithread.h"
 #include "monitor/monitoringrecord.h"
@@ -76,6 +77,7 @@ public:
 
 private:
     // The start-up steps, in the order the constructor runs them.
+    void installLanguage();
     void createMainWindow();
     void registerReminders();
     void connectQuestionnaireButtons();
@@ -86,6 +88,8 @@ private:
     // Started first and stopped last, so every other part's lines go through it.
     DiagnosticWriter m_diagnostics;
     AppOptions m_options;
+    // Installed before the first window is built, removed after the last is gone.
+    InterfaceLanguage m_language;
     std::unique_ptr<UiThread> m_ui;
     std::unique_ptr<InterruptWatch> m_interrupt;
     std::unique_ptr<Appearance> m_appearance;

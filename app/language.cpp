@@ -39,6 +39,12 @@ bool InterfaceLanguage::install(QCoreApplication& app, const QString& language, 
                          .arg(language, qtFolder);
         return false;
     }
+    // The serial port's reasons (a port that cannot be opened) where Qt has them in this language.
+    auto serialPort = std::make_unique<QTranslator>();
+    if (serialPort->load(QStringLiteral("qtserialport_") + language, qtFolder)) {
+        app.installTranslator(serialPort.get());
+        m_serialPort = std::move(serialPort);
+    }
     app.installTranslator(qt.get());
     app.installTranslator(own.get());
     m_qt = std::move(qt);
@@ -53,8 +59,11 @@ void InterfaceLanguage::remove()
         QCoreApplication::removeTranslator(m_own.get());
     if (m_qt)
         QCoreApplication::removeTranslator(m_qt.get());
+    if (m_serialPort)
+        QCoreApplication::removeTranslator(m_serialPort.get());
     m_own.reset();
     m_qt.reset();
+    m_serialPort.reset();
     m_language = QStringLiteral("en");
 }
 

@@ -38,6 +38,8 @@ private:
     QString m_language = QStringLiteral("en");
     std::unique_ptr<QTranslator> m_own;
     std::unique_ptr<QTranslator> m_qt;
+    // Only where Qt has it in this language.
+    std::unique_ptr<QTranslator> m_serialPort;
 };
 
 // Where the program's own translation of `language` is compiled in.

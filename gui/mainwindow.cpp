@@ -2,6 +2,7 @@
 
 #include "gui/screenfit.h"
 #include "gui/toggleswitch.h"
+#include "questionnaire/study.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -59,7 +60,7 @@ QLabel* label(const QString& text, QWidget* parent, const char* objectName)
 MainWindow::MainWindow()
 {
     setObjectName(QStringLiteral("root"));
-    setWindowTitle(QStringLiteral("ZELTO - Research Tool"));
+    setWindowTitle(tr("ZELTO - Research Tool"));
     resize(Width, Height);
 }
 
@@ -90,18 +91,18 @@ void MainWindow::layOut()
     left->setSpacing(0);
     left->setRowMinimumHeight(0, 10);
 
-    auto* controls = label(QStringLiteral("Controls"), m_frameLeft, "label_1");
+    auto* controls = label(tr("Controls"), m_frameLeft, "label_1");
     controls->setFont(robotoMedium(16));
     left->addLayout(padded(controls, 10, 10, Qt::AlignHCenter), 1, 0);
 
-    m_refreshBtn = button(QStringLiteral("Refresh"), m_frameLeft, "refresh_btn");
-    m_connectBtn = button(QStringLiteral("Connect"), m_frameLeft, "connect_btn");
+    m_refreshBtn = button(tr("Refresh"), m_frameLeft, "refresh_btn");
+    m_connectBtn = button(tr("Connect"), m_frameLeft, "connect_btn");
     m_connectBtn->setEnabled(false);
     for (QPushButton* b : {m_connectBtn, m_refreshBtn})
         b->setFixedSize(140, 30);
     left->addLayout(padded(m_connectBtn, 20, 10, Qt::AlignHCenter), 2, 0);
 
-    auto* ports = label(QStringLiteral("Available Ports(s):"), m_frameLeft, "port_lable");
+    auto* ports = label(tr("Available Ports(s):"), m_frameLeft, "port_lable");
     ports->setFont(robotoMedium(16));
     left->addLayout(padded(ports, 10, 10, Qt::AlignHCenter), 4, 0);
     left->addLayout(padded(m_refreshBtn, 20, 10, Qt::AlignHCenter), 5, 0);
@@ -132,7 +133,7 @@ void MainWindow::layOut()
     left->addWidget(portList, 6, 0, 8, 1);
     left->setRowStretch(6, 1);
 
-    m_switch = new ToggleSwitch(QStringLiteral("Dark Mode"), m_frameLeft);
+    m_switch = new ToggleSwitch(tr("Dark Mode"), m_frameLeft);
     m_switch->setObjectName(QStringLiteral("switch_2"));
     left->addLayout(padded(m_switch, 20, 10, Qt::AlignLeft), 14, 0);
     m_switch->setChecked(true);
@@ -150,11 +151,12 @@ void MainWindow::layOut()
     right->addLayout(padded(frameInfo, 20, 20), 0, 0, 7, 2);
     right->setRowStretch(6, 1);
 
-    const QString titles[5] = {QStringLiteral("Start of Research"), QStringLiteral("Start of Work"),
-        QStringLiteral("Break"), QStringLiteral("End of Work"), QStringLiteral("End of Research")};
+    const StudyText titles[5] = {{QStringLiteral("Start of Research")},
+        {QStringLiteral("Start of Work")}, {QStringLiteral("Break")},
+        {QStringLiteral("End of Work")}, {QStringLiteral("End of Research")}};
     const char* names[5] = {"SORButton", "SODButton", "BreakButton", "EODButton", "EORButton"};
     for (int i = 0; i < 5; ++i) {
-        auto* b = button(titles[i], frameRight, names[i]);
+        auto* b = button(shown(titles[i]), frameRight, names[i]);
         b->setFixedSize(140, 25);
         m_questionnaireButtons[i] = b;
         right->addLayout(padded(b, 20, 10, Qt::AlignTop | Qt::AlignHCenter), i + 1, 2);
@@ -167,7 +169,7 @@ void MainWindow::layOut()
     info->setRowStretch(0, 1);
     info->setColumnStretch(0, 1);
 
-    m_status = label(QStringLiteral("Awaiting connection..."), frameInfo, "label_info_1");
+    m_status = label(awaitingConnectionText(), frameInfo, "label_info_1");
     m_status->setFont(robotoMedium(14));
     m_status->setFixedHeight(100);
     m_status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -186,12 +188,35 @@ void MainWindow::layOut()
 
     m_progress = new QProgressBar(frameInfo);
     m_progress->setObjectName(QStringLiteral("progressbar"));
-    m_progress->setAccessibleName(QStringLiteral("Progress"));
+    m_progress->setAccessibleName(tr("Progress"));
     m_progress->setOrientation(Qt::Horizontal);
     m_progress->setTextVisible(false);
     m_progress->setRange(0, 1);
     m_progress->setValue(1);
     info->addLayout(padded(m_progress, 15, 15), 1, 0);
+}
+
+QString MainWindow::behaviourShown(Behaviour label)
+{
+    // The recording rows keep behaviourText(): the data stay English.
+    switch (label) {
+    case Behaviour::None:
+        return QString();
+    case Behaviour::Recording:
+        return tr("Recording...");
+    case Behaviour::Sitting:
+        return tr("sitting");
+    case Behaviour::Standing:
+        return tr("standing");
+    case Behaviour::Break:
+        return tr("break");
+    }
+    return QString();
+}
+
+QString MainWindow::awaitingConnectionText()
+{
+    return tr("Awaiting connection...");
 }
 
 void MainWindow::setStatus(const QString& text)
@@ -212,7 +237,7 @@ void MainWindow::setWarning(const QString& text)
 
 void MainWindow::showConnected(bool connected)
 {
-    m_connectBtn->setText(connected ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
+    m_connectBtn->setText(connected ? tr("Disconnect") : tr("Connect"));
     m_connectBtn->setAccessibleName(m_connectBtn->text());
     m_connectBtn->setProperty("connected", connected);
     // A changed property only restyles after a fresh polish.

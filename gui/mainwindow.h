@@ -1,5 +1,7 @@
 #pragma once
 
+#include "monitor/monitoringrecord.h"
+
 #include <QWidget>
 
 class QFrame;
@@ -38,6 +40,10 @@ public:
 
     // The status label's text.
     void setStatus(const QString& text);
+    // The status label's text for a behaviour label, in the interface's language.
+    static QString behaviourShown(Behaviour label);
+    // The status label's text while no connection is on.
+    static QString awaitingConnectionText();
     // A warning line under the status label; the empty text hides it.
     void setWarning(const QString& text);
     QLabel* warningLine() const { return m_warning; }

@@ -47,9 +47,12 @@ void PortPanel::refreshPorts()
     m_entryGroup = new QButtonGroup(this);
     m_entryGroup->setExclusive(true);
     for (int i = 0; i < m_portNames.size(); ++i) {
-        auto* entry = new QRadioButton(m_portNames.at(i));
+        // The entry "None" is shown in the interface's language; the port
+        // chosen keeps its name.
+        const QString shownName = i == 0 ? tr("None") : m_portNames.at(i);
+        auto* entry = new QRadioButton(shownName);
         entry->setObjectName(QStringLiteral("port_%1").arg(i));
-        entry->setAccessibleName(m_portNames.at(i));
+        entry->setAccessibleName(shownName);
         entry->setEnabled(!m_connection.isConnected());
         m_entryGroup->addButton(entry, i);
         column->addWidget(entry);
@@ -99,7 +102,7 @@ void PortPanel::connectPort()
                           .arg(port));
             m_connectError = notAllowedText(port);
         } else {
-            m_connectError = QStringLiteral("Could not connect to %1: %2").arg(port, error);
+            m_connectError = tr("Could not connect to %1: %2").arg(port, error);
         }
         m_root.setStatus(m_connectError);
         showPortChosen();
@@ -107,7 +110,7 @@ void PortPanel::connectPort()
     }
     // The reason of an earlier failed attempt must not stand beside a connection.
     if (!m_connectError.isEmpty() && m_root.statusLabel()->text() == m_connectError)
-        m_root.setStatus(QStringLiteral("Awaiting connection..."));
+        m_root.setStatus(MainWindow::awaitingConnectionText());
     m_connectError.clear();
     m_root.showConnected(true);
     m_root.connectButton()->setEnabled(true);
@@ -120,7 +123,7 @@ void PortPanel::disconnectPort()
 {
     m_connection.disconnect();
     showPortChosen();
-    m_root.setStatus(QStringLiteral("Awaiting connection..."));
+    m_root.setStatus(MainWindow::awaitingConnectionText());
     refreshPorts();
 }
 

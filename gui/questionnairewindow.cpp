@@ -70,8 +70,9 @@ QLabel* textLabel(const QString& text, QWidget* parent)
 // is one write, so it never leaves some of the answers behind.
 QString notSavedMessage(const SaveOutcome& outcome)
 {
-    return QStringLiteral("Your answers were not saved:\n") + outcome.error
-        + QStringLiteral("\nPlease press Save to try again.");
+    return QuestionnairePopup::tr(
+        "Your answers were not saved:\n%1\nPlease press Save to try again.")
+        .arg(outcome.error);
 }
 
 } // namespace
@@ -81,7 +82,7 @@ QuestionnairePopup::QuestionnairePopup(
     : QWidget(root, Qt::Window)
 {
     setObjectName(QStringLiteral("popup"));
-    setWindowTitle(QStringLiteral("Questionnaire"));
+    setWindowTitle(tr("Questionnaire"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_wantedSize = QSize(definition.width, definition.height);
     resize(m_wantedSize);
@@ -98,9 +99,9 @@ QuestionnairePopup::QuestionnairePopup(
     if (definition.asksBreakTimes)
         addBreakTimeEntries(shown);
 
-    m_saveButton = new QPushButton(QStringLiteral("Save"), m_content);
+    m_saveButton = new QPushButton(tr("Save"), m_content);
     m_saveButton->setObjectName(QStringLiteral("Save_btn"));
-    m_saveButton->setAccessibleName(QStringLiteral("Save"));
+    m_saveButton->setAccessibleName(m_saveButton->text());
     m_saveButton->setMinimumWidth(140);
     // Enter on the focused button presses it, as Space does.
     m_saveButton->setAutoDefault(true);
@@ -290,9 +291,9 @@ void QuestionnairePopup::addSliderQuestions(const QList<SlideQuestion>& sliderQu
         auto* scale = new QHBoxLayout;
         scale->setContentsMargins(30, 10, 30, 10);
         scale->setSpacing(12);
-        scale->addWidget(textLabel(QStringLiteral("Strongly Disagree"), frame));
+        scale->addWidget(textLabel(tr("Strongly Disagree"), frame));
         scale->addWidget(slider, 1);
-        scale->addWidget(textLabel(QStringLiteral("Strongly Agree"), frame));
+        scale->addWidget(textLabel(tr("Strongly Agree"), frame));
         m_sectionGrid->addLayout(scale, m_nextRow, 0);
         ++m_nextRow;
     }
@@ -303,12 +304,12 @@ void QuestionnairePopup::addBreakTimeEntries(const BreakTimes& shown)
 {
     section(3, 20, 20, "time_section");
     m_startEntry = timeEntry(shown.start,
-        QStringLiteral("If the time is unknown, please enter the start\n"
-                       " time of your break below, in the format hh : mm"),
+        tr("If the time is unknown, please enter the start\n"
+           " time of your break below, in the format hh : mm"),
         "StartEntry");
     m_endEntry = timeEntry(shown.end,
-        QStringLiteral("If the time is unknown, please enter the end\n"
-                       " time of your break below, in the format hh : mm"),
+        tr("If the time is unknown, please enter the end\n"
+           " time of your break below, in the format hh : mm"),
         "EndEntry");
 }
 
@@ -324,7 +325,9 @@ QLineEdit* QuestionnairePopup::timeEntry(
     entry->setObjectName(QString::fromLatin1(name));
     entry->setAccessibleName(labelText);
     entry->setFixedWidth(200);
-    entry->setPlaceholderText(shown);
+    // "unknown" is the record's value; the participant reads it in the
+    // interface's language.
+    entry->setPlaceholderText(shown == QLatin1String("unknown") ? tr("unknown") : shown);
     label->setBuddy(entry);
     // A known time cannot be changed here; it stays readable as the placeholder.
     if (shown != QLatin1String("unknown")) {

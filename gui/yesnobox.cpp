@@ -54,7 +54,9 @@ MessageBoxPrompt::MessageBoxPrompt(QWidget* mainWindow)
 
 void MessageBoxPrompt::ask(const QString& message, Answered answered)
 {
-    auto* box = new QMessageBox(QMessageBox::Question, PromptTitle, message,
+    // PromptTitle in the interface's language.
+    auto* box = new QMessageBox(QMessageBox::Question,
+        QCoreApplication::translate("YesNoBox", "ZELTO Research Tool"), message,
         QMessageBox::Yes | QMessageBox::No, m_window.data());
     box->setAttribute(Qt::WA_DeleteOnClose);
     // Only an answer replies: a box destroyed unanswered goes with the main

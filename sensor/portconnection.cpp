@@ -4,6 +4,8 @@
 #include "sensor/sensorlink.h"
 #include "sensor/serialports.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <unistd.h>
 
@@ -46,8 +48,14 @@ bool PortConnection::accessDenied(const QString& devicePath)
 
 QString notAllowedText(const QString& port)
 {
-    return QStringLiteral("Not allowed to use %1: join the group dialout, then log in again")
+    return QCoreApplication::translate(
+        "PortConnection", "Not allowed to use %1: join the group dialout, then log in again")
         .arg(port);
+}
+
+QString lineFailureText()
+{
+    return QCoreApplication::translate("PortConnection", LineFailureSource);
 }
 
 void PortConnection::disconnect()

@@ -58,7 +58,11 @@ private:
 // The status label's text when the user may not use `port`.
 QString notAllowedText(const QString& port);
 
-// The status label's text when a line cannot be used.
-inline const QString LineFailureText = QStringLiteral("No output, try a different port..");
+// The status label's text when a line cannot be used: in English, and in the
+// interface's language.
+inline const char LineFailureSource[]
+    = QT_TRANSLATE_NOOP("PortConnection", "No output, try a different port..");
+inline const QString LineFailureText = QString::fromLatin1(LineFailureSource);
+QString lineFailureText();
 
 } // namespace zelto

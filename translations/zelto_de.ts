@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>Application</name>
+    <message>
+        <source>Recording trouble: %1. Readings still held are written as soon as saving works again.</source>
+        <translation>Problem bei der Aufzeichnung: %1. Wartende Messwerte werden gespeichert, sobald das Speichern wieder funktioniert.</translation>
+    </message>
+</context>
+<context>
     <name>BuiltInStudy</name>
     <message>
         <source>Start of Research</source>
@@ -36,6 +43,133 @@
  you like to fill in the &apos;End of Work&apos; questionnaire?</source>
         <translation>Hallo! Ist Ihr Arbeitstag fast vorbei und möchten Sie
 den Fragebogen „Arbeitsende“ ausfüllen?</translation>
+    </message>
+</context>
+<context>
+    <name>PortConnection</name>
+    <message>
+        <source>Not allowed to use %1: join the group dialout, then log in again</source>
+        <translation>Keine Berechtigung für %1: Treten Sie der Gruppe dialout bei und melden Sie sich neu an</translation>
+    </message>
+    <message>
+        <source>No output, try a different port..</source>
+        <translation>Keine Daten, versuchen Sie einen anderen Port.</translation>
+    </message>
+</context>
+<context>
+    <name>YesNoBox</name>
+    <message>
+        <source>ZELTO Research Tool</source>
+        <translation>ZELTO Forschungstool</translation>
+    </message>
+</context>
+<context>
+    <name>zelto::MainWindow</name>
+    <message>
+        <source>ZELTO - Research Tool</source>
+        <translation>ZELTO - Forschungstool</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>Steuerung</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Available Ports(s):</source>
+        <translation>Verfügbare Ports:</translation>
+    </message>
+    <message>
+        <source>Dark Mode</source>
+        <translation>Dunkelmodus</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>Recording...</source>
+        <translation>Aufzeichnung läuft...</translation>
+    </message>
+    <message>
+        <source>sitting</source>
+        <translation>Sitzen</translation>
+    </message>
+    <message>
+        <source>standing</source>
+        <translation>Stehen</translation>
+    </message>
+    <message>
+        <source>break</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Awaiting connection...</source>
+        <translation>Warte auf Verbindung...</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Trennen</translation>
+    </message>
+</context>
+<context>
+    <name>zelto::PortPanel</name>
+    <message>
+        <source>None</source>
+        <translation>Keiner</translation>
+    </message>
+    <message>
+        <source>Could not connect to %1: %2</source>
+        <translation>Verbindung mit %1 nicht möglich: %2</translation>
+    </message>
+</context>
+<context>
+    <name>zelto::QuestionnairePopup</name>
+    <message>
+        <source>Your answers were not saved:
+%1
+Please press Save to try again.</source>
+        <translation>Ihre Antworten wurden nicht gespeichert:
+%1
+Bitte klicken Sie erneut auf Speichern.</translation>
+    </message>
+    <message>
+        <source>Questionnaire</source>
+        <translation>Fragebogen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Strongly Disagree</source>
+        <translation>Stimme gar nicht zu</translation>
+    </message>
+    <message>
+        <source>Strongly Agree</source>
+        <translation>Stimme voll zu</translation>
+    </message>
+    <message>
+        <source>If the time is unknown, please enter the start
+ time of your break below, in the format hh : mm</source>
+        <translation>Falls die Zeit unbekannt ist, geben Sie bitte unten den Beginn
+ Ihrer Pause ein, im Format hh : mm</translation>
+    </message>
+    <message>
+        <source>If the time is unknown, please enter the end
+ time of your break below, in the format hh : mm</source>
+        <translation>Falls die Zeit unbekannt ist, geben Sie bitte unten das Ende
+ Ihrer Pause ein, im Format hh : mm</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
     </message>
 </context>
 </TS>
