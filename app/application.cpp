@@ -22,23 +22,9 @@
 #include "sensor/sensorlink.h"
 #include "sensor/serialports.h"
 
-#include <QCoreApplication>
 #include <QPushButton>
 
 namespace zelto {
-
-namespace {
-
-// The warning line under the status label while the recorder is in trouble:
-// writing fails (the readings are kept), readings were dropped, or both.
-QString recordingTrouble(const QString& reason)
-{
-    return QCoreApplication::translate("Application",
-        "Recording trouble: %1. Readings still held are written as soon as saving works again.")
-        .arg(reason);
-}
-
-} // namespace
 
 Application::Application(QApplication& app, AppOptions options)
     : m_app(app)
@@ -130,14 +116,15 @@ void Application::buildReadingsPath()
     UiThread* ui = m_ui.get();
     m_recorder = std::make_unique<Recorder>([ui, root](const QString& reason) {
         ui->post([root, reason] {
-            root->setWarning(reason.isEmpty() ? QString() : recordingTrouble(reason));
+            root->setWarning(reason.isEmpty() ? QString() : MainWindow::troubleText(reason));
         });
     });
 
     Prompter* prompter = m_prompter.get();
     Questionnaires* q = m_questionnaires.get();
-    m_breakCheck = std::make_unique<BreakCheck>(m_record, *m_options.clock,
-        [prompter, q] { prompter->put(BreakQuestion, true, [q] { q->openBreak(); }); });
+    m_breakCheck = std::make_unique<BreakCheck>(m_record, *m_options.clock, [prompter, q] {
+        prompter->put(shown(StudyText{BreakQuestion}), true, [q] { q->openBreak(); });
+    });
 
     BreakCheck* breakCheck = m_breakCheck.get();
     MonitorPipeline::Hooks hooks;

@@ -228,6 +228,13 @@ void MainWindow::setStatus(const QString& text)
     m_status->setAccessibleName(text);
 }
 
+QString MainWindow::troubleText(const QString& reason)
+{
+    return tr("Recording trouble: %1. Readings still held are written as soon as saving works "
+              "again.")
+        .arg(reason);
+}
+
 void MainWindow::setWarning(const QString& text)
 {
     m_warning->setText(text);

@@ -44,6 +44,9 @@ public:
     static QString behaviourShown(Behaviour label);
     // The status label's text while no connection is on.
     static QString awaitingConnectionText();
+    // The warning line while the recorder is in trouble: writing fails (the
+    // readings are kept), readings were dropped, or both, as `reason` says.
+    static QString troubleText(const QString& reason);
     // A warning line under the status label; the empty text hides it.
     void setWarning(const QString& text);
     QLabel* warningLine() const { return m_warning; }

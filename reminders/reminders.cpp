@@ -3,18 +3,30 @@
 #include "base/prompt.h"
 #include "reminders/dailyscheduler.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace zelto {
 
+namespace {
+
+// A built-in question in the interface's language (questionnaire/builtintexts.cpp
+// lists it for the translations).
+QString shownQuestion(const QString& question)
+{
+    return QCoreApplication::translate("BuiltInStudy", question.toUtf8().constData());
+}
+
+} // namespace
+
 void remindStartOfWork(Prompter& prompter, std::function<void()> openSod)
 {
-    prompter.put(StartOfWorkQuestion, false, std::move(openSod));
+    prompter.put(shownQuestion(StartOfWorkQuestion), false, std::move(openSod));
 }
 
 void remindEndOfWork(Prompter& prompter, std::function<void()> openEow)
 {
-    prompter.put(EndOfWorkQuestion, true, std::move(openEow));
+    prompter.put(shownQuestion(EndOfWorkQuestion), true, std::move(openEow));
 }
 
 bool registerReminders(DailyScheduler& scheduler, Prompter& prompter, std::function<void()> openSod,

@@ -2,13 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
-    <name>Application</name>
-    <message>
-        <source>Recording trouble: %1. Readings still held are written as soon as saving works again.</source>
-        <translation>Problem bei der Aufzeichnung: %1. Wartende Messwerte werden gespeichert, sobald das Speichern wieder funktioniert.</translation>
-    </message>
-</context>
-<context>
     <name>BuiltInStudy</name>
     <message>
         <source>Start of Research</source>
@@ -116,6 +109,10 @@ den Fragebogen „Arbeitsende“ ausfüllen?</translation>
     <message>
         <source>Disconnect</source>
         <translation>Trennen</translation>
+    </message>
+    <message>
+        <source>Recording trouble: %1. Readings still held are written as soon as saving works again.</source>
+        <translation>Problem bei der Aufzeichnung: %1. Wartende Messwerte werden gespeichert, sobald das Speichern wieder funktioniert.</translation>
     </message>
 </context>
 <context>

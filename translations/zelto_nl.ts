@@ -2,13 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl">
 <context>
-    <name>Application</name>
-    <message>
-        <source>Recording trouble: %1. Readings still held are written as soon as saving works again.</source>
-        <translation>Probleem bij het opnemen: %1. Metingen die nog wachten, worden opgeslagen zodra opslaan weer lukt.</translation>
-    </message>
-</context>
-<context>
     <name>BuiltInStudy</name>
     <message>
         <source>Start of Research</source>
@@ -116,6 +109,10 @@ de vragenlijst &apos;Einde werkdag&apos; invullen?</translation>
     <message>
         <source>Disconnect</source>
         <translation>Verbreken</translation>
+    </message>
+    <message>
+        <source>Recording trouble: %1. Readings still held are written as soon as saving works again.</source>
+        <translation>Probleem bij het opnemen: %1. Metingen die nog wachten, worden opgeslagen zodra opslaan weer lukt.</translation>
     </message>
 </context>
 <context>

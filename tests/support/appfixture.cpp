@@ -5,6 +5,7 @@
 #include "gui/portpanel.h"
 #include "sensor/portconnection.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -48,6 +49,11 @@ void TestPorts::remove(const QString& name)
 }
 
 AppFixture::AppFixture(Prompt prompt)
+    : AppFixture(prompt, QByteArray())
+{
+}
+
+AppFixture::AppFixture(Prompt prompt, const QByteArray& studyFile)
     : m_output(std::make_unique<StdoutCapture>())
     , m_cushion(std::make_unique<zelto::sim::PseudoTerminal>())
     , m_ports(std::make_shared<TestPorts>())
@@ -60,6 +66,11 @@ AppFixture::AppFixture(Prompt prompt)
     if (prompt == Prompt::Scripted) {
         m_prompt = std::make_shared<ScriptedPrompt>();
         options.prompt = m_prompt;
+    }
+    if (!studyFile.isEmpty()) {
+        QFile file(m_dir.path() + QStringLiteral("/study.json"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(studyFile) != studyFile.size())
+            qFatal("cannot write the study file %s", qPrintable(file.fileName()));
     }
     m_app = std::make_unique<zelto::Application>(*qApp, std::move(options));
     root().show();

@@ -35,6 +35,8 @@ class AppFixture {
 public:
     enum class Prompt { Scripted, Real };
     explicit AppFixture(Prompt prompt = Prompt::Scripted);
+    // With `studyFile` as study.json in the working directory, read at start-up.
+    AppFixture(Prompt prompt, const QByteArray& studyFile);
     ~AppFixture();
 
     zelto::Application& app() { return *m_app; }
