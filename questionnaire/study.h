@@ -84,7 +84,13 @@ struct StudyMistake {
     // the research team." The same line for the message box, standard error
     // and --check-study.
     QString message() const;
+    // The same for the message box, in the interface's language.
+    QString shownMessage() const;
 };
+
+// The language a study file names, when it names an available one in valid
+// JSON, else "en": the language of the message about the file's mistake.
+QString languageNamedIn(const QByteArray& bytes);
 
 struct StudyLoad {
     // Valid when there is no mistake.

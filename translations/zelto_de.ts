@@ -50,6 +50,13 @@ den Fragebogen „Arbeitsende“ ausfüllen?</translation>
     </message>
 </context>
 <context>
+    <name>StudyMistake</name>
+    <message>
+        <source>The study file %1 cannot be used: %2. Please tell the research team.</source>
+        <translation>Die Studiendatei %1 kann nicht verwendet werden: %2. Bitte informieren Sie das Forschungsteam.</translation>
+    </message>
+</context>
+<context>
     <name>YesNoBox</name>
     <message>
         <source>ZELTO Research Tool</source>

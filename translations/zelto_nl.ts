@@ -50,6 +50,13 @@ de vragenlijst &apos;Einde werkdag&apos; invullen?</translation>
     </message>
 </context>
 <context>
+    <name>StudyMistake</name>
+    <message>
+        <source>The study file %1 cannot be used: %2. Please tell the research team.</source>
+        <translation>Het studiebestand %1 kan niet worden gebruikt: %2. Laat het onderzoeksteam dit weten.</translation>
+    </message>
+</context>
+<context>
     <name>YesNoBox</name>
     <message>
         <source>ZELTO Research Tool</source>

@@ -270,6 +270,8 @@ private Q_SLOTS:
     void builtInTextsOnlyAreTranslated_data();
     void builtInTextsOnlyAreTranslated();
     void switchingBackToEnglishRemovesEveryTranslation();
+    void studyMistakeToldInTheFilesLanguage_data();
+    void studyMistakeToldInTheFilesLanguage();
 };
 
 void TestLanguage::everyTextTranslatedAndTheDataAsInEnglish_data()
@@ -426,6 +428,40 @@ void TestLanguage::switchingBackToEnglishRemovesEveryTranslation()
     QVERIFY2(why.contains(QStringLiteral("zelto_xx.qm")), qPrintable(why));
     QCOMPARE(language.language(), QStringLiteral("en"));
     QCOMPARE(MainWindow::awaitingConnectionText(), QStringLiteral("Awaiting connection..."));
+}
+
+void TestLanguage::studyMistakeToldInTheFilesLanguage_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("Dutch, unknown key")
+        << QByteArray("{\n  \"language\": \"nl\",\n  \"reminder\": []\n}\n") << "nl";
+    QTest::newRow("German, wrong type")
+        << QByteArray("{ \"breakQuestion\": 7, \"language\": \"de\" }") << "de";
+    QTest::newRow("a language not available") << QByteArray("{ \"language\": \"fr\" }") << "en";
+    QTest::newRow("language not text") << QByteArray("{ \"language\": 1, \"x\": 2 }") << "en";
+    QTest::newRow("invalid JSON") << QByteArray("{ \"language\": \"nl\", ") << "en";
+}
+
+void TestLanguage::studyMistakeToldInTheFilesLanguage()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, language);
+    const StudyLoad load = readStudy(QStringLiteral("/tmp/p01/study.json"), bytes);
+    QVERIFY(!load.ok());
+    QCOMPARE(languageNamedIn(bytes), language);
+
+    // English: the box says what standard error says.
+    QCOMPARE(load.mistake->shownMessage(), load.mistake->message());
+    InterfaceLanguage interfaceLanguage;
+    QVERIFY(interfaceLanguage.install(*qApp, languageNamedIn(bytes)));
+    const QString shownMessage = load.mistake->shownMessage();
+    QVERIFY(shownMessage.contains(QStringLiteral("/tmp/p01/study.json")));
+    QVERIFY(shownMessage.contains(load.mistake->what));
+    if (language == QLatin1String("en"))
+        QCOMPARE(shownMessage, load.mistake->message());
+    else
+        QVERIFY(!shownMessage.contains(QStringLiteral("Please tell the research team")));
 }
 
 QTEST_MAIN(TestLanguage)
