@@ -87,7 +87,7 @@ de vragenlijst &apos;Einde werkdag&apos; invullen?</translation>
     </message>
     <message>
         <source>Dark Mode</source>
-        <translation>Donkere modus</translation>
+        <translation>Donker thema</translation>
     </message>
     <message>
         <source>Progress</source>

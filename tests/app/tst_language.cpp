@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QStyleOptionButton>
 #include <QtTest>
 
 using namespace zelto;
@@ -31,9 +30,9 @@ QByteArray studyIn(const QString& language)
     return QStringLiteral("{\n  \"language\": \"%1\"\n}\n").arg(language).toUtf8();
 }
 
-// One text on the screen and the widget that shows it.
+// One text on the screen and the name of the widget that shows it.
 struct Shown {
-    QWidget* widget = nullptr;
+    QString widget;
     QString text;
 };
 
@@ -42,12 +41,12 @@ struct Shown {
 // pair up one to one).
 QList<Shown> textsOf(QWidget* window)
 {
-    QList<Shown> texts{{window, window->windowTitle()}};
+    QList<Shown> texts{{window->objectName(), window->windowTitle()}};
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (auto* label = qobject_cast<QLabel*>(w))
-            texts.append({w, label->text()});
+            texts.append({w->objectName(), label->text()});
         else if (auto* button = qobject_cast<QAbstractButton*>(w))
-            texts.append({w, button->text()});
+            texts.append({w->objectName(), button->text()});
     }
     return texts;
 }
@@ -65,7 +64,7 @@ void compareWithEnglish(
         if (en.isEmpty())
             continue; // a line shown only when needed, such as the warning
         const QByteArray what = QStringLiteral("\"%1\" shown as \"%2\" (%3)")
-                                    .arg(en, shown, translated.at(i).widget->objectName())
+                                    .arg(en, shown, translated.at(i).widget)
                                     .toUtf8();
         if (kept.contains(en)) {
             QVERIFY2(shown == en, what.constData());
@@ -90,25 +89,13 @@ QString cutOff(QWidget* w)
         room = label->contentsRect().adjusted(m, m, -m, -m);
         const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
         needed = fm.boundingRect(room, flags, text).size();
-    } else if (auto* push = qobject_cast<QPushButton*>(w)) {
-        text = push->text();
-        QStyleOptionButton option;
-        option.initFrom(push);
-        option.text = text;
-        room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
-        needed = fm.size(Qt::TextShowMnemonic, text);
-    } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
-        text = radio->text();
-        QStyleOptionButton option;
-        option.initFrom(radio);
-        option.text = text;
-        room = radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
-        needed = fm.size(Qt::TextShowMnemonic, text);
-    } else if (auto* toggle = qobject_cast<ToggleSwitch*>(w)) {
-        // Its text follows the track; the size hint is track, gap and text.
-        text = toggle->text();
-        room = toggle->rect();
-        needed = toggle->sizeHint();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        // Push buttons, port entries and the switch: the style sizes a button
+        // for its text from the font metrics (its size hint), so the text fits
+        // when the button has that width; its height must hold one line.
+        text = button->text();
+        room = button->rect();
+        needed = QSize(button->sizeHint().width(), fm.height());
     } else {
         return QString();
     }
@@ -148,33 +135,24 @@ struct Run {
     QByteArray questionnaireFile;
 };
 
-void verifyMainWindowFits(AppFixture& f)
-{
-    verifyNothingCutOff(&f.root());
-}
+// Returns from the calling step when anything is cut off.
+#define VERIFY_MAIN_WINDOW_FITS(f)                                                                 \
+    do {                                                                                           \
+        verifyNothingCutOff(&(f).root());                                                          \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
 
 // Fills `r`; the test has failed when it returns early.
 void run(AppFixture& f, Run& r)
 {
     MainWindow& root = f.root();
     r.mainWindow = textsOf(&root);
-    verifyMainWindowFits(f);
-
-    // A port that cannot be opened: the reason on the status label.
-    f.ports().set(QStringLiteral("ghost"), QStringLiteral("/nonexistent/zelto-ghost"));
-    QTest::mouseClick(root.refreshButton(), Qt::LeftButton);
-    QRadioButton* ghost = f.entry(QStringLiteral("ghost"));
-    QVERIFY(ghost);
-    QTest::mouseClick(ghost, Qt::LeftButton);
-    QTest::mouseClick(root.connectButton(), Qt::LeftButton);
-    r.statuses << f.status();
-    verifyMainWindowFits(f);
-    f.ports().remove(QStringLiteral("ghost"));
-    QTest::mouseClick(root.refreshButton(), Qt::LeftButton);
+    VERIFY_MAIN_WINDOW_FITS(f);
 
     f.connectCushion();
     r.disconnect = root.connectButton()->text();
-    verifyMainWindowFits(f);
+    VERIFY_MAIN_WINDOW_FITS(f);
     // Recording..., then standing, then sitting (see the recording flow).
     const struct {
         double mean;
@@ -185,18 +163,16 @@ void run(AppFixture& f, Run& r)
         QVERIFY(f.send(std::vector<double>(88, w.mean)));
         QTRY_COMPARE_WITH_TIMEOUT(f.status(), MainWindow::behaviourShown(w.label), 10000);
         r.statuses << f.status();
-        verifyMainWindowFits(f);
+        VERIFY_MAIN_WINDOW_FITS(f);
     }
-    const int rows = completeRowCount(f.recording());
     QVERIFY(f.sendLines(QByteArrayLiteral("abc\r\n")));
     QTRY_COMPARE(f.status(), lineFailureText());
     r.statuses << f.status();
-    verifyMainWindowFits(f);
-    QTRY_COMPARE(completeRowCount(f.recording()), rows);
+    VERIFY_MAIN_WINDOW_FITS(f);
 
     root.setWarning(MainWindow::troubleText(QStringLiteral("cannot write DATA/x.csv")));
     r.warning = root.warningLine()->text();
-    verifyMainWindowFits(f);
+    VERIFY_MAIN_WINDOW_FITS(f);
     root.setWarning(QString());
 
     QTest::mouseClick(root.breakButton(), Qt::LeftButton);
@@ -205,6 +181,8 @@ void run(AppFixture& f, Run& r)
     QVERIFY(QTest::qWaitForWindowExposed(popup));
     r.questionnaire = textsOf(popup);
     verifyNothingCutOff(popup);
+    if (QTest::currentTestFailed())
+        return;
     const QuestionnaireDefinition& d = *f.app().questionnaires().current();
     r.studyTexts << d.intro << d.choiceQuestion << d.choices;
     for (const SlideQuestion& q : d.sliderQuestions)
@@ -217,8 +195,23 @@ void run(AppFixture& f, Run& r)
     pressSave(popup);
     QTRY_VERIFY(!f.app().questionnaires().popup());
 
+    // Every reading of the three windows is a row; the line that cannot be used is none.
+    QTRY_COMPARE(completeRowCount(f.recording()), 3 * 88);
     r.recording = f.recording();
     r.questionnaireFile = f.dir().read(QuestionnaireFile);
+
+    // A port that cannot be opened: the reason on the status label.
+    f.pressConnectToggle();
+    f.ports().set(QStringLiteral("ghost"), QStringLiteral("/nonexistent/zelto-ghost"));
+    QTest::mouseClick(root.refreshButton(), Qt::LeftButton);
+    QRadioButton* ghost = f.entry(QStringLiteral("ghost"));
+    QVERIFY(ghost);
+    QTRY_VERIFY(ghost->isVisible());
+    QTest::mouseClick(ghost, Qt::LeftButton);
+    QVERIFY(root.connectButton()->isEnabled());
+    QTest::mouseClick(root.connectButton(), Qt::LeftButton);
+    r.statuses << f.status();
+    VERIFY_MAIN_WINDOW_FITS(f);
 }
 
 // The one yes/no box on the screen, or null.
@@ -254,6 +247,7 @@ void reminderBoxTexts(AppFixture& f, QStringList& texts)
     f.clock().set(QDateTime(QDate(2024, 3, 5), QTime(10, 3, 50)));
     QMessageBox* box = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((box = visibleBox()) != nullptr, 10000);
+    QVERIFY(QTest::qWaitForWindowExposed(box));
     texts = textsOfBox(box);
 }
 
@@ -306,7 +300,9 @@ void TestLanguage::everyTextTranslatedAndTheDataAsInEnglish()
         QVERIFY2(translated.statuses.at(i) != english.statuses.at(i),
             qPrintable(english.statuses.at(i)));
     }
-    QCOMPARE(english.statuses.at(1), QStringLiteral("Recording..."));
+    QCOMPARE(english.statuses.at(0), QStringLiteral("Recording..."));
+    QVERIFY2(english.statuses.at(4).startsWith(QStringLiteral("Could not connect to ghost: ")),
+        qPrintable(english.statuses.at(4)));
     QVERIFY(!translated.disconnect.isEmpty());
     QVERIFY(translated.disconnect != english.disconnect);
     QVERIFY(translated.warning.contains(QStringLiteral("cannot write DATA/x.csv")));
@@ -322,7 +318,8 @@ void TestLanguage::everyTextTranslatedAndTheDataAsInEnglish()
     QVERIFY(english.recording.contains(",standing\r\n"));
     QVERIFY(english.recording.contains(",sitting\r\n"));
     QCOMPARE(translated.recording, english.recording);
-    QVERIFY(english.questionnaireFile.startsWith("Break,"));
+    QVERIFY2(english.questionnaireFile.contains("Break,Q_Recovery,2,"),
+        english.questionnaireFile.constData());
     QCOMPARE(translated.questionnaireFile, english.questionnaireFile);
 }
 
@@ -341,7 +338,7 @@ void TestLanguage::yesNoBoxTranslated()
         if (QTest::currentTestFailed())
             return;
     }
-    QCOMPARE(english.size(), 4);
+    QVERIFY2(english.size() == 4, qPrintable(english.join(u'|')));
     QCOMPARE(english.at(2), QStringLiteral("&Yes"));
     QCOMPARE(english.at(3), QStringLiteral("&No"));
 
@@ -350,7 +347,7 @@ void TestLanguage::yesNoBoxTranslated()
     reminderBoxTexts(f, translated);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(translated.size(), english.size());
+    QVERIFY2(translated.size() == english.size(), qPrintable(translated.join(u'|')));
     for (qsizetype i = 0; i < english.size(); ++i) {
         QVERIFY2(!translated.at(i).isEmpty(), qPrintable(english.at(i)));
         QVERIFY2(translated.at(i) != english.at(i), qPrintable(english.at(i)));
