@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>Hi, did you just take a break?</source>
-        <translation>Hoi, heb je net pauze gehad?</translation>
+        <translation>Hoi, heb je net pauze genomen?</translation>
     </message>
     <message>
         <source>Goodmorning! Have you already completed today&apos;s &apos;Start of Work&apos; questionnaire?</source>
