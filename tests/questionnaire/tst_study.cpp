@@ -105,6 +105,8 @@ private Q_SLOTS:
     void exampleFileGivesTheBuiltInStudy();
     void replacedRemovedAndUnchangedQuestionnaires();
     void removingAQuestionnaireTakesItsBuiltInReminder();
+    void eachLanguageAvailable_data();
+    void eachLanguageAvailable();
     void mistakes_data();
     void mistakes();
     void mistakeMessage_data();
@@ -264,6 +266,31 @@ void TestStudy::removingAQuestionnaireTakesItsBuiltInReminder()
     QCOMPARE(load.study.reminders.size(), 1);
     QCOMPARE(load.study.reminders[0].time, QStringLiteral("10:03:50"));
     QCOMPARE(load.study.reminders[0].opens, QuestionnaireRole::StartOfWork);
+}
+
+void TestStudy::eachLanguageAvailable_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QStringLiteral("en");
+    QTest::newRow("Dutch") << QStringLiteral("nl");
+    QTest::newRow("German") << QStringLiteral("de");
+}
+
+void TestStudy::eachLanguageAvailable()
+{
+    QFETCH(QString, language);
+    QCOMPARE(languagesAvailable(), (QStringList{"en", "nl", "de"}));
+    const StudyLoad load = readStudy(QStringLiteral("study.json"),
+        QStringLiteral("{ \"language\": \"%1\", \"breakQuestion\": \"Pause?\" }")
+            .arg(language)
+            .toUtf8());
+    QVERIFY2(load.ok(), load.ok() ? "" : qPrintable(load.mistake->message()));
+    QCOMPARE(load.study.language, language);
+    // The file's own text is never translated; what it leaves out is built in.
+    QCOMPARE(load.study.breakQuestion.text, QStringLiteral("Pause?"));
+    QVERIFY(!load.study.breakQuestion.builtIn);
+    QVERIFY(load.study.reminders.at(0).question.builtIn);
+    QVERIFY(load.study.questionnaire(QuestionnaireRole::Break)->button.builtIn);
 }
 
 void TestStudy::mistakes_data()
