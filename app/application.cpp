@@ -14,6 +14,7 @@
 #include "monitor/breakcheck.h"
 #include "monitor/pipeline.h"
 #include "monitor/recorder.h"
+#include "questionnaire/saveanswers.h"
 #include "questionnaire/study.h"
 #include "reminders/dailyscheduler.h"
 #include "reminders/reminders.h"
@@ -22,13 +23,87 @@
 #include "sensor/sensorlink.h"
 #include "sensor/serialports.h"
 
+#include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
 namespace zelto {
+
+namespace {
+
+// The folder the study file's copy goes to, beside the questionnaire file.
+const QString DataFolder = QStringLiteral("DATA");
+
+// The exit status of a start refused for a study file's mistake.
+constexpr int StudyMistakeStatus = 2;
+
+// What opens each role's questionnaire, in the order of AllQuestionnaireRoles.
+constexpr std::array<void (Questionnaires::*)(), QuestionnaireRoleCount> Openers{
+    &Questionnaires::openStartOfResearch, &Questionnaires::openStartOfWork,
+    &Questionnaires::openBreak, &Questionnaires::openEndOfWork, &Questionnaires::openEndOfResearch};
+
+void (Questionnaires::*opener(QuestionnaireRole role))()
+{
+    return Openers.at(static_cast<std::size_t>(role));
+}
+
+// While the platform starts only to show a study file's mistake, and while it
+// shows: Qt's own lines stay out of standard error, where the mistake stands
+// alone, and a platform that cannot start (no display) ends the program at
+// once, with the mistake's status instead of an abort.
+void quietPlatformStart(QtMsgType type, const QMessageLogContext&, const QString&)
+{
+    if (type == QtFatalMsg) {
+        std::fflush(stderr);
+        std::_Exit(StudyMistakeStatus);
+    }
+}
+
+// The participant's box for a study file's mistake; the interrupt signal closes it too.
+void showMistakeBox(const QString& message)
+{
+    // PromptTitle in the interface's language.
+    QMessageBox box(QMessageBox::Critical,
+        QCoreApplication::translate("YesNoBox", "ZELTO Research Tool"), message, QMessageBox::Ok);
+    InterruptWatch interrupt([&box] { box.reject(); });
+    box.exec();
+}
+
+// Ends a start whose study file has a mistake: the mistake on standard
+// error, then in a box once a display can be used. Nothing is written under DATA/.
+int refuseStudy(int& argc, char** argv, const StudyMistake& mistake,
+    const std::function<void(const QString&)>& show)
+{
+    errorLine(mistake.message());
+    const QtMessageHandler previous = qInstallMessageHandler(quietPlatformStart);
+    {
+        QApplication app(argc, argv);
+        // The box in the language the file names, where it names one that is
+        // available; standard error keeps the English line.
+        QFile file(mistake.path);
+        InterfaceLanguage language;
+        if (file.open(QIODevice::ReadOnly))
+            language.install(app, languageNamedIn(file.read(1 << 20)));
+        const QString message = mistake.shownMessage();
+        if (show)
+            show(message);
+        else
+            showMistakeBox(message);
+    }
+    qInstallMessageHandler(previous);
+    return StudyMistakeStatus;
+}
+
+} // namespace
 
 Application::Application(QApplication& app, AppOptions options)
     : m_app(app)
     , m_options(std::move(options))
+    , m_study(m_options.study ? m_options.study : std::make_shared<const Study>(builtInStudy()))
     , m_ui(std::make_unique<UiThread>())
 {
     if (!m_options.ports)
@@ -44,6 +119,7 @@ Application::Application(QApplication& app, AppOptions options)
     createMainWindow();
     registerReminders();
     m_root->layOut();
+    keepStudyCopy();
     // The switch starts on, so the dark look applies before the first frame.
     m_appearance->follow(m_root->darkModeSwitch());
     connectQuestionnaireButtons();
@@ -61,8 +137,7 @@ Application::Application(QApplication& app, AppOptions options)
 // English and says so on standard error.
 void Application::installLanguage()
 {
-    const StudyLoad load = loadStudy();
-    const QString language = load.ok() ? load.study.language : QStringLiteral("en");
+    const QString& language = m_study->language;
     QString why;
     if (!m_language.install(m_app, language, &why))
         errorLine(QStringLiteral("language: %1 cannot be shown (%2); the interface stays English")
@@ -80,31 +155,72 @@ void Application::createMainWindow()
         m_options.prompt = std::make_shared<MessageBoxPrompt>(m_root.get());
     m_prompter = std::make_unique<Prompter>(*m_ui, *m_options.prompt, *m_stayOnTop);
     m_questionnaires = std::make_unique<Questionnaires>(m_root.get(), m_record, *m_options.clock);
+    std::array<const QuestionnaireDefinition*, QuestionnaireRoleCount> definitions{};
+    for (std::size_t i = 0; i < definitions.size(); ++i) {
+        const StudyQuestionnaire* questionnaire = m_study->questionnaire(AllQuestionnaireRoles[i]);
+        definitions[i] = questionnaire ? &questionnaire->definition : nullptr;
+    }
+    m_questionnaires->setDefinitions(definitions);
 }
 
-// Start of Work at 10:03:50 and End of Work at 16:30:00, polled by the
-// scheduler thread once it starts.
+// A study file's bytes kept beside the data they produce, once; a copy that
+// cannot be made is told on standard error and in the window's warning line.
+void Application::keepStudyCopy()
+{
+    QString error;
+    if (zelto::keepStudyCopy(*m_study, DataFolder, nullptr, &error))
+        return;
+    const QString line
+        = QStringLiteral("The study file could not be copied into DATA/: %1").arg(error);
+    errorLine(line);
+    m_root->setWarning(line);
+}
+
+// The study's reminders at their times, polled by the scheduler thread once it starts.
 void Application::registerReminders()
 {
     m_scheduler = std::make_unique<DailyScheduler>(*m_options.clock);
     Questionnaires* q = m_questionnaires.get();
-    zelto::registerReminders(
-        *m_scheduler, *m_prompter, [q] { q->openStartOfWork(); }, [q] { q->openEndOfWork(); });
+    const Clock* clock = m_options.clock.get();
+    for (const StudyReminder& studyReminder : m_study->reminders) {
+        const StudyQuestionnaire* opened = m_study->questionnaire(studyReminder.opens);
+        if (!opened)
+            continue;
+        Reminder reminder;
+        reminder.time = studyReminder.time;
+        reminder.question = shown(studyReminder.question);
+        reminder.opensOnYes = studyReminder.opensOnYes;
+        reminder.open = [q, open = opener(studyReminder.opens)] { (q->*open)(); };
+        if (studyReminder.skipIfSavedToday) {
+            reminder.skip = [clock, code = opened->definition.type] {
+                return savedOn(code, clock->now().date());
+            };
+        }
+        if (!registerReminder(*m_scheduler, *m_prompter, std::move(reminder)))
+            errorLine(
+                QStringLiteral("The reminder at %1 could not be set").arg(studyReminder.time));
+    }
 }
 
+// The study's buttons: each with its text, and hidden where the study removes
+// its questionnaire.
 void Application::connectQuestionnaireButtons()
 {
     Questionnaires* q = m_questionnaires.get();
     MainWindow* root = m_root.get();
-    QObject::connect(root->startOfResearchButton(), &QPushButton::clicked, q,
-        &Questionnaires::openStartOfResearch);
-    QObject::connect(
-        root->startOfWorkButton(), &QPushButton::clicked, q, &Questionnaires::openStartOfWork);
-    QObject::connect(root->breakButton(), &QPushButton::clicked, q, &Questionnaires::openBreak);
-    QObject::connect(
-        root->endOfWorkButton(), &QPushButton::clicked, q, &Questionnaires::openEndOfWork);
-    QObject::connect(
-        root->endOfResearchButton(), &QPushButton::clicked, q, &Questionnaires::openEndOfResearch);
+    const std::array<QPushButton*, QuestionnaireRoleCount> buttons{root->startOfResearchButton(),
+        root->startOfWorkButton(), root->breakButton(), root->endOfWorkButton(),
+        root->endOfResearchButton()};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const StudyQuestionnaire* questionnaire = m_study->questionnaire(AllQuestionnaireRoles[i]);
+        if (!questionnaire) {
+            buttons[i]->hide();
+            continue;
+        }
+        buttons[i]->setText(shown(questionnaire->button));
+        buttons[i]->setAccessibleName(buttons[i]->text());
+        QObject::connect(buttons[i], &QPushButton::clicked, q, Openers[i]);
+    }
 }
 
 // The road of a reading: sensor link (reading thread), pipeline (classifier
@@ -122,9 +238,15 @@ void Application::buildReadingsPath()
 
     Prompter* prompter = m_prompter.get();
     Questionnaires* q = m_questionnaires.get();
-    m_breakCheck = std::make_unique<BreakCheck>(m_record, *m_options.clock, [prompter, q] {
-        prompter->put(shown(StudyText{BreakQuestion}), true, [q] { q->openBreak(); });
-    });
+    // Without a break questionnaire a detected break asks nothing.
+    std::function<void()> putBreakPrompt;
+    if (m_study->questionnaire(QuestionnaireRole::Break)) {
+        putBreakPrompt = [prompter, q, question = shown(m_study->breakQuestion)] {
+            prompter->put(question, true, [q] { q->openBreak(); });
+        };
+    }
+    m_breakCheck
+        = std::make_unique<BreakCheck>(m_record, *m_options.clock, std::move(putBreakPrompt));
 
     BreakCheck* breakCheck = m_breakCheck.get();
     MonitorPipeline::Hooks hooks;
@@ -196,6 +318,12 @@ void Application::shutdown()
 int runApplication(int& argc, char** argv, AppOptions options)
 {
     installInterruptHandler();
+    if (!options.study) {
+        StudyLoad load = loadStudy();
+        if (!load.ok())
+            return refuseStudy(argc, argv, *load.mistake, options.showStudyMistake);
+        options.study = std::make_shared<const Study>(std::move(load.study));
+    }
     QApplication app(argc, argv);
     SingleInstance instance;
     QString why;

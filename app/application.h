@@ -26,6 +26,7 @@ class SchedulerThread;
 class Questionnaires;
 class Recorder;
 class SensorLink;
+struct Study;
 class SerialPorts;
 class WindowStayOnTop;
 class YesNoPrompt;
@@ -41,6 +42,12 @@ struct AppOptions {
     std::shared_ptr<Clock> clock;
     // Runs once start-up is complete, just before the event loop.
     std::function<void(class Application&)> started;
+    // The study the program runs: its buttons, questionnaires, break question
+    // and reminders. Empty: the built-in study. runApplication loads it.
+    std::shared_ptr<const Study> study;
+    // Shows a study file's mistake to the participant and returns once it was
+    // seen. Empty: a message box.
+    std::function<void(const QString& message)> showStudyMistake;
 };
 
 // The running program: wires the parts together in their fixed start-up
@@ -70,6 +77,7 @@ public:
     Prompter& prompter() { return *m_prompter; }
     Recorder& recorder() { return *m_recorder; }
     DailyScheduler& scheduler() { return *m_scheduler; }
+    const Study& study() const { return *m_study; }
 
     // The close request of the main window, and the interrupt signal: the
     // event loop ends, and with it the program.
@@ -79,6 +87,7 @@ private:
     // The start-up steps, in the order the constructor runs them.
     void installLanguage();
     void createMainWindow();
+    void keepStudyCopy();
     void registerReminders();
     void connectQuestionnaireButtons();
     void buildReadingsPath();
@@ -88,6 +97,7 @@ private:
     // Started first and stopped last, so every other part's lines go through it.
     DiagnosticWriter m_diagnostics;
     AppOptions m_options;
+    std::shared_ptr<const Study> m_study;
     // Installed before the first window is built, removed after the last is gone.
     InterfaceLanguage m_language;
     std::unique_ptr<UiThread> m_ui;
@@ -109,8 +119,11 @@ private:
     bool m_shutDown = false;
 };
 
-// The program's entry: installs the interrupt handler, creates the
-// application and runs it. Returns the exit status.
+// The program's entry: installs the interrupt handler, loads the study
+// (unless `options` brings one), creates the application and runs it.
+// Returns the exit status. A study file with a mistake ends it with status 2
+// before anything is written: the mistake goes to standard error and, when a
+// display can be used, to the participant (showStudyMistake).
 int runApplication(int& argc, char** argv, AppOptions options = {});
 
 } // namespace zelto

@@ -134,6 +134,13 @@ QuestionnairePopup::QuestionnairePopup(
     m_saveRow = m_nextRow;
     m_winGrid->setRowStretch(m_nextRow + 1, 1);
 
+    // A questionnaire without a height of its own is as tall as its content;
+    // showing it cuts it to the screen, and its content then scrolls.
+    if (m_wantedSize.height() <= 0) {
+        m_wantedSize.setHeight(m_content->sizeHint().height());
+        resize(m_wantedSize);
+    }
+
     // Whatever takes the focus (Tab, the arrow keys between options, a
     // click) is scrolled into view, so the participant always sees it.
     m_focusFollow = connect(qApp, &QApplication::focusChanged, this,
@@ -389,28 +396,36 @@ QuestionnairePopup* Questionnaires::popup() const
 
 void Questionnaires::openStartOfResearch()
 {
-    open(catalogue::startOfResearch());
+    open(m_definitions[0]);
 }
 void Questionnaires::openStartOfWork()
 {
-    open(catalogue::startOfWork());
+    open(m_definitions[1]);
 }
 void Questionnaires::openBreak()
 {
-    open(catalogue::afterBreak());
+    open(m_definitions[2]);
 }
 void Questionnaires::openEndOfWork()
 {
-    open(catalogue::endOfWork());
+    open(m_definitions[3]);
 }
 void Questionnaires::openEndOfResearch()
 {
-    open(catalogue::endOfResearch());
+    open(m_definitions[4]);
 }
 
-void Questionnaires::open(const QuestionnaireDefinition& definition)
+void Questionnaires::setDefinitions(
+    const std::array<const QuestionnaireDefinition*, QuestionnaireRoleCount>& definitions)
 {
-    m_current = &definition;
+    m_definitions = definitions;
+}
+
+void Questionnaires::open(const QuestionnaireDefinition* definition)
+{
+    if (!definition)
+        return;
+    m_current = definition;
     reopenCurrent();
 }
 

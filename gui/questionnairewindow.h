@@ -111,6 +111,12 @@ public:
     // The current definition, or null before the first opening.
     const QuestionnaireDefinition* current() const { return m_current; }
 
+    // What the five opening slots open, in the order of AllQuestionnaireRoles:
+    // the built-in five until set; a null one opens nothing. Each must live as
+    // long as this object.
+    void setDefinitions(
+        const std::array<const QuestionnaireDefinition*, QuestionnaireRoleCount>& definitions);
+
 public Q_SLOTS:
     // Each makes its definition current and replaces the open window with a new one.
     void openStartOfResearch();
@@ -127,12 +133,14 @@ public Q_SLOTS:
     void saveOpenWindow();
 
 private:
-    void open(const QuestionnaireDefinition& definition);
+    void open(const QuestionnaireDefinition* definition);
 
     QWidget* m_root;
     MonitoringRecord& m_record;
     const Clock& m_clock;
     const QuestionnaireDefinition* m_current = nullptr;
+    std::array<const QuestionnaireDefinition*, QuestionnaireRoleCount> m_definitions
+        = catalogue::all();
     QPointer<QuestionnairePopup> m_popup;
 };
 

@@ -29,7 +29,4 @@ private:
     std::function<void()> m_putPrompt;
 };
 
-// The break prompt's question.
-inline const QString BreakQuestion = QStringLiteral("Hi, did you just take a break?");
-
 } // namespace zelto

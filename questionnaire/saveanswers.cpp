@@ -5,6 +5,8 @@
 #include "base/diagnostics.h"
 #include "monitor/monitoringrecord.h"
 
+#include <QFile>
+
 namespace zelto {
 
 namespace {
@@ -94,6 +96,32 @@ SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAns
     resetBreakTimes(record, outcome.breakTimes);
     outcome.saved = true;
     return outcome;
+}
+
+bool savedOn(const QString& code, const QDate& day, const QString& path)
+{
+    QFile file(path);
+    if (code.isEmpty() || !day.isValid() || !file.open(QIODevice::ReadOnly))
+        return false;
+    // A row's one field is "CODE,KEY,value,answer,break start,break end,entry time";
+    // only the code and the entry time's date matter here, and neither holds a comma.
+    const QByteArray start = code.toUtf8() + ',';
+    const QByteArray date = day.toString(QStringLiteral("yyyy-MM-dd")).toUtf8() + '_';
+    QList<QByteArray> fields;
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        if (!decodeRow(line, fields) || fields.size() != 1)
+            continue;
+        const QByteArray& values = fields.first();
+        if (!values.startsWith(start))
+            continue;
+        const qsizetype lastComma = values.lastIndexOf(',');
+        if (values.mid(lastComma + 1).startsWith(date))
+            return true;
+    }
+    return false;
 }
 
 } // namespace zelto

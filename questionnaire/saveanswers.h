@@ -4,6 +4,7 @@
 #include "questionnaire/catalogue.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -93,5 +94,10 @@ struct SaveOutcome {
 SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAnswers& answers,
     MonitoringRecord& record, const Clock& clock, const TakenFromEntries& earlier = {},
     const QString& path = QuestionnaireFile, const RowAppender& append = {});
+
+// Whether the questionnaire file at `path` holds a row of a save of `code`
+// whose entry time lies on `day`. A missing or unreadable file holds none;
+// rows that are not the file's own (cut short, garbled) are passed over.
+bool savedOn(const QString& code, const QDate& day, const QString& path = QuestionnaireFile);
 
 } // namespace zelto

@@ -32,6 +32,9 @@ constexpr double standingReading = 800000;
 
 const QString unknown = QStringLiteral("unknown");
 
+// The question after a detected break, without a study file.
+const QString BreakQuestion = QStringLiteral("Hi, did you just take a break?");
+
 // Waits for what follows a bulk of readings: thousands of lines through the
 // pseudo-terminal, the classifier and the recording file, on a shared machine.
 constexpr int bulkMs = 30000;
@@ -170,18 +173,24 @@ private Q_SLOTS:
     void breakWithSimulatedCushionSavedToQuestionnaireFile();
     void programEndsWithQuestionOpen();
     void questionsAndQuestionnaireTakeClicksWhileAsked();
+    void breakQuestionFromTheStudy_data();
+    void breakQuestionFromTheStudy();
 
 private:
-    AppFixture& start(AppFixture::Prompt prompt = AppFixture::Prompt::Scripted)
+    AppFixture& start(AppFixture::Prompt prompt = AppFixture::Prompt::Scripted,
+        const QByteArray& studyFile = {}, const QString& question = BreakQuestion)
     {
         m_f.reset();
         m_scripted = prompt == AppFixture::Prompt::Scripted;
-        m_f = std::make_unique<AppFixture>(prompt);
+        m_question = question;
+        m_f = std::make_unique<AppFixture>(prompt, studyFile);
         return *m_f;
     }
 
     std::unique_ptr<AppFixture> m_f;
     bool m_scripted = false;
+    // The one question the run may ask.
+    QString m_question;
 };
 
 void TestBreakPrompt::cleanup()
@@ -194,7 +203,7 @@ void TestBreakPrompt::cleanup()
     }
     m_f.reset();
     for (const QString& question : asked)
-        QCOMPARE(question, BreakQuestion);
+        QCOMPARE(question, m_question);
 }
 
 void TestBreakPrompt::yesReplacesOpenQuestionnaireWithBreak()
@@ -579,6 +588,39 @@ void TestBreakPrompt::questionsAndQuestionnaireTakeClicksWhileAsked()
     QVERIFY(f.dir()
                 .read(QStringLiteral("DATA/Daily_Questionnaire.csv"))
                 .contains("\"Break,Q_Energy,0,"));
+}
+
+void TestBreakPrompt::breakQuestionFromTheStudy_data()
+{
+    QTest::addColumn<QByteArray>("studyFile");
+    QTest::addColumn<QString>("question"); // empty: nothing is asked
+
+    QTest::newRow("the study's question; Yes opens the Break questionnaire") << QByteArray(
+        R"({ "breakQuestion": "A pause just now?" })") << QStringLiteral("A pause just now?");
+    QTest::newRow("break questionnaire removed: nothing asked")
+        << QByteArray(R"({ "questionnaires": { "break": null } })") << QString();
+}
+
+void TestBreakPrompt::breakQuestionFromTheStudy()
+{
+    QFETCH(QByteArray, studyFile);
+    QFETCH(QString, question);
+    AppFixture& f = start(AppFixture::Prompt::Scripted, studyFile, question);
+    f.prompt().script({true});
+    CHECKED(warmUp(f));
+    CHECKED(takeBreak(f, at(9, 20, 0), at(9, 35, 0)));
+    QCOMPARE(breakTimes(f), (QStringList{stamp(9, 20, 0), stamp(9, 35, 0)}));
+    if (question.isEmpty()) {
+        QVERIFY(f.root().breakButton()->isHidden());
+        // Room for a question that should not come.
+        QTest::qWait(300);
+        QCOMPARE(f.prompt().asked(), QStringList());
+        QVERIFY(!popup(f));
+        return;
+    }
+    QTRY_COMPARE(f.prompt().asked(), QStringList{question});
+    QTRY_VERIFY(popup(f));
+    CHECKED(checkBreakWindowShows(f, stamp(9, 20, 0), stamp(9, 35, 0)));
 }
 
 QTEST_MAIN(TestBreakPrompt)

@@ -2,6 +2,7 @@
 
 #include "base/prompt.h"
 #include "base/uithread.h"
+#include "questionnaire/study.h"
 #include "reminders/reminders.h"
 
 #include <QApplication>
@@ -19,6 +20,30 @@
 using namespace zelto;
 
 namespace {
+
+// The built-in study's workday reminders, opening `open`.
+Reminder builtInReminder(int index, std::function<void()> open)
+{
+    const StudyReminder& r = builtInStudy().reminders.at(index);
+    return Reminder{r.time, r.question.text, r.opensOnYes, std::move(open), {}};
+}
+// Read once the test runs: the built-in study is not there before main().
+QString startOfWorkQuestion()
+{
+    return builtInStudy().reminders.at(0).question.text;
+}
+QString endOfWorkQuestion()
+{
+    return builtInStudy().reminders.at(1).question.text;
+}
+void remindStartOfWork(Prompter& prompter, std::function<void()> open)
+{
+    remind(prompter, builtInReminder(0, std::move(open)));
+}
+void remindEndOfWork(Prompter& prompter, std::function<void()> open)
+{
+    remind(prompter, builtInReminder(1, std::move(open)));
+}
 
 template <typename T> bool isReady(const std::future<T>& f)
 {
@@ -221,14 +246,14 @@ void TestYesNoBox::mainWindowGoneWithStartOfWorkOpenOpensNothing()
     int opened = 0;
     std::future<void> reminder
         = std::async(std::launch::async, [&] { remindStartOfWork(prompter, [&] { ++opened; }); });
-    QTRY_VERIFY(box(StartOfWorkQuestion));
+    QTRY_VERIFY(box(startOfWorkQuestion()));
     // The reminder does not wait for its answer.
     QTRY_VERIFY(isReady(reminder));
 
     // The box goes with the main window; that is not a No that opens anything.
     m_ui->shutdown();
     m_root.reset();
-    QTRY_VERIFY(!box(StartOfWorkQuestion));
+    QTRY_VERIFY(!box(startOfWorkQuestion()));
     QTest::qWait(50); // room for a wrongly delivered answer to open the questionnaire
     QCOMPARE(opened, 0);
 }
@@ -268,7 +293,7 @@ void TestYesNoBox::remindersThroughTheRealBox()
         else
             remindStartOfWork(prompter, open);
     });
-    const QString message = endOfWorkReminder ? EndOfWorkQuestion : StartOfWorkQuestion;
+    const QString message = endOfWorkReminder ? endOfWorkQuestion() : startOfWorkQuestion();
     QTRY_VERIFY(box(message));
     // The reminder returned while its box waits: it holds no thread.
     QTRY_VERIFY(isReady(reminder));
@@ -291,12 +316,12 @@ void TestYesNoBox::quittingWithStartOfWorkOpenOpensNothing()
     int opened = 0;
     std::future<void> reminder
         = std::async(std::launch::async, [&] { remindStartOfWork(prompter, [&] { ++opened; }); });
-    QTRY_VERIFY(box(StartOfWorkQuestion));
+    QTRY_VERIFY(box(startOfWorkQuestion()));
     QTRY_VERIFY(isReady(reminder));
 
     // A No given while the program quits opens nothing.
     m_ui->shutdown();
-    give(box(StartOfWorkQuestion), Answer::No);
+    give(box(startOfWorkQuestion()), Answer::No);
     QCOMPARE(opened, 0);
 }
 

@@ -68,7 +68,8 @@ public:
     {
         return [this] {
             ++m_put;
-            m_prompter.put(BreakQuestion, true, [this] { m_seen << breakTimes(m_record); });
+            m_prompter.put(
+                QStringLiteral("a break?"), true, [this] { m_seen << breakTimes(m_record); });
         };
     }
 

@@ -63,6 +63,8 @@ private Q_SLOTS:
     void failedSaveLeavesTheFileAsItWas();
     void closeErrorAfterTheWriteDoesNotWriteAgain();
     void sliderWithoutValueSavesZero();
+    void savedOnDay_data();
+    void savedOnDay();
 };
 
 void TestSaveAnswers::row_data()
@@ -354,6 +356,52 @@ void TestSaveAnswers::sliderWithoutValueSavesZero()
                    "\"EOD,Q_NervEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
                    "\"EOD,Q_ControlEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
                    "\"EOD,Q_RevTenseEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"));
+}
+
+void TestSaveAnswers::savedOnDay_data()
+{
+    QTest::addColumn<QByteArray>("file"); // "-": no file at all
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("saved");
+
+    const QByteArray today = questionnaireRow(QStringLiteral("SOD"), QStringLiteral("Q_SleepQ"), 1,
+        QString(), {QStringLiteral("unknown"), QStringLiteral("unknown")},
+        QStringLiteral("2024-03-05_08:59:59"));
+    const QByteArray yesterday = questionnaireRow(QStringLiteral("SOD"), QStringLiteral("Q_SleepQ"),
+        1, QString(), {QStringLiteral("unknown"), QStringLiteral("unknown")},
+        QStringLiteral("2024-03-04_23:59:59"));
+    // An answer and typed break times may hold commas, quotes and dates.
+    const QByteArray tricky = questionnaireRow(QStringLiteral("Break"), QStringLiteral("Q_Energy"),
+        0, QStringLiteral("Coffee, \"lunch\""),
+        {QStringLiteral("2024-03-05_10:00:00"), QStringLiteral("10:30, or so")},
+        QStringLiteral("2024-03-04_11:00:00"));
+
+    QTest::newRow("no file") << QByteArray("-") << "SOD" << false;
+    QTest::newRow("empty file") << QByteArray() << "SOD" << false;
+    QTest::newRow("saved today") << yesterday + today << "SOD" << true;
+    QTest::newRow("saved yesterday only") << yesterday << "SOD" << false;
+    QTest::newRow("another code today") << today << "EOD" << false;
+    QTest::newRow("a code that begins the same") << today << "SO" << false;
+    QTest::newRow("today only in the answer and break times") << tricky << "Break" << false;
+    QTest::newRow("today's row cut short") << today.left(today.size() - 6) << "SOD" << false;
+    QTest::newRow("garbled lines before today's row")
+        << QByteArray("\xff\xfe garbage\n\"unclosed\n,,,\n") + today << "SOD" << true;
+    QTest::newRow("today's row without its line end") << today.chopped(2) << "SOD" << true;
+}
+
+void TestSaveAnswers::savedOnDay()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, code);
+    QFETCH(bool, saved);
+    TempWorkDir dir;
+    if (file != "-") {
+        QVERIFY(QDir().mkpath(QStringLiteral("DATA")));
+        QFile out(QuestionnaireFile);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(file), file.size());
+    }
+    QCOMPARE(savedOn(code, QDate(2024, 3, 5)), saved);
 }
 
 QTEST_GUILESS_MAIN(TestSaveAnswers)

@@ -22,6 +22,17 @@ const QString startOfWork = QStringLiteral(
 const QString endOfWork = QStringLiteral("Hi! Is your workday almost over and would  \n"
                                          " you like to fill in the 'End of Work' questionnaire?");
 
+// The two workday reminders as the built-in study has them.
+Reminder makeStartOfWork(std::function<void()> open)
+{
+    return Reminder{QStringLiteral("10:03:50"), startOfWork, false, std::move(open), {}};
+}
+
+Reminder makeEndOfWork(std::function<void()> open)
+{
+    return Reminder{QStringLiteral("16:30:00"), endOfWork, true, std::move(open), {}};
+}
+
 bool isReady(const std::future<void>& f)
 {
     return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
@@ -41,9 +52,12 @@ class TestReminders : public QObject {
 private Q_SLOTS:
     void reminderBranches_data();
     void reminderBranches();
-    void endOfWorkMessageLines();
+    void questionPutAsGiven();
+    void skipAskedAtTheReminderTime_data();
+    void skipAskedAtTheReminderTime();
     void registeredAtTheirTimesInOrder();
-    void emptyOpeningOperationRefused();
+    void refused_data();
+    void refused();
 };
 
 void TestReminders::reminderBranches_data()
@@ -92,10 +106,7 @@ void TestReminders::reminderBranches()
     // Reminders run on the scheduler task, never on the UI thread, and
     // return without waiting for the answer.
     std::future<void> reminder = std::async(std::launch::async, [&] {
-        if (endOfWorkReminder)
-            remindEndOfWork(prompter, openEow);
-        else
-            remindStartOfWork(prompter, openSod);
+        remind(prompter, endOfWorkReminder ? makeEndOfWork(openEow) : makeStartOfWork(openSod));
     });
     QTRY_VERIFY(isReady(reminder));
 
@@ -107,22 +118,66 @@ void TestReminders::reminderBranches()
         QCOMPARE(openedOn, QThread::currentThread());
 }
 
-void TestReminders::endOfWorkMessageLines()
+// A question with line breaks and spaces at their ends reaches the box as given.
+void TestReminders::questionPutAsGiven()
 {
     UiThread ui;
     ScriptedPrompt prompt;
     FakeStayOnTop window;
     Prompter prompter(ui, prompt, window);
-    std::future<void> reminder
-        = std::async(std::launch::async, [&] { remindEndOfWork(prompter, [] {}); });
+    const QString question = QStringLiteral(" Two lines,  \n  both with spaces ");
+    std::future<void> reminder = std::async(std::launch::async, [&] {
+        remind(prompter, Reminder{QStringLiteral("08:00:00"), question, true, [] {}, {}});
+    });
     QTRY_VERIFY(isReady(reminder));
     QTRY_VERIFY(answeredAll(prompt, 1));
+    QCOMPARE(prompt.asked(), QStringList{question});
+}
 
-    QCOMPARE(prompt.asked().size(), 1);
-    const QStringList lines = prompt.asked().first().split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 2);
-    QVERIFY2(lines[0].endsWith("would  ") && !lines[0].endsWith("   "), qPrintable(lines[0]));
-    QVERIFY2(lines[1].startsWith(" you") && !lines[1].startsWith("  "), qPrintable(lines[1]));
+void TestReminders::skipAskedAtTheReminderTime_data()
+{
+    QTest::addColumn<bool>("skip");
+    QTest::addColumn<QStringList>("asked");
+    QTest::newRow("not skipped: asked") << false << QStringList{startOfWork};
+    QTest::newRow("skipped: no box, nothing opens") << true << QStringList();
+}
+
+void TestReminders::skipAskedAtTheReminderTime()
+{
+    QFETCH(bool, skip);
+    QFETCH(QStringList, asked);
+    FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+    DailyScheduler scheduler(clock);
+    UiThread ui;
+    ScriptedPrompt prompt; // every question answered No, which opens Start of Work
+    FakeStayOnTop window;
+    Prompter prompter(ui, prompt, window);
+    int opened = 0;
+    int skipAsked = 0;
+    Reminder reminder = makeStartOfWork([&] { ++opened; });
+    reminder.skip = [&] {
+        ++skipAsked;
+        return skip;
+    };
+    QVERIFY(registerReminder(scheduler, prompter, std::move(reminder)));
+
+    auto pollAt = [&](const QTime& time) {
+        clock.set(QDateTime(QDate(2024, 3, 5), time));
+        std::future<void> poll = std::async(std::launch::async, [&] { scheduler.runDue(); });
+        QTRY_VERIFY(isReady(poll));
+    };
+    pollAt(QTime(10, 3, 49));
+    QCOMPARE(skipAsked, 0);
+    pollAt(QTime(10, 3, 50));
+    QCOMPARE(skipAsked, 1);
+    QTRY_VERIFY(answeredAll(prompt, static_cast<int>(asked.size())));
+    QCOMPARE(prompt.asked(), asked);
+    QCOMPARE(opened, skip ? 0 : 1);
+    QCOMPARE(window.calls().empty(), skip);
+    // Once a day, skipped or not.
+    pollAt(QTime(12, 0));
+    QCOMPARE(skipAsked, 1);
+    QCOMPARE(prompt.asked(), asked);
 }
 
 void TestReminders::registeredAtTheirTimesInOrder()
@@ -135,8 +190,8 @@ void TestReminders::registeredAtTheirTimesInOrder()
     Prompter prompter(ui, prompt, window);
     int sodOpened = 0;
     int eowOpened = 0;
-    QVERIFY(registerReminders(
-        scheduler, prompter, [&] { ++sodOpened; }, [&] { ++eowOpened; }));
+    QVERIFY(registerReminder(scheduler, prompter, makeStartOfWork([&] { ++sodOpened; })));
+    QVERIFY(registerReminder(scheduler, prompter, makeEndOfWork([&] { ++eowOpened; })));
     QCOMPARE(scheduler.jobCount(), 2);
 
     // Polled from a background thread, as the scheduler task does; every
@@ -170,16 +225,30 @@ void TestReminders::registeredAtTheirTimesInOrder()
     QCOMPARE(eowOpened, 1);
 }
 
-void TestReminders::emptyOpeningOperationRefused()
+void TestReminders::refused_data()
 {
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<bool>("withOpening");
+    QTest::newRow("no opening operation") << "10:03:50" << false;
+    QTest::newRow("a time that is not a time") << "25:00:00" << true;
+    QTest::newRow("no time") << "" << true;
+}
+
+void TestReminders::refused()
+{
+    QFETCH(QString, time);
+    QFETCH(bool, withOpening);
     FakeClock clock;
     DailyScheduler scheduler(clock);
     UiThread ui;
     ScriptedPrompt prompt;
     FakeStayOnTop window;
     Prompter prompter(ui, prompt, window);
-    QVERIFY(!registerReminders(scheduler, prompter, {}, [] {}));
-    QVERIFY(!registerReminders(scheduler, prompter, [] {}, {}));
+    Reminder reminder = makeStartOfWork({});
+    reminder.time = time;
+    if (withOpening)
+        reminder.open = [] {};
+    QVERIFY(!registerReminder(scheduler, prompter, std::move(reminder)));
     QCOMPARE(scheduler.jobCount(), 0);
 }
 

@@ -16,6 +16,12 @@ using namespace zelto;
 
 namespace {
 
+const QString StartOfWorkQuestion = QStringLiteral(
+    "Goodmorning! Have you already completed today's 'Start of Work' questionnaire?");
+const QString EndOfWorkQuestion
+    = QStringLiteral("Hi! Is your workday almost over and would  \n"
+                     " you like to fill in the 'End of Work' questionnaire?");
+
 QDateTime today(const QTime& time)
 {
     return QDateTime(QDate(2024, 3, 5), time);
@@ -55,8 +61,10 @@ void TestSchedulerThread::remindsOnceAfterItsTime()
     FakeStayOnTop window;
     Prompter prompter(ui, prompt, window);
     int opened = 0;
-    QVERIFY(registerReminders(
-        scheduler, prompter, [&] { ++opened; }, [&] { ++opened; }));
+    QVERIFY(registerReminder(scheduler, prompter,
+        {QStringLiteral("10:03:50"), StartOfWorkQuestion, false, [&] { ++opened; }, {}}));
+    QVERIFY(registerReminder(scheduler, prompter,
+        {QStringLiteral("16:30:00"), EndOfWorkQuestion, true, [&] { ++opened; }, {}}));
 
     SchedulerThread timer(scheduler);
     timer.start();
@@ -102,8 +110,10 @@ void TestSchedulerThread::unansweredRemindersHoldUpNothing()
     FakeStayOnTop window;
     Prompter prompter(ui, prompt, window);
     int opened = 0;
-    QVERIFY(registerReminders(
-        scheduler, prompter, [&] { ++opened; }, [&] { ++opened; }));
+    QVERIFY(registerReminder(scheduler, prompter,
+        {QStringLiteral("10:03:50"), StartOfWorkQuestion, false, [&] { ++opened; }, {}}));
+    QVERIFY(registerReminder(scheduler, prompter,
+        {QStringLiteral("16:30:00"), EndOfWorkQuestion, true, [&] { ++opened; }, {}}));
     clock.set(today(QTime(17, 0)));
 
     // Neither question waits for the other, and the polls go on meanwhile.

@@ -3,6 +3,7 @@
 #include "base/decimalform.h"
 #include "gui/mainwindow.h"
 #include "gui/portpanel.h"
+#include "questionnaire/study.h"
 #include "sensor/portconnection.h"
 
 #include <QFile>
@@ -48,12 +49,8 @@ void TestPorts::remove(const QString& name)
     m_ports.removeIf([&](const auto& port) { return port.first == name; });
 }
 
-AppFixture::AppFixture(Prompt prompt)
-    : AppFixture(prompt, QByteArray())
-{
-}
-
-AppFixture::AppFixture(Prompt prompt, const QByteArray& studyFile)
+AppFixture::AppFixture(
+    Prompt prompt, const QByteArray& studyFile, const std::function<void()>& prepare)
     : m_output(std::make_unique<StdoutCapture>())
     , m_cushion(std::make_unique<zelto::sim::PseudoTerminal>())
     , m_ports(std::make_shared<TestPorts>())
@@ -68,10 +65,19 @@ AppFixture::AppFixture(Prompt prompt, const QByteArray& studyFile)
         options.prompt = m_prompt;
     }
     if (!studyFile.isEmpty()) {
-        QFile file(m_dir.path() + QStringLiteral("/study.json"));
+        // The working directory's study.json, the first place the program looks.
+        const QString path = zelto::studyFileCandidates().constFirst();
+        QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(studyFile) != studyFile.size())
-            qFatal("cannot write the study file %s", qPrintable(file.fileName()));
+            qFatal("cannot write %s", qPrintable(path));
+        file.close();
+        zelto::StudyLoad load = zelto::loadStudy({path});
+        if (!load.ok())
+            qFatal("%s", qPrintable(load.mistake->message()));
+        options.study = std::make_shared<const zelto::Study>(std::move(load.study));
     }
+    if (prepare)
+        prepare();
     m_app = std::make_unique<zelto::Application>(*qApp, std::move(options));
     root().show();
 }

@@ -9,6 +9,7 @@
 #include "stdoutcapture.h"
 #include "workdir.h"
 
+#include <functional>
 #include <memory>
 
 class QRadioButton;
@@ -34,9 +35,12 @@ private:
 class AppFixture {
 public:
     enum class Prompt { Scripted, Real };
-    explicit AppFixture(Prompt prompt = Prompt::Scripted);
-    // With `studyFile` as study.json in the working directory, read at start-up.
-    AppFixture(Prompt prompt, const QByteArray& studyFile);
+    // With `studyFile`, the program runs the study that file holds, put as
+    // study.json in the working directory and loaded from there; the file
+    // must be one the program can use. `prepare` runs in the working
+    // directory just before start-up.
+    explicit AppFixture(Prompt prompt = Prompt::Scripted, const QByteArray& studyFile = {},
+        const std::function<void()>& prepare = {});
     ~AppFixture();
 
     zelto::Application& app() { return *m_app; }

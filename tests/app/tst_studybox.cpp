@@ -1,0 +1,63 @@
+// The program's entry with a study file that has a mistake, in-process: the
+// participant is shown exactly the mistake's line, once, and the program ends
+// with status 2 once it was seen, having written nothing.
+#include "app/application.h"
+
+#include "outputcapture.h"
+#include "workdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace zelto;
+
+class TestStudyBox : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void mistakeShownOnceThenStatus2();
+};
+
+void TestStudyBox::mistakeShownOnceThenStatus2()
+{
+    TempWorkDir dir;
+    const QString work = QDir(dir.path()).canonicalPath();
+    qputenv("XDG_CONFIG_HOME", (work + QStringLiteral("/config")).toLocal8Bit());
+    const QByteArray study = "{\n  \"reminder\": []\n}\n";
+    QFile file(QStringLiteral("study.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(study), study.size());
+    file.close();
+
+    const QString line = QStringLiteral(
+        "The study file %1/study.json cannot be used: line 2, column 3: unknown key "
+        "\"reminder\" (the keys here are: $schema, study, language, questionnaires, "
+        "breakQuestion, reminders). Please tell the research team.")
+                             .arg(work);
+    QStringList shown;
+    bool appDuringBox = false;
+    AppOptions options;
+    options.showStudyMistake = [&](const QString& message) {
+        shown << message;
+        appDuringBox = qApp != nullptr;
+    };
+    options.started = [](Application& app) { app.close(); };
+    int status = -1;
+    StderrCapture errors;
+    {
+        char name[] = "zelto";
+        char* argv[] = {name, nullptr};
+        int argc = 1;
+        status = runApplication(argc, argv, std::move(options));
+    }
+    QCOMPARE(status, 2);
+    QCOMPARE(shown, QStringList{line});
+    QVERIFY(appDuringBox);
+    QVERIFY(errors.lines().contains(line));
+    QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList{"study.json"});
+}
+
+QTEST_APPLESS_MAIN(TestStudyBox)
+#include "tst_studybox.moc"
