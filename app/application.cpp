@@ -18,7 +18,7 @@
 #include "questionnaire/study.h"
 #include "reminders/dailyscheduler.h"
 #include "reminders/reminders.h"
-#include "reminders/schedulerthread.h"
+#include "reminders/schedulertimer.h"
 #include "sensor/portconnection.h"
 #include "sensor/sensorlink.h"
 #include "sensor/serialports.h"
@@ -128,7 +128,17 @@ Application::Application(QApplication& app, AppOptions options)
         s.breakStart = QStringLiteral("unknown");
         s.breakEnd = QStringLiteral("unknown");
     });
-    m_timer = std::make_unique<SchedulerThread>(*m_scheduler);
+    startThreads();
+}
+
+void Application::startThreads()
+{
+    // The recording thread first, so the reading thread always has somewhere
+    // to hand its readings.
+    m_recorder->start();
+    m_link->start();
+    // The reminders are polled on the UI thread, once a second.
+    m_timer = std::make_unique<SchedulerTimer>(*m_scheduler);
     m_timer->start();
 }
 
@@ -142,6 +152,11 @@ void Application::installLanguage()
     if (!m_language.install(m_app, language, &why))
         errorLine(QStringLiteral("language: %1 cannot be shown (%2); the interface stays English")
                       .arg(language, why));
+}
+
+QString Application::recordingFile() const
+{
+    return m_pipeline->recordingFile();
 }
 
 // The main window with its close hook, and what shows itself over it: the
@@ -176,7 +191,8 @@ void Application::keepStudyCopy()
     m_root->setWarning(line);
 }
 
-// The study's reminders at their times, polled by the scheduler thread once it starts.
+// The study's reminders at their times, polled by the scheduler's timer on the
+// UI thread once it starts.
 void Application::registerReminders()
 {
     m_scheduler = std::make_unique<DailyScheduler>(*m_options.clock);
@@ -223,9 +239,11 @@ void Application::connectQuestionnaireButtons()
     }
 }
 
-// The road of a reading: sensor link (reading thread), pipeline (classifier
-// thread), recorder (recorder thread); at every window end the status label
-// and the break check, which puts the break prompt after a break.
+// The road of a reading: sensor link (reading thread), then the pipeline's
+// classifier step and the recorder (recording thread); at every window end
+// the status label and the break check, which puts the break prompt after a
+// break. Device lost and back go to the port panel; everything that reaches
+// a widget goes through UiThread::post.
 void Application::buildReadingsPath()
 {
     MainWindow* root = m_root.get();
@@ -261,9 +279,16 @@ void Application::buildReadingsPath()
     m_pipeline = std::make_unique<MonitorPipeline>(
         m_record, *m_options.clock, *m_recorder, std::move(hooks));
 
-    m_link = std::make_unique<SensorLink>(*m_pipeline);
-    m_connection = std::make_unique<PortConnection>(*m_options.ports, *m_link, *m_options.clock);
-    m_portPanel = new PortPanel(*m_root, *m_options.ports, *m_connection, *m_link->reader());
+    // The link's events come only once its thread started, after the port
+    // panel was made.
+    LinkEvents events;
+    events.deviceLost = [this](const QString& reason) {
+        m_ui->post([this, reason] { m_portPanel->deviceLost(reason); });
+    };
+    events.deviceBack = [this] { m_ui->post([this] { m_portPanel->deviceBack(); }); };
+    m_link = std::make_unique<SensorLink>(*m_pipeline, std::move(events));
+    m_connection = std::make_unique<PortConnection>(*m_options.ports, *m_link);
+    m_portPanel = new PortPanel(*m_root, *m_options.ports, *m_connection);
     m_portPanel->refreshPorts();
 }
 
@@ -300,13 +325,11 @@ void Application::shutdown()
     // Nothing posted to the UI thread runs from here on: no label, no box,
     // no questionnaire opens while the program ends.
     m_ui->shutdown();
-    // Reading thread: no new readings; lines that have fully arrived are still handled.
-    m_link->stop();
-    // Scheduler thread.
+    // The reminders' timer: no reminder is put any more.
     m_timer->stop();
-    // Classifier thread: classifies what is queued and hands its rows on.
-    m_pipeline->stop();
-    // Recorder thread: writes the rows.
+    // Reading thread: no new readings; lines that have fully arrived are still handed on.
+    m_link->stop();
+    // Recording thread: classifies what is queued, writes the rows, syncs.
     m_recorder->stop();
     m_questionnaires.reset();
     m_root.reset();

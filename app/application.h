@@ -22,7 +22,7 @@ class MonitorPipeline;
 class PortConnection;
 class PortPanel;
 class Prompter;
-class SchedulerThread;
+class SchedulerTimer;
 class Questionnaires;
 class Recorder;
 class SensorLink;
@@ -78,6 +78,9 @@ public:
     Recorder& recorder() { return *m_recorder; }
     DailyScheduler& scheduler() { return *m_scheduler; }
     const Study& study() const { return *m_study; }
+    SensorLink& link() { return *m_link; }
+    // The recording file of the current (or last) connection; empty before the first.
+    QString recordingFile() const;
 
     // The close request of the main window, and the interrupt signal: the
     // event loop ends, and with it the program.
@@ -91,6 +94,8 @@ private:
     void registerReminders();
     void connectQuestionnaireButtons();
     void buildReadingsPath();
+    // The one place that starts the background threads and the reminders' timer.
+    void startThreads();
     void shutdown();
 
     QApplication& m_app;
@@ -109,7 +114,7 @@ private:
     std::unique_ptr<Prompter> m_prompter;
     std::unique_ptr<Questionnaires> m_questionnaires;
     std::unique_ptr<DailyScheduler> m_scheduler;
-    std::unique_ptr<SchedulerThread> m_timer;
+    std::unique_ptr<SchedulerTimer> m_timer;
     std::unique_ptr<Recorder> m_recorder;
     std::unique_ptr<BreakCheck> m_breakCheck;
     std::unique_ptr<MonitorPipeline> m_pipeline;

@@ -1,5 +1,7 @@
 #include "base/workerthread.h"
 
+#include <QThread>
+
 #include <pthread.h>
 
 namespace zelto {
@@ -16,20 +18,24 @@ WorkerThread::~WorkerThread()
     join();
 }
 
-void WorkerThread::start(std::function<void()> loop)
+void WorkerThread::start(std::function<void()> job)
 {
-    if (m_thread.joinable())
+    if (m_thread)
         return;
-    m_thread = std::thread([name = m_name, loop = std::move(loop)] {
+    m_thread.reset(QThread::create([name = m_name, job = std::move(job)] {
         pthread_setname_np(pthread_self(), name.c_str());
-        loop();
-    });
+        job();
+    }));
+    m_thread->setObjectName(QString::fromStdString(m_name));
+    m_thread->start();
 }
 
 void WorkerThread::join()
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    if (!m_thread)
+        return;
+    m_thread->wait();
+    m_thread.reset();
 }
 
 } // namespace zelto

@@ -1,15 +1,20 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
-#include <thread>
+
+class QThread;
 
 namespace zelto {
 
-// A long-lived background thread with a name that debuggers and `top -H`
-// show. Every worker of the program (classifier, recorder, scheduler) runs on
-// one; the owner asks its loop to end and then joins, in the order the
-// application's shutdown sets.
+// The one way the program runs background work: a long-lived thread with a
+// name that debuggers and `top -H` show, running one job (a loop) until its
+// owner tells the job to end, then joined in the order the application's
+// shutdown sets. Only Application starts them. The job runs on a QThread
+// without an event loop, so Qt objects it creates (the serial port) belong
+// to its thread; the job waits on its own queue or descriptors and reaches
+// the UI thread only through UiThread::post.
 class WorkerThread {
 public:
     // `name` is cut to the 15 bytes the system keeps.
@@ -18,15 +23,18 @@ public:
     WorkerThread(const WorkerThread&) = delete;
     WorkerThread& operator=(const WorkerThread&) = delete;
 
-    // Runs `loop` on the thread; does nothing when already started.
-    void start(std::function<void()> loop);
-    // Waits for the loop to return; the owner has told it to end.
+    // Runs `job` on the thread; does nothing when already started.
+    void start(std::function<void()> job);
+    // Waits for the job to return; the owner has told it to end. Harmless
+    // when never started or already joined.
     void join();
-    bool isRunning() const { return m_thread.joinable(); }
+    // Started and not joined yet.
+    bool isRunning() const { return m_thread != nullptr; }
+    const std::string& name() const { return m_name; }
 
 private:
     std::string m_name;
-    std::thread m_thread;
+    std::unique_ptr<QThread> m_thread;
 };
 
 } // namespace zelto

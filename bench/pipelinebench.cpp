@@ -1,6 +1,6 @@
 // The whole road of a reading without the window: a pseudo-terminal as the
-// cushion, the sensor link, the classifier thread and the recording writer
-// appending to DATA/ in a temporary folder. Every reading fed is a number one
+// cushion, the sensor link, and the recording thread that classifies and
+// appends to DATA/ in a temporary folder. Every reading fed is a number one
 // higher than the one before, so the recording file shows each reading lost
 // or out of order.
 //
@@ -193,6 +193,11 @@ Check check(const QString& file, qint64 fed, const std::vector<double>& sentAt)
 }
 
 struct Road {
+    Road()
+    {
+        recorder.start();
+        link.start();
+    }
     MonitoringRecord record;
     SystemClock clock;
     Recorder recorder;
@@ -203,8 +208,10 @@ struct Road {
 struct Figures {
     double feed = 0; // seconds until the terminal took the last line
     double wall = 0;
-    double cpu = 0;     // of the road, the feeding thread excluded
-    double catCpu = -1; // of `cat` copying the same feed, when it ran beside the road
+    double cpu = 0;          // of the road, the feeding thread excluded
+    double catCpu = -1;      // of `cat` copying the same feed, when it ran beside the road
+    double connectMs = 0;    // how long Connect held the calling thread
+    double disconnectMs = 0; // and Disconnect
     long peakKiB = 0;
     Check check;
 };
@@ -254,10 +261,8 @@ private:
 // in memory, so the feed runs at the rate the road writes rows, as a sender
 // slower than the disk would; without, a feed faster than the disk fills the
 // memory up to its limit and the rest is dropped.
-Figures runRoad(
-    const QString& file, qint64 count, int rate, std::size_t holdAbove = 0, bool progress = false)
+Figures runRoad(qint64 count, int rate, std::size_t holdAbove = 0, bool progress = false)
 {
-    QFile::remove(file);
     Figures f;
     std::unique_ptr<CatCopy> cat;
     if (rate > 0)
@@ -265,10 +270,15 @@ Figures runRoad(
     Road road;
     sim::PseudoTerminal cushion;
     QString error;
-    if (!road.link.connectPort(cushion.devicePath(), file, &error)) {
+    const auto connectStart = Steady::now();
+    if (!road.link.connectPort(cushion.devicePath(), &error)) {
         *out << "cannot open " << cushion.devicePath() << ": " << error << "\n";
         std::exit(1);
     }
+    f.connectMs = std::chrono::duration<double, std::milli>(Steady::now() - connectStart).count();
+    // Runs in the same minute share a file name; each run starts it empty.
+    const QString file = road.pipeline.recordingFile();
+    QFile::remove(file);
     std::vector<double> sentAt(rate > 0 ? size_t(count) : 0);
     RowCounter counter(file);
     resetPeakMemory();
@@ -316,12 +326,16 @@ Figures runRoad(
     f.wall = std::chrono::duration<double>(Steady::now() - start).count();
     f.cpu = (processCpu() - cpu0) - (threadCpu() - feederCpu0);
     f.peakKiB = memoryKiB("VmHWM:");
+    const auto disconnectStart = Steady::now();
     road.link.disconnectPort();
+    f.disconnectMs
+        = std::chrono::duration<double, std::milli>(Steady::now() - disconnectStart).count();
+    road.link.stop();
     road.pipeline.stop();
-    road.recorder.stop();
     if (cat)
         f.catCpu = cat->finish();
     f.check = check(file, count, sentAt);
+    QFile::remove(file);
     return f;
 }
 
@@ -356,9 +370,12 @@ void printRoad(const char* what, qint64 count, const Figures& f)
                 .arg(double(count) / f.wall, 0, 'f', 0)
                 .arg(100 * f.cpu / f.wall, 0, 'f', 1)
                 .arg(double(f.peakKiB) / 1024, 0, 'f', 1);
-    *out << QStringLiteral("  readings lost %1, rows out of order %2\n")
+    *out << QStringLiteral("  readings lost %1, rows out of order %2; Connect held the calling "
+                           "thread %3 ms, Disconnect %4 ms\n")
                 .arg(f.check.lost)
-                .arg(f.check.outOfOrder);
+                .arg(f.check.outOfOrder)
+                .arg(f.connectMs, 0, 'f', 1)
+                .arg(f.disconnectMs, 0, 'f', 1);
     out->flush();
 }
 
@@ -381,7 +398,6 @@ int main(int argc, char** argv)
     out = &stream;
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
-    const QString file = QStringLiteral("DATA/bench_recording.csv");
 
     const QStringList args = app.arguments();
     const auto option = [&args](const char* name) -> qint64 {
@@ -391,7 +407,7 @@ int main(int argc, char** argv)
 
     if (const qint64 n = option("--soak-readings"); n > 0) {
         stream << "soak: " << n << " readings at full speed, paced by the road\n";
-        const Figures f = runRoad(file, n, 0, HoldAbove, true);
+        const Figures f = runRoad(n, 0, HoldAbove, true);
         printRoad("full speed", n, f);
         stream << QStringLiteral("  processor time %1 s\n").arg(f.cpu, 0, 'f', 1);
         return whole(f) ? 0 : 1;
@@ -400,7 +416,7 @@ int main(int argc, char** argv)
         const qint64 n = s * CableLinesPerSecond;
         stream << "soak: " << s << " s at " << CableLinesPerSecond
                << " lines/s, one line per write\n";
-        const Figures f = runRoad(file, n, CableLinesPerSecond, 0, true);
+        const Figures f = runRoad(n, CableLinesPerSecond, 0, true);
         printRoad("cable rate", n, f);
         stream << QStringLiteral("  processor time %1 s, cat's %5 s, program/cat %6; row time "
                                  "after the line was sent: median %2 ms, 99th percentile %3 "
@@ -421,7 +437,7 @@ int main(int argc, char** argv)
     const qint64 rateLines = qint64(rateSeconds) * CableLinesPerSecond;
     stream << "cable rate: " << CableLinesPerSecond << " lines/s, one line per write, "
            << rateSeconds << " s\n";
-    const Figures rate = runRoad(file, rateLines, CableLinesPerSecond);
+    const Figures rate = runRoad(rateLines, CableLinesPerSecond);
     printRoad("program", rateLines, rate);
     stream << QStringLiteral("  row time after the line was sent: median %1 ms, 99th "
                              "percentile %2 ms, max %3 ms\n")
@@ -437,9 +453,9 @@ int main(int argc, char** argv)
     stream.flush();
 
     stream << "full speed: " << fastLines << " lines, as fast as the pseudo-terminal takes them\n";
-    const Figures fast = runRoad(file, fastLines, 0, HoldAbove);
+    const Figures fast = runRoad(fastLines, 0, HoldAbove);
     printRoad("program, the feed paced by the road", fastLines, fast);
-    const Figures burst = runRoad(file, fastLines, 0);
+    const Figures burst = runRoad(fastLines, 0);
     printRoad("program, the feed never held", fastLines, burst);
     stream << QStringLiteral("  the terminal was drained at %1 lines/s; readings past the "
                              "memory limit were dropped and counted\n")

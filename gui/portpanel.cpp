@@ -3,7 +3,6 @@
 #include "base/diagnostics.h"
 #include "gui/mainwindow.h"
 #include "sensor/portconnection.h"
-#include "sensor/sensorlink.h"
 #include "sensor/serialports.h"
 
 #include <QButtonGroup>
@@ -14,8 +13,7 @@
 
 namespace zelto {
 
-PortPanel::PortPanel(
-    MainWindow& root, SerialPorts& ports, PortConnection& connection, SerialReader& reader)
+PortPanel::PortPanel(MainWindow& root, SerialPorts& ports, PortConnection& connection)
     : QObject(&root)
     , m_root(root)
     , m_ports(ports)
@@ -23,14 +21,17 @@ PortPanel::PortPanel(
 {
     connect(m_root.refreshButton(), &QPushButton::clicked, this, &PortPanel::refreshPorts);
     connect(m_root.connectButton(), &QPushButton::clicked, this, &PortPanel::toggleConnection);
+}
 
-    connect(&reader, &SerialReader::deviceLost, this, [this](const QString& reason) {
-        // The status label learns of it in order with the readings (SerialReader).
-        errorLine(QStringLiteral("sensor: %1 went away (%2); looking for it again every second")
-                      .arg(m_connection.chosenPort(), reason));
-    });
-    connect(&reader, &SerialReader::deviceBack, this,
-        [this] { errorLine(QStringLiteral("sensor: %1 is back").arg(m_connection.chosenPort())); });
+void PortPanel::deviceLost(const QString& reason)
+{
+    errorLine(QStringLiteral("sensor: %1 went away (%2); looking for it again every second")
+                  .arg(m_connection.chosenPort(), reason));
+}
+
+void PortPanel::deviceBack()
+{
+    errorLine(QStringLiteral("sensor: %1 is back").arg(m_connection.chosenPort()));
 }
 
 void PortPanel::refreshPorts()

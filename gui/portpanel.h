@@ -12,7 +12,6 @@ namespace zelto {
 class MainWindow;
 class PortConnection;
 class SerialPorts;
-class SerialReader;
 
 // The port list in the main window's left panel and the Connect/Disconnect
 // toggle: shows the state of the PortConnection and passes the
@@ -20,8 +19,7 @@ class SerialReader;
 class PortPanel : public QObject {
     Q_OBJECT
 public:
-    PortPanel(
-        MainWindow& root, SerialPorts& ports, PortConnection& connection, SerialReader& reader);
+    PortPanel(MainWindow& root, SerialPorts& ports, PortConnection& connection);
 
     // Rebuilds the port list: "None", then one entry per port.
     void refreshPorts();
@@ -29,6 +27,10 @@ public:
     void choosePort(int index);
     // A press of the Connect/Disconnect button.
     void toggleConnection();
+    // The connected device went away (the status label learns of it in
+    // order with the readings), and it is back.
+    void deviceLost(const QString& reason);
+    void deviceBack();
 
     // What the entries show, by index.
     const QStringList& portNames() const { return m_portNames; }

@@ -15,7 +15,7 @@ class Clock;
 class BreakCheck {
 public:
     // `putPrompt` puts the break prompt. It must not wait for the answer:
-    // it runs on the classifier thread, which must go on with the readings.
+    // it runs on the recording thread, which must go on with the readings.
     BreakCheck(MonitoringRecord& record, const Clock& clock, std::function<void()> putPrompt);
 
     // The check for one window end, with the window's previous and new label:

@@ -9,8 +9,6 @@ namespace zelto {
 
 namespace {
 
-constexpr double Margin = 200000;
-
 // 2^63: the first double above every std::int64_t. Exactly representable.
 constexpr double Int64Bound = 9223372036854775808.0;
 
@@ -44,10 +42,10 @@ std::optional<WindowEnd> classifyReading(MonitoringState& s, double x)
 {
     s.windowSum += x;
     s.windowReadings += 1;
-    if (s.windowReadings != s.windowSize)
+    if (s.windowReadings != WindowReadings)
         return std::nullopt;
 
-    const double mean = s.windowSum / s.windowSize;
+    const double mean = s.windowSum / WindowReadings;
     const double truncated = std::trunc(mean);
     // Huge finite readings can overflow the sum, and a finite mean can lie
     // beyond the whole-number range. Such a window keeps the previous
@@ -79,10 +77,10 @@ std::optional<WindowEnd> classifyReading(MonitoringState& s, double x)
             s.lowest = Extreme{x, true};
     }
 
-    if (s.lowest.value + Margin < s.highest.value - Margin) {
+    if (s.lowest.value + BandMargin < s.highest.value - BandMargin) {
         s.previousLabel = s.label;
         if (meanFits) {
-            const double lowerEdge = s.highest.value - Margin;
+            const double lowerEdge = s.highest.value - BandMargin;
             if (compareExact(s.windowMean, lowerEdge) > 0
                 && compareExact(s.windowMean, s.highest.value) <= 0) {
                 s.standingWindows += 1;
@@ -93,7 +91,7 @@ std::optional<WindowEnd> classifyReading(MonitoringState& s, double x)
                 s.label = Behaviour::Sitting;
             }
         }
-        if (s.standingWindows > s.standingWindowsForBreak)
+        if (s.standingWindows > StandingWindowsForBreak)
             s.label = Behaviour::Break;
     }
 

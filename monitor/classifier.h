@@ -1,5 +1,6 @@
 #pragma once
 
+#include "monitor/classifierconstants.h"
 #include "monitor/monitoringrecord.h"
 
 #include <QByteArray>
@@ -19,7 +20,7 @@ struct WindowEnd {
 };
 
 // The classifier step for one reading: adds it to the current window of
-// `sampling` readings and, at the window's 88th reading, closes the window,
+// WindowReadings readings and, at the window's last reading, closes the window,
 // updates the extremes and classifies the window's mean. The caller holds the
 // record guard (MonitoringRecord::with). Returns the window end when `x`
 // closed a window.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "monitor/classifierconstants.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -30,17 +32,15 @@ struct MonitoringState {
     // The label before the last classified window end, and the current one.
     Behaviour previousLabel = Behaviour::None;
     Behaviour label = Behaviour::Recording;
-    // Standing windows in a row past which the participant is on a break.
-    int standingWindowsForBreak = 120;
     // The whole part of the last window's mean.
     std::int64_t windowMean = 0;
-    // The open window: the sum of its readings and how many it has of windowSize.
+    // The open window: the sum of its readings and how many it has so far
+    // (of WindowReadings).
     double windowSum = 0;
-    int windowSize = 88;
     int windowReadings = 0;
     // The extremes of the window-closing readings.
-    Extreme highest{-200000, false};
-    Extreme lowest{1000000, false};
+    Extreme highest{FirstHighest, false};
+    Extreme lowest{FirstLowest, false};
     // Standing windows in a row.
     int standingWindows = 0;
     // "unknown", a time stamp from the break check, or text typed into an entry.

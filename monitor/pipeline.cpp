@@ -14,7 +14,6 @@ MonitorPipeline::MonitorPipeline(MonitoringRecord& record, const Clock& clock, R
     , m_hooks(std::move(hooks))
     , m_queueLimit(queueLimit)
 {
-    m_thread.start([this] { run(); });
 }
 
 MonitorPipeline::~MonitorPipeline()
@@ -22,8 +21,43 @@ MonitorPipeline::~MonitorPipeline()
     stop();
 }
 
-void MonitorPipeline::readings(const QString& recordingFile, std::vector<double>&& values)
+void MonitorPipeline::stop()
 {
+    m_recorder.stop();
+}
+
+QString MonitorPipeline::recordingFileName(const QDateTime& connectTime)
+{
+    return QStringLiteral("DATA/%1_recording.csv")
+        .arg(connectTime.toString(QStringLiteral("yyyy-MM-dd-HHmm")));
+}
+
+QString MonitorPipeline::recordingFile() const
+{
+    std::lock_guard<std::mutex> lock(m_fileMutex);
+    return m_file;
+}
+
+void MonitorPipeline::connectionStarted()
+{
+    const QString file = recordingFileName(m_clock.now());
+    {
+        std::lock_guard<std::mutex> lock(m_fileMutex);
+        m_file = file;
+    }
+    // The mark travels with the readings: rows built after it go to the new file.
+    m_recorder.submitWork([this, file](std::vector<RecordingRow>&) { m_rowFile = file; });
+}
+
+void MonitorPipeline::readings(std::vector<double>&& values)
+{
+    bool named = false;
+    {
+        std::lock_guard<std::mutex> lock(m_fileMutex);
+        named = !m_file.isEmpty();
+    }
+    if (!named)
+        connectionStarted(); // readings handed in without a Connect
     // Only the reading thread adds to the count, so the room can only grow
     // between the check and the addition.
     const std::size_t queued = m_queued.load();
@@ -38,78 +72,44 @@ void MonitorPipeline::readings(const QString& recordingFile, std::vector<double>
     for (double& time : times)
         time = m_clock.epochSeconds();
     m_queued += values.size();
-    m_queue.push(Batch{recordingFile, std::move(values), std::move(times)});
+    m_recorder.submitWork([this, values = std::move(values), times = std::move(times)](
+                              std::vector<RecordingRow>& rows) { classify(values, times, rows); });
 }
 
 void MonitorPipeline::lineFailed()
 {
-    m_queue.push(Batch{QString(), {}, {}, true});
+    m_recorder.submitWork([this](std::vector<RecordingRow>&) {
+        if (m_hooks.showLineFailure)
+            m_hooks.showLineFailure();
+    });
 }
 
-void MonitorPipeline::stop()
+void MonitorPipeline::classify(const std::vector<double>& values, const std::vector<double>& times,
+    std::vector<RecordingRow>& rows)
 {
-    m_queue.close();
-    m_thread.join();
-}
-
-void MonitorPipeline::run()
-{
-    std::vector<Batch> batches;
-    std::vector<RecordingRow> rows;
-    for (;;) {
-        batches.clear();
-        if (!m_queue.take(batches))
-            return;
-        const auto woke = std::chrono::steady_clock::now();
-        // Everything that arrived since the last wake-up is classified and
-        // handed to the recorder together, in pieces of at most HandOver
-        // rows so a long queue reaches the writer while it is classified.
-        // A reading counts as queued until its row is handed over, so the
-        // readings held in memory are always counted somewhere.
-        std::size_t classified = 0;
-        const auto handOver = [&] {
-            m_recorder.submit(std::move(rows));
-            rows = {};
-            m_queued -= classified;
-            classified = 0;
-        };
-        for (const Batch& batch : batches) {
-            const std::size_t count = batch.values.size();
-            std::size_t i = 0;
-            while (i < count) {
-                // The guard is taken once per run of readings up to a window
-                // end; the hooks run without it, in their place among the
-                // readings.
-                std::optional<WindowEnd> end;
-                m_record.with([&](MonitoringState& s) {
-                    while (i < count && !end) {
-                        const double x = batch.values[i];
-                        end = classifyReading(s, x);
-                        rows.push_back(RecordingRow{batch.file, batch.times[i], x, s.label});
-                        ++i;
-                    }
-                });
-                if (end) {
-                    diagnosticLine(end->diagnostic);
-                    if (m_hooks.showLabel)
-                        m_hooks.showLabel(end->label);
-                    if (m_hooks.breakCheck)
-                        m_hooks.breakCheck(end->previousLabel, end->label);
-                }
+    const std::size_t count = values.size();
+    std::size_t i = 0;
+    while (i < count) {
+        // The guard is taken once per run of readings up to a window end; the
+        // hooks run without it, in their place among the readings.
+        std::optional<WindowEnd> end;
+        m_record.with([&](MonitoringState& s) {
+            while (i < count && !end) {
+                const double x = values[i];
+                end = classifyReading(s, x);
+                rows.push_back(RecordingRow{m_rowFile, times[i], x, s.label});
+                ++i;
             }
-            classified += count;
-            if (rows.size() >= HandOver)
-                handOver();
-            if (batch.failedLine && m_hooks.showLineFailure)
-                m_hooks.showLineFailure();
+        });
+        if (end) {
+            diagnosticLine(end->diagnostic);
+            if (m_hooks.showLabel)
+                m_hooks.showLabel(end->label);
+            if (m_hooks.breakCheck)
+                m_hooks.breakCheck(end->previousLabel, end->label);
         }
-        handOver();
-        // Readings that arrive meanwhile gather in the queue without waking
-        // this thread; stop() ends the wait at once.
-        const auto elapsed = std::chrono::steady_clock::now() - woke;
-        if (elapsed < GatherInterval)
-            m_queue.waitForClose(GatherInterval - elapsed);
     }
+    m_queued -= count;
 }
 
 } // namespace zelto

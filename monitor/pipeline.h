@@ -1,16 +1,15 @@
 #pragma once
 
-#include "base/workerthread.h"
-#include "base/workqueue.h"
 #include "monitor/monitoringrecord.h"
 #include "monitor/recorder.h"
 #include "sensor/readingsink.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace zelto {
@@ -18,14 +17,17 @@ namespace zelto {
 class Clock;
 
 // The road of every reading after it was parsed. A reading's time is taken as
-// it is handed in, on the reading thread, so it is the time its line arrived.
-// One long-lived classifier thread runs the classifier step on each reading in
-// arrival order, then hands the rows of everything that arrived since it last
-// woke to the recorder in one go. It wakes at most once per GatherInterval:
-// at the cable's rate a line comes every 0.7 ms, and waking the classifier
-// and the writer for each would cost more than reading it. A row carries the
+// it is handed in, on the reading thread, so it is the time its line arrived;
+// the readings then travel, in batches and in arrival order, to the
+// recorder's thread, which runs the classifier step on each, builds its row
+// and writes it: one hop and, at the cable's rate, one wake-up per
+// Recorder::GatherInterval instead of one per line. A row carries the
 // behaviour label as it stands after its own reading was classified, so the
 // reading that closes a window is recorded with the label of that window.
+//
+// The recording file is named here, when the sensor link tells that a
+// connection started, and that mark travels with the readings, so every
+// reading goes to the file of the connection it came in.
 class MonitorPipeline final : public ReadingSink {
 public:
     struct Hooks {
@@ -39,43 +41,46 @@ public:
     };
 
     // Readings waiting for the classifier past `queueLimit` are dropped and
-    // counted with the recorder's drops; the reader never has to wait.
+    // counted with the recorder's drops; the reader never has to wait. The
+    // recorder must outlive the pipeline and stop after it.
     MonitorPipeline(MonitoringRecord& record, const Clock& clock, Recorder& recorder, Hooks hooks,
         std::size_t queueLimit = Recorder::BacklogLimit);
-    ~MonitorPipeline() override;
+    ~MonitorPipeline() override; // stops
 
-    void readings(const QString& recordingFile, std::vector<double>&& values) override;
-    void lineFailed() override;
-
-    // Readings handed in whose rows have not reached the recorder yet.
-    std::size_t queued() const { return m_queued.load(); }
-
-    // Rows handed to the recorder at once at most.
-    static constexpr std::size_t HandOver = 16'384;
-    // The shortest time between two wake-ups of the classifier: a row reaches
-    // the recorder at most about this long after its line arrived.
-    static constexpr std::chrono::milliseconds GatherInterval{10};
-
-    // Classifies what is still queued, then ends the thread.
+    // The recorder's thread runs the pipeline's work: builds the rows of what
+    // is queued, writes them and ends that thread (Recorder::stop).
     void stop();
 
+    // The reading thread's side.
+    void connectionStarted() override;
+    void readings(std::vector<double>&& values) override;
+    void lineFailed() override;
+
+    // The recording file of the current (or last) connection; empty before
+    // the first. Any thread.
+    QString recordingFile() const;
+
+    // Readings handed in whose rows have not been built yet.
+    std::size_t queued() const { return m_queued.load(); }
+
+    // "DATA/2024-03-05-0915_recording.csv" for a connection started at 09:15
+    // local time: two connections in one minute share a file.
+    static QString recordingFileName(const QDateTime& connectTime);
+
 private:
-    struct Batch {
-        QString file;
-        std::vector<double> values;
-        std::vector<double> times; // of each value, in seconds since the epoch
-        bool failedLine = false;   // a failed line after the values
-    };
-    void run();
+    // On the recorder's thread: classifies `values` in order and appends their rows.
+    void classify(const std::vector<double>& values, const std::vector<double>& times,
+        std::vector<RecordingRow>& rows);
 
     MonitoringRecord& m_record;
     const Clock& m_clock;
     Recorder& m_recorder;
     Hooks m_hooks;
     const std::size_t m_queueLimit;
-    WorkQueue<Batch> m_queue;
     std::atomic<std::size_t> m_queued{0}; // readings not classified yet
-    WorkerThread m_thread{"classifier"};
+    mutable std::mutex m_fileMutex;
+    QString m_file;    // under m_fileMutex; written on the reading thread
+    QString m_rowFile; // the recorder's thread only: the file of the rows it builds
 };
 
 } // namespace zelto

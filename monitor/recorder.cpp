@@ -27,6 +27,10 @@ Recorder::Recorder(std::function<void(const QString&)> onTrouble, std::size_t ba
     : m_onTrouble(std::move(onTrouble))
     , m_limit(backlogLimit)
 {
+}
+
+void Recorder::start()
+{
     m_thread.start([this] { run(); });
 }
 
@@ -60,7 +64,12 @@ void Recorder::submit(std::vector<RecordingRow>&& rows)
         ++chunks.back().rows;
     }
     m_backlogSize += rows.size();
-    m_incoming.push(std::move(chunks));
+    m_incoming.push(Incoming{std::move(chunks), {}});
+}
+
+void Recorder::submitWork(Work work)
+{
+    m_incoming.push(Incoming{{}, std::move(work)});
 }
 
 void Recorder::countDropped(std::size_t readings)
@@ -77,7 +86,7 @@ void Recorder::stop()
 void Recorder::run()
 {
     using namespace std::chrono;
-    std::vector<std::vector<Chunk>> batches;
+    std::vector<Incoming> batches;
     for (;;) {
         batches.clear();
         std::optional<milliseconds> timeout;
@@ -102,6 +111,7 @@ void Recorder::run()
             }
         }
         const bool open = m_incoming.take(batches, timeout);
+        const auto woke = steady_clock::now();
         takeIncoming(batches);
         writeBacklog();
         syncFiles(!open);
@@ -114,23 +124,54 @@ void Recorder::run()
             }
             return;
         }
+        // What is handed in meanwhile gathers in the queue without waking
+        // this thread; stop() ends the wait at once.
+        const auto elapsed = steady_clock::now() - woke;
+        if (!batches.empty() && !m_failing && elapsed < GatherInterval)
+            m_incoming.waitForClose(GatherInterval - elapsed);
     }
 }
 
-void Recorder::takeIncoming(std::vector<std::vector<Chunk>>& batches)
+void Recorder::takeIncoming(std::vector<Incoming>& batches)
+{
+    for (Incoming& batch : batches) {
+        for (Chunk& chunk : batch.chunks)
+            addChunk(std::move(chunk));
+        if (!batch.work)
+            continue;
+        m_built.clear();
+        batch.work(m_built);
+        if (m_built.empty())
+            continue;
+        const std::size_t held = m_backlogSize.load();
+        const std::size_t room = held < m_limit ? m_limit - held : 0;
+        if (m_built.size() > room) {
+            m_dropped += m_built.size() - room;
+            m_built.resize(room);
+        }
+        m_backlogSize += m_built.size();
+        for (const RecordingRow& row : m_built) {
+            if (m_backlog.empty() || m_backlog.back().file != row.file
+                || m_backlog.back().bytes.size() >= BytesPerWrite)
+                m_backlog.push_back(Chunk{row.file, {}, 0});
+            appendRecordingRow(m_backlog.back().bytes, row);
+            ++m_backlog.back().rows;
+        }
+    }
+    if (m_built.capacity() > 65536)
+        m_built = {};
+}
+
+void Recorder::addChunk(Chunk&& chunk)
 {
     // Small chunks join the one before them, so rows held while writing
     // fails cost little more than their bytes.
-    for (auto& batch : batches) {
-        for (auto& chunk : batch) {
-            if (!m_backlog.empty() && m_backlog.back().file == chunk.file
-                && m_backlog.back().bytes.size() < BytesPerWrite) {
-                m_backlog.back().bytes += chunk.bytes;
-                m_backlog.back().rows += chunk.rows;
-            } else {
-                m_backlog.push_back(std::move(chunk));
-            }
-        }
+    if (!m_backlog.empty() && m_backlog.back().file == chunk.file
+        && m_backlog.back().bytes.size() < BytesPerWrite) {
+        m_backlog.back().bytes += chunk.bytes;
+        m_backlog.back().rows += chunk.rows;
+    } else {
+        m_backlog.push_back(std::move(chunk));
     }
 }
 

@@ -30,13 +30,17 @@ QByteArray encodeRecordingRow(const RecordingRow& row);
 // The same bytes, appended to `out` (no field of a recording row needs quotes).
 void appendRecordingRow(QByteArray& out, const RecordingRow& row);
 
-// The recording writer: one thread that appends the rows, in the order they
-// were handed in. Rows are encoded on the thread that hands them in, so the
-// writer only writes. Whatever is ready when it wakes is written together: one
-// open-write-close per run of rows for the same file, so a burst costs one
-// system call instead of one per row, and the file's bytes are the same.
-// After rows were written the files are synced to the disk at most once per
-// SyncInterval, so a power cut costs at most about that much.
+// The recording thread: one WorkerThread that builds and appends the rows, in
+// the order they were handed in. Readings are handed in as work (the
+// pipeline's classifier step) that builds their rows on this thread; rows
+// handed in whole are encoded by the thread that hands them in. The thread
+// wakes at most once per GatherInterval while work keeps coming, and
+// whatever is ready then is written together: one open-write-close per run of
+// rows for the same file, so a burst costs one system call instead of one
+// per row, and the file's bytes are the same. After rows were written the
+// files are synced to the disk at most once per SyncInterval. A crash of the
+// program loses at most the rows of about one GatherInterval (still in
+// memory); a power cut at most about one SyncInterval more.
 //
 // A row that cannot be written is not lost: it stays, with the rows behind
 // it, in memory and is written, in order and with the rows' original times,
@@ -54,9 +58,16 @@ public:
     static constexpr std::size_t BacklogLimit = 1'000'000; // about 40 MB of encoded rows
     static constexpr std::chrono::milliseconds RetryInterval{500};
     static constexpr std::chrono::milliseconds SyncInterval{1000};
+    // The shortest time between two wake-ups while work keeps coming: a row
+    // is built and written at most about this long after its line arrived.
+    static constexpr std::chrono::milliseconds GatherInterval{50};
     // Rows are joined into writes of about this many bytes, so a long
     // backlog is written in pieces.
     static constexpr qsizetype BytesPerWrite = 1 << 20;
+
+    // Work handed in: run on the recorder's thread, in order with everything
+    // else handed in, it appends the rows it builds (if any) to `rows`.
+    using Work = std::function<void(std::vector<RecordingRow>& rows)>;
 
     // `onTrouble` runs on the recorder's thread with the reason when writing
     // starts failing, a file reports an error on closing or syncing, or rows
@@ -64,13 +75,19 @@ public:
     // nothing was dropped.
     explicit Recorder(std::function<void(const QString& reason)> onTrouble = {},
         std::size_t backlogLimit = BacklogLimit);
-    ~Recorder();
+    ~Recorder(); // stops
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
+
+    // Starts the recording thread; does nothing when started.
+    void start();
 
     // Hands rows to the writer; from one thread at a time. Rows past the
     // limit are dropped and counted.
     void submit(std::vector<RecordingRow>&& rows);
+    // Hands work to the recording thread; from the same one thread. Rows it
+    // builds past the limit are dropped and counted.
+    void submitWork(Work work);
     // Counts readings that were dropped before they became rows.
     void countDropped(std::size_t readings);
 
@@ -99,10 +116,17 @@ private:
         QByteArray bytes;
         std::size_t rows = 0;
     };
-    void takeIncoming(std::vector<std::vector<Chunk>>& batches);
+    // Rows encoded by the thread that handed them in, or work.
+    struct Incoming {
+        std::vector<Chunk> chunks;
+        Work work;
+    };
+    void takeIncoming(std::vector<Incoming>& batches);
+    void addChunk(Chunk&& chunk);
 
-    WorkQueue<std::vector<Chunk>> m_incoming;
-    std::deque<Chunk> m_backlog; // recorder thread only
+    WorkQueue<Incoming> m_incoming;
+    std::vector<RecordingRow> m_built; // recorder thread only: rows built by work
+    std::deque<Chunk> m_backlog;       // recorder thread only
     std::atomic<std::size_t> m_backlogSize{0};
     std::atomic<std::uint64_t> m_dropped{0};
     std::uint64_t m_droppedReported = 0;

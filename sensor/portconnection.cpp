@@ -1,6 +1,5 @@
 #include "sensor/portconnection.h"
 
-#include "base/clock.h"
 #include "sensor/sensorlink.h"
 #include "sensor/serialports.h"
 
@@ -11,24 +10,16 @@
 
 namespace zelto {
 
-PortConnection::PortConnection(SerialPorts& ports, SensorLink& link, const Clock& clock)
+PortConnection::PortConnection(SerialPorts& ports, SensorLink& link)
     : m_ports(ports)
     , m_link(link)
-    , m_clock(clock)
 {
-}
-
-QString PortConnection::recordingFileName(const QDateTime& connectTime)
-{
-    return QStringLiteral("DATA/%1_recording.csv")
-        .arg(connectTime.toString(QStringLiteral("yyyy-MM-dd-HHmm")));
 }
 
 bool PortConnection::connect(QString* error)
 {
-    m_recordingFile = recordingFileName(m_clock.now());
     const QString location = m_ports.location(m_port);
-    m_connected = m_link.connectPort(location, m_recordingFile, error);
+    m_connected = m_link.connectPort(location, error);
     // The serial port's own error does not tell "not allowed" from "held by
     // another program" (both are a permission error), the file's rights do.
     m_notAllowed = !m_connected && accessDenied(devicePath(location));

@@ -1,20 +1,17 @@
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 
 namespace zelto {
 
-class Clock;
 class SensorLink;
 class SerialPorts;
 
 // The participant's connection to the cushion, without any widget: the port
-// chosen in the port list, whether a connection is on, and the recording file
-// that the connection's readings go to. UI thread only.
+// chosen in the port list and whether a connection is on. UI thread only.
 class PortConnection {
 public:
-    PortConnection(SerialPorts& ports, SensorLink& link, const Clock& clock);
+    PortConnection(SerialPorts& ports, SensorLink& link);
 
     // The entry the participant picked: a device name, or "None".
     void choosePort(const QString& name) { m_port = name; }
@@ -22,12 +19,9 @@ public:
     const QString& chosenPort() const { return m_port; }
 
     bool isConnected() const { return m_connected; }
-    // The recording file of the current (or last) connection.
-    const QString& recordingFile() const { return m_recordingFile; }
 
-    // Names the recording file after the clock's minute and opens the chosen
-    // port. Returns false with the system's reason when it cannot open; no
-    // connection is on then.
+    // Opens the chosen port. Returns false with the system's reason when it
+    // cannot open; no connection is on then.
     bool connect(QString* error);
     // Whether the last failed connect failed because this user may not open
     // the device at all (on Debian: not a member of the group dialout), as
@@ -35,10 +29,6 @@ public:
     bool lastFailureWasNotAllowed() const { return m_notAllowed; }
     // Ends the connection; lines that have fully arrived are still recorded.
     void disconnect();
-
-    // "DATA/2024-03-05-0915_recording.csv" for a Connect at 09:15 local time:
-    // two Connects in one minute share a file.
-    static QString recordingFileName(const QDateTime& connectTime);
 
     // Whether the user lacks read or write permission on `devicePath`.
     static bool accessDenied(const QString& devicePath);
@@ -48,9 +38,7 @@ public:
 private:
     SerialPorts& m_ports;
     SensorLink& m_link;
-    const Clock& m_clock;
     QString m_port;
-    QString m_recordingFile;
     bool m_connected = false;
     bool m_notAllowed = false;
 };

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QString>
-
 #include <vector>
 
 namespace zelto {
 
-// Where the reading thread hands its readings: in the order their lines
-// came, each batch with the recording file of the connection it came from.
+// Where the reading thread hands its readings, in the order their lines came.
 // The reader never waits for the sink: a serial driver drops what is not read.
 class ReadingSink {
 public:
     virtual ~ReadingSink() = default;
-    virtual void readings(const QString& recordingFile, std::vector<double>&& values) = 0;
+    // A connection began (Connect, not a lost device coming back): the
+    // readings handed after this belong to it.
+    virtual void connectionStarted() = 0;
+    virtual void readings(std::vector<double>&& values) = 0;
     // A line between the readings handed before and after could not be used.
     virtual void lineFailed() = 0;
 };

@@ -39,22 +39,23 @@ bool readableWithin(int fd, int ms)
 
 } // namespace
 
-SerialReader::SerialReader(ReadingSink& sink)
+SerialReader::SerialReader(ReadingSink& sink, LinkEvents events)
     : m_sink(sink)
+    , m_events(std::move(events))
 {
     m_buffer.resize(PortBufferBytes);
 }
 
 SerialReader::~SerialReader() = default;
 
-bool SerialReader::open(const QString& location, const QString& recordingFile, QString* error)
+bool SerialReader::open(const QString& location, QString* error)
 {
     close();
     m_location = location;
-    m_file = recordingFile;
     if (!openPort(error))
         return false;
     m_connected = true;
+    m_sink.connectionStarted();
     return true;
 }
 
@@ -149,7 +150,7 @@ void SerialReader::handleBytes(QByteArrayView bytes)
     bool failed = false;
     const auto flush = [this] {
         if (!m_batch.empty()) {
-            m_sink.readings(m_file, std::move(m_batch));
+            m_sink.readings(std::move(m_batch));
             m_batch = {};
         }
     };
@@ -193,7 +194,8 @@ void SerialReader::lose(const QString& reason)
     // The failure text goes the readings' way, so the window ends of lines
     // read before the loss cannot cover it.
     m_sink.lineFailed();
-    Q_EMIT deviceLost(reason);
+    if (m_events.deviceLost)
+        m_events.deviceLost(reason);
     m_reopenAt = Steady::now() + std::chrono::milliseconds(ReopenIntervalMs);
 }
 
@@ -212,21 +214,19 @@ void SerialReader::reopenIfDue()
         return;
     if (openPort(nullptr)) {
         m_reopenAt.reset();
-        Q_EMIT deviceBack();
+        if (m_events.deviceBack)
+            m_events.deviceBack();
     } else {
         m_reopenAt = Steady::now() + std::chrono::milliseconds(ReopenIntervalMs);
     }
 }
 
-SensorLink::SensorLink(ReadingSink& sink)
-    : m_reader(std::make_unique<SerialReader>(sink))
+SensorLink::SensorLink(ReadingSink& sink, LinkEvents events)
+    : m_reader(sink, std::move(events))
     , m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
     if (m_wakeFd < 0)
         qFatal("sensor link: cannot make its wake-up: %s", std::strerror(errno));
-    m_thread.reset(QThread::create([this] { run(); }));
-    m_thread->setObjectName(QStringLiteral("sensor link"));
-    m_thread->start();
 }
 
 SensorLink::~SensorLink()
@@ -235,47 +235,60 @@ SensorLink::~SensorLink()
     ::close(m_wakeFd);
 }
 
-bool SensorLink::connectPort(const QString& location, const QString& recordingFile, QString* error)
+void SensorLink::start()
 {
-    Request request(Request::Kind::Connect, location, recordingFile);
-    carryOut(request);
-    if (!request.opened && error)
-        *error = request.error;
-    return request.opened;
+    m_thread.start([this] { run(); });
+}
+
+bool SensorLink::connectPort(const QString& location, QString* error)
+{
+    Outcome outcome = carryOut(Request::Kind::Connect, location);
+    if (!outcome.opened && error)
+        *error = outcome.error;
+    return outcome.opened;
 }
 
 void SensorLink::disconnectPort()
 {
-    Request request(Request::Kind::Disconnect);
-    carryOut(request);
+    carryOut(Request::Kind::Disconnect);
 }
 
 void SensorLink::stop()
 {
-    Request request(Request::Kind::Stop);
-    carryOut(request);
-    m_thread->wait();
+    if (m_thread.isRunning())
+        carryOut(Request::Kind::Stop);
+    {
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        m_stopped = true;
+    }
+    m_thread.join();
 }
 
-void SensorLink::carryOut(Request& request)
+SensorLink::Outcome SensorLink::carryOut(Request::Kind kind, const QString& location)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_requestDone.wait(lock, [this] { return m_request == nullptr; });
-    if (m_stopped) {
-        request.error = QStringLiteral("the program is closing");
-        return;
+    auto request = std::make_unique<Request>();
+    request->kind = kind;
+    request->location = location;
+    std::future<Outcome> done = request->done.get_future();
+    {
+        // Pushed under the state's lock, so no request is left behind once
+        // the reading thread took its last.
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        if (m_stopped || !m_thread.isRunning())
+            return Outcome{false, QStringLiteral("the program is closing")};
+        m_requests.push(std::move(request));
     }
-    m_request = &request;
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
-    m_requestDone.wait(lock, [&] { return request.done; });
+    return done.get();
 }
 
 void SensorLink::run()
 {
     for (;;) {
-        pollfd waits[2] = {{m_wakeFd, POLLIN, 0}, {m_reader->portHandle(), POLLIN, 0}};
-        const int ready = ::poll(waits, 2, m_reader->msUntilReopen().value_or(-1));
+        pollfd waits[2] = {{m_wakeFd, POLLIN, 0}, {m_reader.portHandle(), POLLIN, 0}};
+        const int ready = ::poll(waits, 2, m_reader.msUntilReopen().value_or(-1));
+        m_wakeUps.fetch_add(1, std::memory_order_relaxed);
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
@@ -286,10 +299,10 @@ void SensorLink::run()
         }
         // What arrived before a request is handled before it.
         if (waits[1].fd >= 0 && waits[1].revents != 0)
-            m_reader->readPort(waits[1].revents & (POLLERR | POLLHUP | POLLNVAL));
+            m_reader.readPort(waits[1].revents & (POLLERR | POLLHUP | POLLNVAL));
         if ((waits[0].revents & POLLIN) && !serve())
             return;
-        m_reader->reopenIfDue();
+        m_reader.reopenIfDue();
     }
 }
 
@@ -297,33 +310,40 @@ bool SensorLink::serve()
 {
     std::uint64_t count = 0;
     [[maybe_unused]] const ssize_t got = ::read(m_wakeFd, &count, sizeof count);
-    Request* request = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        request = m_request;
+    std::vector<std::unique_ptr<Request>> requests;
+    m_requests.take(requests, std::chrono::milliseconds(0));
+    for (auto& request : requests) {
+        Outcome outcome;
+        switch (request->kind) {
+        case Request::Kind::Connect:
+            outcome.opened = m_reader.open(request->location, &outcome.error);
+            break;
+        case Request::Kind::Disconnect:
+        case Request::Kind::Stop:
+            m_reader.close();
+            break;
+        }
+        if (request->kind == Request::Kind::Stop) {
+            {
+                std::lock_guard<std::mutex> lock(m_stateMutex);
+                m_stopped = true;
+            }
+            // Requests pushed before the stop are answered too.
+            request->done.set_value(outcome);
+            std::vector<std::unique_ptr<Request>> late;
+            m_requests.take(late, std::chrono::milliseconds(0));
+            for (auto& after : late)
+                after->done.set_value(Outcome{false, QStringLiteral("the program is closing")});
+            for (auto& rest : requests) {
+                if (rest && rest != request)
+                    rest->done.set_value(Outcome{false, QStringLiteral("the program is closing")});
+            }
+            return false;
+        }
+        request->done.set_value(std::move(outcome));
+        request.reset();
     }
-    if (!request)
-        return true;
-    switch (request->kind) {
-    case Request::Kind::Connect:
-        request->opened
-            = m_reader->open(request->location, request->recordingFile, &request->error);
-        break;
-    case Request::Kind::Disconnect:
-    case Request::Kind::Stop:
-        m_reader->close();
-        break;
-    }
-    const bool goOn = request->kind != Request::Kind::Stop;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        request->done = true;
-        m_request = nullptr;
-        if (!goOn)
-            m_stopped = true;
-    }
-    m_requestDone.notify_all();
-    return goOn;
+    return true;
 }
 
 } // namespace zelto

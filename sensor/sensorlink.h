@@ -1,18 +1,20 @@
 #pragma once
 
+#include "base/workerthread.h"
+#include "base/workqueue.h"
 #include "sensor/lineparser.h"
 
 #include <QByteArray>
-#include <QObject>
 #include <QString>
-#include <QThread>
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <utility>
 #include <vector>
 
 class QSerialPort;
@@ -21,14 +23,19 @@ namespace zelto {
 
 class ReadingSink;
 
-// The port side of the sensor link, run on the link's own thread: opens the
-// port, reads what arrives, splits it into lines and hands the readings to
-// the sink. It waits in poll() on the port and on the link's wake-up only,
-// so a line costs one wake-up, one poll and one read, and closing never waits
-// for a silent device. Use it through SensorLink; its signals may be
-// connected to from any thread.
-class SerialReader : public QObject {
-    Q_OBJECT
+// What the reading thread tells about the device besides its readings. Both
+// run on the reading thread; the owner posts them on to the UI thread.
+struct LinkEvents {
+    // The device went away (the sink was told, as of a failed line); it is
+    // opened again as soon as it is back.
+    std::function<void(const QString& reason)> deviceLost;
+    std::function<void()> deviceBack;
+};
+
+// The port side of the sensor link, run on the link's reading thread: opens
+// the port, reads what arrives, splits it into lines and hands the readings
+// to the sink. Use it through SensorLink.
+class SerialReader {
 public:
     // How often a device that went away is looked for again.
     static constexpr int ReopenIntervalMs = 1000;
@@ -39,14 +46,16 @@ public:
     // when it stays silent, the next byte starts a line; when bytes come,
     // the device was in the middle of a line and everything up to its first
     // line feed is dropped. Longer than any pause inside one line, including
-    // a USB serial adapter's 16 ms latency timer.
+    // a USB serial adapter's 16 ms latency timer. Connect waits for this
+    // watch, so it holds the UI thread this long and the port's opening.
     static constexpr int SilenceMs = 50;
 
-    explicit SerialReader(ReadingSink& sink);
-    ~SerialReader() override;
+    SerialReader(ReadingSink& sink, LinkEvents events);
+    ~SerialReader();
+    SerialReader(const SerialReader&) = delete;
+    SerialReader& operator=(const SerialReader&) = delete;
 
-    // The rest runs on the link's thread.
-    bool open(const QString& location, const QString& recordingFile, QString* error);
+    bool open(const QString& location, QString* error);
     // Lines that have fully arrived are still handed on, then the port is released.
     void close();
 
@@ -61,12 +70,6 @@ public:
     // Looks for a device that went away, when that is due.
     void reopenIfDue();
 
-Q_SIGNALS:
-    // The device went away (the sink was told, as of a failed line); it is
-    // opened again as soon as it is back.
-    void deviceLost(const QString& reason);
-    void deviceBack();
-
 private:
     bool openPort(QString* error);
     void releasePort();
@@ -77,69 +80,73 @@ private:
     void lose(const QString& reason);
 
     ReadingSink& m_sink;
+    LinkEvents m_events;
     std::unique_ptr<QSerialPort> m_port;
     QByteArray m_buffer;
     LineSplitter m_splitter;
     std::vector<double> m_batch;
     QString m_location;
-    QString m_file;
     std::optional<std::chrono::steady_clock::time_point> m_reopenAt; // while the device is away
     bool m_connected = false;     // between open() and close(), also while the device is away
-    bool m_skipFirstLine = false; // the line under way may have begun before the port was opened
+    bool m_skipFirstLine = false; // the line under way began before the port was opened
 };
 
-// The sensor link: the reading thread and its control from the UI thread.
+// The sensor link: the reading thread, a WorkerThread job that waits in poll()
+// on the port and on its wake-up only, so a line costs one wake-up, one poll
+// and one read, and closing never waits for a silent device. Connect,
+// Disconnect and stop are requests from the UI thread, carried out on the
+// reading thread; the UI thread waits only for the port to open (with its
+// silence watch, SerialReader::SilenceMs) or close, never for the device.
 class SensorLink {
 public:
-    explicit SensorLink(ReadingSink& sink);
-    ~SensorLink();
+    explicit SensorLink(ReadingSink& sink, LinkEvents events = {});
+    ~SensorLink(); // stops
     SensorLink(const SensorLink&) = delete;
     SensorLink& operator=(const SensorLink&) = delete;
 
+    // Starts the reading thread; does nothing when started.
+    void start();
     // Opens the port at `location` (115200 baud, 8N1, no flow control),
-    // discards what it holds, and starts reading; the readings go to `sink`
-    // with `recordingFile`. A device that starts sending after this returns
-    // loses no line; of a device already sending, the line under way is
-    // dropped (see SerialReader::SilenceMs). Returns false with the reason
-    // when it cannot open.
-    bool connectPort(const QString& location, const QString& recordingFile, QString* error);
-    // Ends the connection: lines that have fully arrived are still handled,
+    // discards what it holds, tells the sink that a connection started and
+    // reads. A device that starts sending after this returns loses no line;
+    // of a device already sending, the line under way is dropped (see
+    // SerialReader::SilenceMs). Returns false with the reason when it cannot
+    // open, or when the reading thread is not running.
+    bool connectPort(const QString& location, QString* error);
+    // Ends the connection: lines that have fully arrived are still handed on,
     // then the port is released. It is free again when this returns.
     void disconnectPort();
-    // Ends the reading thread; the link cannot be used afterwards.
+    // Ends the reading thread and joins it; the link cannot be used afterwards.
     void stop();
 
-    SerialReader* reader() const { return m_reader.get(); }
+    // Times the reading thread woke from its wait so far: once per arrival
+    // of bytes, request or look for a lost device. Any thread.
+    std::uint64_t wakeUps() const { return m_wakeUps.load(); }
 
 private:
-    // A request from the UI thread, carried out on the reading thread.
-    struct Request {
-        enum class Kind { Connect, Disconnect, Stop };
-        explicit Request(Kind what, QString port = {}, QString file = {})
-            : kind(what)
-            , location(std::move(port))
-            , recordingFile(std::move(file))
-        {
-        }
-        Kind kind;
-        QString location;
-        QString recordingFile;
-        bool done = false;
+    struct Outcome {
         bool opened = false;
         QString error;
     };
-    // Hands `request` to the reading thread and waits until it was carried out.
-    void carryOut(Request& request);
+    // A request from the UI thread, carried out on the reading thread.
+    struct Request {
+        enum class Kind { Connect, Disconnect, Stop };
+        Kind kind = Kind::Disconnect;
+        QString location;
+        std::promise<Outcome> done;
+    };
+    // Hands a request to the reading thread and waits until it was carried out.
+    Outcome carryOut(Request::Kind kind, const QString& location = {});
     void run();
     bool serve(); // false once asked to stop
 
-    std::unique_ptr<SerialReader> m_reader;
+    SerialReader m_reader;
     int m_wakeFd = -1; // an eventfd: a request is waiting
-    std::mutex m_mutex;
-    std::condition_variable m_requestDone;
-    Request* m_request = nullptr;
-    bool m_stopped = false;
-    std::unique_ptr<QThread> m_thread;
+    WorkQueue<std::unique_ptr<Request>> m_requests;
+    std::mutex m_stateMutex;
+    bool m_stopped = false; // no request is taken any more
+    std::atomic<std::uint64_t> m_wakeUps{0};
+    WorkerThread m_thread{"sensor link"};
 };
 
 } // namespace zelto

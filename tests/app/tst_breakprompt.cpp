@@ -3,6 +3,7 @@
 #include "gui/questionnairewindow.h"
 #include "gui/yesnobox.h"
 #include "monitor/breakcheck.h"
+#include "monitor/classifierconstants.h"
 #include "tools/sim/cushionpattern.h"
 
 #include "appfixture.h"
@@ -26,7 +27,7 @@ using zelto::sim::Posture;
 
 namespace {
 
-constexpr int Sampling = 88;
+constexpr int Sampling = WindowReadings;
 constexpr double sittingReading = 300000;
 constexpr double standingReading = 800000;
 
@@ -121,7 +122,7 @@ void warmUp(AppFixture& f)
 void takeBreak(AppFixture& f, const QDateTime& start, const QDateTime& end)
 {
     f.clock().set(start);
-    QVERIFY(f.send(windows(121, standingReading)));
+    QVERIFY(f.send(windows(StandingWindowsForBreak + 1, standingReading)));
     // The clock moves only once the stand was classified to its end.
     QTRY_COMPARE_WITH_TIMEOUT(f.status(), QStringLiteral("break"), bulkMs);
     f.clock().set(end);
@@ -328,7 +329,7 @@ void TestBreakPrompt::standFromRecordingAsksForStartTime()
     f.connectCushion();
     QVERIFY(f.send(windows(1, sittingReading)));
     QTRY_COMPARE(f.status(), QStringLiteral("Recording..."));
-    QVERIFY(f.send(windows(121, standingReading)));
+    QVERIFY(f.send(windows(StandingWindowsForBreak + 1, standingReading)));
     QTRY_COMPARE_WITH_TIMEOUT(f.status(), QStringLiteral("break"), bulkMs);
     f.clock().set(at(9, 50, 0));
     QVERIFY(f.send(windows(1, sittingReading)));
@@ -429,7 +430,7 @@ void TestBreakPrompt::breakWithSimulatedCushionSavedToQuestionnaireFile()
     QVERIFY(CushionPattern::postureAt(longStand) == Posture::Standing);
     QVERIFY(CushionPattern::postureAt(sitAgain - 1) == Posture::Standing);
     QVERIFY(CushionPattern::postureAt(sitAgain) == Posture::Sitting);
-    QVERIFY((sitAgain - longStand) / Sampling > 120);
+    QVERIFY((sitAgain - longStand) / Sampling > StandingWindowsForBreak);
 
     CushionPattern pattern;
     auto next = [&pattern](std::int64_t count) {

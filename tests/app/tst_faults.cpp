@@ -68,7 +68,7 @@ int runChild(int argc, char** argv)
         app.portPanel().choosePort(1);
         app.portPanel().toggleConnection();
         errorLine(QByteArray("ready ")
-            + (app.connection().isConnected() ? app.connection().recordingFile().toUtf8()
+            + (app.connection().isConnected() ? app.recordingFile().toUtf8()
                                               : QByteArray("not connected")));
         if (mode == QLatin1String("close")) {
             QTimer::singleShot(arg, &app.root(), [&app] { app.root().close(); });

@@ -3,6 +3,7 @@
 #include "base/decimalform.h"
 #include "gui/mainwindow.h"
 #include "gui/portpanel.h"
+#include "monitor/classifierconstants.h"
 #include "monitor/recorder.h"
 #include "sensor/portconnection.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 std::vector<double> window(double value)
 {
-    return std::vector<double>(88, value);
+    return std::vector<double>(WindowReadings, value);
 }
 
 } // namespace
@@ -40,8 +41,7 @@ void TestRecordingFlow::everyReadingBecomesOneRowInOrder()
     AppFixture f;
     QVERIFY(!QFile::exists(QStringLiteral("DATA")));
     f.connectCushion();
-    QCOMPARE(
-        f.app().connection().recordingFile(), QStringLiteral("DATA/2024-03-05-0914_recording.csv"));
+    QCOMPARE(f.app().recordingFile(), QStringLiteral("DATA/2024-03-05-0914_recording.csv"));
 
     std::vector<double> readings;
     QStringList expected;
@@ -110,8 +110,7 @@ void TestRecordingFlow::twoConnectionsInOneMinuteShareTheFile()
     f.clock().advance(60); // the next minute: a new file
     f.pressConnectToggle();
     QVERIFY(f.send({6}));
-    QCOMPARE(
-        f.app().connection().recordingFile(), QStringLiteral("DATA/2024-03-05-0915_recording.csv"));
+    QCOMPARE(f.app().recordingFile(), QStringLiteral("DATA/2024-03-05-0915_recording.csv"));
     QTRY_COMPARE(readingAndLabelColumns(f.recording()), QStringList{"6.0,Recording..."});
 }
 
@@ -139,8 +138,8 @@ void TestRecordingFlow::noRowLostWhileAFileNamedDataIsInTheWay()
     QTRY_VERIFY(!f.root().warningLine()->isVisible());
     const QStringList rows = readingAndLabelColumns(f.recording());
     QCOMPARE(rows.first(), QStringLiteral("300000.0,Recording..."));
-    QCOMPARE(
-        rows.mid(88), (QStringList{"1.0,Recording...", "2.0,Recording...", "3.0,Recording..."}));
+    QCOMPARE(rows.mid(WindowReadings),
+        (QStringList{"1.0,Recording...", "2.0,Recording...", "3.0,Recording..."}));
     QCOMPARE(f.app().recorder().dropped(), std::uint64_t(0));
 }
 

@@ -3,6 +3,7 @@
 // pseudo-terminal as the cushion.
 
 #include "appfixture.h"
+#include "monitor/classifierconstants.h"
 #include "procinfo.h"
 #include "readingwindow.h"
 #include "recordhold.h"
@@ -14,6 +15,7 @@
 #include "sensor/portconnection.h"
 #include "sensor/sensorlink.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
@@ -23,14 +25,13 @@
 #include <QSerialPort>
 #include <QtTest>
 
-#include <sys/resource.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 using zelto::PortPanel;
+using zelto::WindowReadings;
 
 namespace {
 
@@ -57,15 +58,6 @@ QStringList entryTexts(const QList<QRadioButton*>& entries)
     for (const QRadioButton* e : entries)
         texts << e->text();
     return texts;
-}
-
-// User and system time of the whole process, all threads.
-double cpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // A click where a participant would click: at the widget's centre, delivered
@@ -297,8 +289,7 @@ void TestPortPanel::connectShowsLabelsOfTheWindows()
         QVERIFY2(!entry->isEnabled(), qPrintable(entry->text()));
     QVERIFY(fx.entry(QStringLiteral("cushion"))->isChecked());
     QVERIFY(fx.app().connection().isConnected());
-    QCOMPARE(fx.app().connection().recordingFile(),
-        QStringLiteral("DATA/2024-03-05-0914_recording.csv"));
+    QCOMPARE(fx.app().recordingFile(), QStringLiteral("DATA/2024-03-05-0914_recording.csv"));
     const int before = static_cast<int>(fx.output().lines().size());
 
     // One reading short of the first window end: no label yet.
@@ -335,12 +326,12 @@ void TestPortPanel::connectShowsLabelsOfTheWindows()
     }
 
     // Each window's closing row carries the label of its own window.
-    QTRY_COMPARE(completeRowCount(fx.recording()), 4 * 88);
+    QTRY_COMPARE(completeRowCount(fx.recording()), 4 * WindowReadings);
     const QStringList labels = labelColumn(fx.recording());
-    QCOMPARE(labels.at(88 - 1), QStringLiteral("Recording..."));
-    QCOMPARE(labels.at(3 * 88 - 2), QStringLiteral("Recording..."));
-    QCOMPARE(labels.at(3 * 88 - 1), QStringLiteral("standing"));
-    QCOMPARE(labels.at(4 * 88 - 1), QStringLiteral("sitting"));
+    QCOMPARE(labels.at(WindowReadings - 1), QStringLiteral("Recording..."));
+    QCOMPARE(labels.at(3 * WindowReadings - 2), QStringLiteral("Recording..."));
+    QCOMPARE(labels.at(3 * WindowReadings - 1), QStringLiteral("standing"));
+    QCOMPARE(labels.at(4 * WindowReadings - 1), QStringLiteral("sitting"));
 }
 
 void TestPortPanel::failedLine_data()
@@ -387,8 +378,8 @@ void TestPortPanel::failedLine()
     QVERIFY(fx.send({1000}));
     QTRY_COMPARE(fx.status(), QStringLiteral("Recording..."));
     QCOMPARE(windowLines(fx.output().lines().mid(before)), QStringList{"1000 1000000 -200000 0"});
-    QTRY_COMPARE(completeRowCount(fx.recording()), 88);
-    QCOMPARE(readingColumn(fx.recording()), QStringList(88, QStringLiteral("1000.0")));
+    QTRY_COMPARE(completeRowCount(fx.recording()), WindowReadings);
+    QCOMPARE(readingColumn(fx.recording()), QStringList(WindowReadings, QStringLiteral("1000.0")));
 }
 
 void TestPortPanel::disconnectReleasesThePort()
@@ -435,8 +426,9 @@ void TestPortPanel::disconnectReleasesThePort()
     QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Disconnect"));
     QVERIFY(fx.entry(QStringLiteral("None"))->isChecked());
     QVERIFY(fx.send(repeatedReading(4000, 5)));
-    QTRY_COMPARE(completeRowCount(fx.recording()), 88 + 5);
-    QCOMPARE(readingColumn(fx.recording()).mid(88), QStringList(5, QStringLiteral("4000.0")));
+    QTRY_COMPARE(completeRowCount(fx.recording()), WindowReadings + 5);
+    QCOMPARE(readingColumn(fx.recording()).mid(WindowReadings),
+        QStringList(5, QStringLiteral("4000.0")));
 }
 
 void TestPortPanel::disconnectFromSilentDevice()
@@ -479,7 +471,7 @@ void TestPortPanel::reconnectCarriesTheWindowOver()
 {
     AppFixture fx;
     fx.connectCushion();
-    const QString firstFile = fx.app().connection().recordingFile();
+    const QString firstFile = fx.app().recordingFile();
     const int before = static_cast<int>(fx.output().lines().size());
 
     QVERIFY(fx.send(readingWindow(300500.7, 301000)));
@@ -488,14 +480,14 @@ void TestPortPanel::reconnectCarriesTheWindowOver()
     QTRY_COMPARE(fx.status(), QStringLiteral("standing"));
     const std::vector<double> sitting = readingWindow(300300.4, 299000);
     QVERIFY(fx.send({sitting.begin(), sitting.begin() + 50}));
-    QTRY_COMPARE(completeRowCount(fx.recording()), 3 * 88 + 50);
+    QTRY_COMPARE(completeRowCount(fx.recording()), 3 * WindowReadings + 50);
 
     fx.pressConnectToggle();
     QCOMPARE(fx.status(), QStringLiteral("Awaiting connection..."));
     fx.clock().advance(60); // a new minute, so a new recording file
     fx.pressConnectToggle();
     QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Disconnect"));
-    const QString secondFile = fx.app().connection().recordingFile();
+    const QString secondFile = fx.app().recordingFile();
     QCOMPARE(secondFile, QStringLiteral("DATA/2024-03-05-0915_recording.csv"));
 
     QVERIFY(fx.send({sitting.begin() + 50, sitting.end()}));
@@ -505,7 +497,7 @@ void TestPortPanel::reconnectCarriesTheWindowOver()
             "800100 301000.0 799000.0 0", "300300 301000.0 802000.0 1"}));
 
     QTRY_COMPARE(completeRowCount(fx.dir().read(secondFile)), 38);
-    QCOMPARE(completeRowCount(fx.dir().read(firstFile)), 3 * 88 + 50);
+    QCOMPARE(completeRowCount(fx.dir().read(firstFile)), 3 * WindowReadings + 50);
     const QStringList labels = labelColumn(fx.dir().read(secondFile));
     QCOMPARE(labels.first(), QStringLiteral("standing"));
     QCOMPARE(labels.last(), QStringLiteral("sitting"));
@@ -550,8 +542,9 @@ void TestPortPanel::unopenablePort()
     QVERIFY(!fx.app().connection().isConnected());
     for (QRadioButton* entry : fx.app().portPanel().entries())
         QVERIFY(entry->isEnabled());
-    QVERIFY(
-        !QFile::exists(fx.dir().path() + QLatin1Char('/') + fx.app().connection().recordingFile()));
+    // No connection started, so no recording file was named or made.
+    QCOMPARE(fx.app().recordingFile(), QString());
+    QCOMPARE(QDir(fx.dir().path() + QStringLiteral("/DATA")).entryList(QDir::Files), QStringList());
 
     // Once the device is there and free, the same choice connects, and the
     // reason of the failed attempt no longer shows.
@@ -575,7 +568,7 @@ void TestPortPanel::unpluggedDeviceComesBack()
     QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Disconnect"));
     QVERIFY(fx.send(repeatedReading(1000, 10)));
     QTRY_COMPARE(completeRowCount(fx.recording()), 10);
-    const QString file = fx.app().connection().recordingFile();
+    const QString file = fx.app().recordingFile();
 
     // Unplugged: the link goes first, so no other terminal can take the
     // device's number while it is away.
@@ -584,12 +577,14 @@ void TestPortPanel::unpluggedDeviceComesBack()
     QTRY_COMPARE(fx.status(), zelto::LineFailureText);
 
     // Nothing to await: this shows that the reader does not spin while the
-    // device is away, so it must let a few of its looks for it pass.
-    const double cpuBefore = cpuSeconds();
+    // device is away, so it must let a few of its looks for it pass. The
+    // reading thread wakes once per look (one a second), not in a loop.
+    const std::uint64_t wakeUpsBefore = fx.app().link().wakeUps();
     QTest::qWait(zelto::SerialReader::ReopenIntervalMs * 3 / 2);
-    const double cpuUsed = cpuSeconds() - cpuBefore;
-    QVERIFY2(cpuUsed < 0.3,
-        qPrintable(QStringLiteral("%1 s of CPU time while the device was away").arg(cpuUsed)));
+    const std::uint64_t wakeUps = fx.app().link().wakeUps() - wakeUpsBefore;
+    QVERIFY2(wakeUps >= 1 && wakeUps <= 3,
+        qPrintable(QStringLiteral("%1 wake-ups of the reading thread while the device was away")
+                       .arg(wakeUps)));
     QCOMPARE(fx.status(), zelto::LineFailureText);
     QCOMPARE(fx.root().connectButton()->text(), QStringLiteral("Disconnect"));
 
@@ -599,7 +594,7 @@ void TestPortPanel::unpluggedDeviceComesBack()
     // Lines sent before the port is opened again are discarded by the opening,
     // so keep sending until one arrives.
     QTRY_VERIFY_WITH_TIMEOUT((fx.send({8000}), completeRowCount(fx.recording()) > 10), 5000);
-    QCOMPARE(fx.app().connection().recordingFile(), file);
+    QCOMPARE(fx.app().recordingFile(), file);
     QVERIFY(fx.send(repeatedReading(9000, 3)));
     QTRY_COMPARE(readingColumn(fx.recording()).mid(completeRowCount(fx.recording()) - 3),
         QStringList(3, QStringLiteral("9000.0")));
@@ -663,7 +658,7 @@ void TestPortPanel::fastFeed()
 
     QTRY_COMPARE_WITH_TIMEOUT(completeRowCount(fx.recording()), Lines, 20000);
     QCOMPARE(readingColumn(fx.recording()), expected);
-    QTRY_COMPARE(windowLines(fx.output().lines().mid(before)).size(), Lines / 88);
+    QTRY_COMPARE(windowLines(fx.output().lines().mid(before)).size(), Lines / WindowReadings);
     QCOMPARE(windowLines(fx.output().lines().mid(before)).first(),
         QStringLiteral("44 1000000 -200000 0"));
 }
@@ -682,7 +677,7 @@ void TestPortPanel::lossShownAfterTheWindowsBeforeIt()
     const qint64 readBefore = bytesReadByThreads("sensor link");
     QVERIFY(readBefore >= 0);
     QByteArray lines;
-    for (int i = 0; i < 3 * 88; ++i)
+    for (int i = 0; i < 3 * WindowReadings; ++i)
         lines += "1000.0\r\n";
     QVERIFY(fx.sendLines(lines));
     // The reading thread has taken every line out of the terminal; what it
@@ -696,7 +691,7 @@ void TestPortPanel::lossShownAfterTheWindowsBeforeIt()
     hold.release();
 
     QTRY_COMPARE(windowLines(fx.output().lines()).size(), 3);
-    QTRY_COMPARE(completeRowCount(fx.recording()), 3 * 88);
+    QTRY_COMPARE(completeRowCount(fx.recording()), 3 * WindowReadings);
     QTRY_COMPARE(fx.status(), zelto::LineFailureText);
     QCoreApplication::processEvents();
     QCOMPARE(fx.status(), zelto::LineFailureText);

@@ -5,6 +5,8 @@
 #include "questionnaire/study.h"
 #include "reminders/reminders.h"
 
+#include "futures.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -43,11 +45,6 @@ void remindStartOfWork(Prompter& prompter, std::function<void()> open)
 void remindEndOfWork(Prompter& prompter, std::function<void()> open)
 {
     remind(prompter, builtInReminder(1, std::move(open)));
-}
-
-template <typename T> bool isReady(const std::future<T>& f)
-{
-    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 // The visible box showing `text`, if there is exactly one.

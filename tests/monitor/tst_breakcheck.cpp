@@ -7,6 +7,7 @@
 #include "monitor/monitoringrecord.h"
 
 #include "fakeclock.h"
+#include "futures.h"
 #include "scriptedprompt.h"
 #include "stdoutcapture.h"
 
@@ -96,7 +97,7 @@ private:
     QList<QStringList> m_seen; // UI thread only
 };
 
-// The classifier and the break check wired as the classifier thread wires
+// The classifier and the break check wired as the recording thread wires
 // them: every window end hands its previous and new label to onWindowEnd.
 class Windows {
 public:
@@ -110,7 +111,7 @@ public:
     Behaviour feed(double reading)
     {
         std::optional<WindowEnd> end;
-        for (int i = 0; i < 88; ++i) {
+        for (int i = 0; i < WindowReadings; ++i) {
             if (auto e
                 = m_record.with([&](MonitoringState& s) { return classifyReading(s, reading); }))
                 end = e;
@@ -128,7 +129,7 @@ private:
 
 using LabelPair = std::pair<Behaviour, Behaviour>;
 
-// Window ends on a thread of their own, as the classifier thread runs them,
+// Window ends on a thread of their own, as the recording thread runs them,
 // so a window end that waited for the participant shows as that thread not
 // finishing rather than as a hung test.
 std::future<void> windowEnds(BreakCheck& check, std::vector<LabelPair> pairs)
@@ -137,11 +138,6 @@ std::future<void> windowEnds(BreakCheck& check, std::vector<LabelPair> pairs)
         for (const LabelPair& pair : pairs)
             check.onWindowEnd(pair.first, pair.second);
     });
-}
-
-bool isDone(const std::future<void>& f)
-{
-    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 constexpr double sittingReading = 300000;
@@ -289,11 +285,12 @@ void TestBreakCheck::breakIsRecognisedSilentlyAndAskedAboutAtTheNextSitting()
     const QStringList startLines = sitFirst ? QStringList{start} : QStringList{};
 
     clock.set(at(9, 20, 0));
-    while (standing < 120) {
+    while (standing < StandingWindowsForBreak) {
         QCOMPARE(windows.feed(standingReading), Behaviour::Standing);
         ++standing;
     }
-    QCOMPARE(record.with([](MonitoringState& s) { return s.standingWindows; }), 120);
+    QCOMPARE(
+        record.with([](MonitoringState& s) { return s.standingWindows; }), StandingWindowsForBreak);
 
     // The 121st standing window is the break: nothing written, nothing asked.
     clock.set(at(9, 30, 0));
@@ -330,7 +327,7 @@ void TestBreakCheck::shortStandKeepsItsStartAndAsksNothing()
     windows.feed(standingReading);
     QCOMPARE(windows.feed(sittingReading), Behaviour::Sitting);
     clock.set(at(11, 5, 0));
-    for (int i = 0; i < 120; ++i)
+    for (int i = 0; i < StandingWindowsForBreak; ++i)
         QCOMPARE(windows.feed(standingReading), Behaviour::Standing);
     clock.set(at(11, 40, 0));
     QCOMPARE(windows.feed(sittingReading), Behaviour::Sitting);
@@ -356,12 +353,12 @@ void TestBreakCheck::breakStartWhilePromptIsOpenOverwritesStart()
     const auto answerAll = qScopeGuard([&] { prompt.open(); });
 
     breakEnd = windowEnds(check, {{Behaviour::Break, Behaviour::Sitting}});
-    QTRY_VERIFY(isDone(breakEnd));
+    QTRY_VERIFY(isReady(breakEnd));
     QTRY_COMPARE(prompt.waiting(), 1);
 
     clock.set(at(10, 40, 0));
     breakStart = windowEnds(check, {{Behaviour::Sitting, Behaviour::Standing}});
-    QTRY_VERIFY(isDone(breakStart));
+    QTRY_VERIFY(isReady(breakStart));
     QCOMPARE(prompt.waiting(), 1);
     QCOMPARE(breakTimes(record),
         (QStringList{
@@ -405,7 +402,7 @@ void TestBreakCheck::unansweredPromptsHoldUpNoLaterWindowEnd()
     // Before anything waits for the window ends or the prompts, also on failure.
     const auto answerAll = qScopeGuard([&] { prompt.open(); });
     classifier = windowEnds(check, pairs);
-    QTRY_VERIFY(isDone(classifier));
+    QTRY_VERIFY(isReady(classifier));
     QTRY_COMPARE(prompt.waiting(), breakEnds);
     QCOMPARE(prompt.answered(), 0);
     QCOMPARE(output.lines().size(), 2 * breakEnds);

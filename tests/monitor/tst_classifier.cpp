@@ -16,7 +16,7 @@ Q_DECLARE_METATYPE(zelto::MonitoringState)
 
 namespace {
 
-constexpr int Sampling = 88;
+constexpr int Sampling = WindowReadings;
 const double inf = std::numeric_limits<double>::infinity();
 const double notANumber = std::numeric_limits<double>::quiet_NaN();
 
@@ -161,11 +161,12 @@ void TestClassifier::edgeCases_data()
 
     QTest::newRow("extremes exactly 400000 apart fail spread test")
         << classified(300000, 700000, Behaviour::None, Behaviour::Recording, 0)
-        << window(600000, 500000) << 1 << 88 << QByteArray("600000 300000.0 700000.0 0") << ""
+        << window(600000, 500000) << 1 << WindowReadings << QByteArray("600000 300000.0 700000.0 0")
+        << ""
         << "Recording..." << 0 << QByteArray("700000.0") << QByteArray("300000.0");
     QTest::newRow("extremes 400001 apart pass spread test")
         << classified(300000, 700001, Behaviour::None, Behaviour::Recording, 0)
-        << window(600000, 500000) << 1 << 88 << QByteArray("600000 300000.0 700001.0 0")
+        << window(600000, 500000) << 1 << WindowReadings << QByteArray("600000 300000.0 700001.0 0")
         << "Recording..."
         << "standing" << 1 << QByteArray("700001.0") << QByteArray("300000.0");
     QTest::newRow("closing readings exactly 400000 apart keep recording")
@@ -177,62 +178,62 @@ void TestClassifier::edgeCases_data()
         << 264 << QByteArray("600000 300000.0 700001.0 0") << "sitting"
         << "standing" << 1 << QByteArray("700001.0") << QByteArray("300000.0");
     QTest::newRow("first closing reading 1500000 passes spread test at once")
-        << fresh << window(1400000, 1500000) << 1 << 88 << QByteArray("1400000 1000000 -200000 0")
-        << "Recording..."
+        << fresh << window(1400000, 1500000) << 1 << WindowReadings
+        << QByteArray("1400000 1000000 -200000 0") << "Recording..."
         << "standing" << 1 << QByteArray("1500000.0") << QByteArray("1000000");
     QTest::newRow("first closing reading -700000 passes spread test at once")
-        << fresh << window(-700000, -700000) << 1 << 88 << QByteArray("-700000 1000000 -200000 0")
-        << "Recording..."
+        << fresh << window(-700000, -700000) << 1 << WindowReadings
+        << QByteArray("-700000 1000000 -200000 0") << "Recording..."
         << "sitting" << 0 << QByteArray("-200000") << QByteArray("-700000.0");
     QTest::newRow("mean equal to max minus 200000 is in neither band")
-        << classified(200000, 800000, Sit, Stand, 5) << window(600000, 500000) << 1 << 88
-        << QByteArray("600000 200000.0 800000.0 5") << "standing"
+        << classified(200000, 800000, Sit, Stand, 5) << window(600000, 500000) << 1
+        << WindowReadings << QByteArray("600000 200000.0 800000.0 5") << "standing"
         << "standing" << 5 << QByteArray("800000.0") << QByteArray("200000.0");
     QTest::newRow("mean one above max minus 200000 is standing")
-        << classified(200000, 800000, Sit, Sit, 0) << window(600001, 500000) << 1 << 88
+        << classified(200000, 800000, Sit, Sit, 0) << window(600001, 500000) << 1 << WindowReadings
         << QByteArray("600001 200000.0 800000.0 0") << "sitting"
         << "standing" << 1 << QByteArray("800000.0") << QByteArray("200000.0");
     QTest::newRow("mean one below max minus 200000 is sitting")
-        << classified(200000, 800000, Sit, Stand, 5) << window(599999, 500000) << 1 << 88
-        << QByteArray("599999 200000.0 800000.0 5") << "standing"
+        << classified(200000, 800000, Sit, Stand, 5) << window(599999, 500000) << 1
+        << WindowReadings << QByteArray("599999 200000.0 800000.0 5") << "standing"
         << "sitting" << 0 << QByteArray("800000.0") << QByteArray("200000.0");
     QTest::newRow("mean equal to max is standing")
-        << classified(200000, 800000, Sit, Stand, 5) << window(800000, 500000) << 1 << 88
-        << QByteArray("800000 200000.0 800000.0 5") << "standing"
+        << classified(200000, 800000, Sit, Stand, 5) << window(800000, 500000) << 1
+        << WindowReadings << QByteArray("800000 200000.0 800000.0 5") << "standing"
         << "standing" << 6 << QByteArray("800000.0") << QByteArray("200000.0");
     QTest::newRow("mean above max is in neither band")
-        << classified(200000, 800000, Stand, Sit, 0) << window(800001, 500000) << 1 << 88
-        << QByteArray("800001 200000.0 800000.0 0") << "sitting"
+        << classified(200000, 800000, Stand, Sit, 0) << window(800001, 500000) << 1
+        << WindowReadings << QByteArray("800001 200000.0 800000.0 0") << "sitting"
         << "sitting" << 0 << QByteArray("800000.0") << QByteArray("200000.0");
     QTest::newRow("truncated mean decides at band edge")
-        << classified(100000, 700000.5, Sit, Stand, 5) << window(500000.9, 400000) << 1 << 88
-        << QByteArray("500000 100000.0 700000.5 5") << "standing"
+        << classified(100000, 700000.5, Sit, Stand, 5) << window(500000.9, 400000) << 1
+        << WindowReadings << QByteArray("500000 100000.0 700000.5 5") << "standing"
         << "sitting" << 0 << QByteArray("700000.5") << QByteArray("100000.0");
     QTest::newRow("negative mean truncates toward zero")
-        << classified(-1000000, 500000, Sit, Sit, 0) << window(-3.7, 0) << 1 << 88
+        << classified(-1000000, 500000, Sit, Sit, 0) << window(-3.7, 0) << 1 << WindowReadings
         << QByteArray("-3 -1000000.0 500000.0 0") << "sitting"
         << "sitting" << 0 << QByteArray("500000.0") << QByteArray("-1000000.0");
     QTest::newRow("120 standing windows after sitting stay standing")
         << classified(200000, 800000, Stand, Sit, 0) << windows(120, 700000, 500000) << 120
-        << 120 * 88 << QByteArray("700000 200000.0 800000.0 119") << "standing"
+        << 120 * WindowReadings << QByteArray("700000 200000.0 800000.0 119") << "standing"
         << "standing" << 120 << QByteArray("800000.0") << QByteArray("200000.0");
     QTest::newRow("121st standing window gives break")
         << classified(200000, 800000, Stand, Sit, 0) << windows(121, 700000, 500000) << 121
-        << 121 * 88 << QByteArray("700000 200000.0 800000.0 120") << "standing"
+        << 121 * WindowReadings << QByteArray("700000 200000.0 800000.0 120") << "standing"
         << "break" << 121 << QByteArray("800000.0") << QByteArray("200000.0");
     QTest::newRow("standing window after break keeps break and counts on")
         << classified(200000, 800000, Stand, Sit, 0) << windows(122, 700000, 500000) << 122
-        << 122 * 88 << QByteArray("700000 200000.0 800000.0 121") << "break"
+        << 122 * WindowReadings << QByteArray("700000 200000.0 800000.0 121") << "break"
         << "break" << 122 << QByteArray("800000.0") << QByteArray("200000.0");
     QTest::newRow("neither-band window after break keeps break")
         << classified(200000, 800000, Stand, Sit, 0)
-        << windows(121, 700000, 500000) + window(900000, 500000) << 122 << 122 * 88
+        << windows(121, 700000, 500000) + window(900000, 500000) << 122 << 122 * WindowReadings
         << QByteArray("900000 200000.0 800000.0 121") << "break"
         << "break" << 121 << QByteArray("800000.0") << QByteArray("200000.0");
     QTest::newRow("neither-band window between standing windows keeps teller")
         << classified(200000, 800000, Stand, Sit, 0)
         << windows(3, 700000, 500000) + window(600000, 500000) + window(700000, 500000) << 5
-        << 5 * 88 << QByteArray("700000 200000.0 800000.0 3") << "standing"
+        << 5 * WindowReadings << QByteArray("700000 200000.0 800000.0 3") << "standing"
         << "standing" << 4 << QByteArray("800000.0") << QByteArray("200000.0");
     {
         // 86 readings, one far above `max` in the middle, and the closing
@@ -246,7 +247,7 @@ void TestClassifier::edgeCases_data()
             << "sitting" << 0 << QByteArray("800000.0") << QByteArray("200000.0");
     }
     QTest::newRow("equal readings forever stay recording")
-        << fresh << QVector<double>(1000 * Sampling, 500000) << 1000 << 1000 * 88
+        << fresh << QVector<double>(1000 * Sampling, 500000) << 1000 << 1000 * WindowReadings
         << QByteArray("500000 500000.0 500000.0 0") << ""
         << "Recording..." << 0 << QByteArray("500000.0") << QByteArray("500000.0");
     {

@@ -1,7 +1,8 @@
 // The road of the readings behind the sensor link, without a window: the
-// classifier thread, the recorder writing into a temporary folder, and hooks
-// that note what the window would be told.
+// classifier step and the recorder on the recording thread, writing into a
+// temporary folder, and hooks that note what the window would be told.
 
+#include "monitor/classifierconstants.h"
 #include "monitor/pipeline.h"
 
 #include "monitor/recorder.h"
@@ -26,7 +27,7 @@ const QString kFile = QStringLiteral("DATA/2024-03-05-0900_recording.csv");
 const QByteArray kTime = "1709629200.0";
 
 // What the hooks were handed, in the order of the calls, from the
-// classifier thread.
+// recording thread.
 class HookLog {
 public:
     MonitorPipeline::Hooks hooks()
@@ -75,9 +76,15 @@ const QStringList kWindowsAndFailures{
     QStringLiteral("window end: "), QStringLiteral("line failed")};
 
 // A pipeline as the program builds it, in a temporary working folder, with
-// the classifier's diagnostic lines captured. Members end in reverse order:
-// the pipeline stops before the recorder, as in the program.
+// the classifier's diagnostic lines captured, and a connection started at
+// 09:00. Members end in reverse order: the pipeline stops the recording
+// thread first.
 struct Rig {
+    Rig()
+    {
+        recorder.start();
+        pipeline.connectionStarted();
+    }
     StdoutCapture output;
     TempWorkDir dir;
     FakeClock clock{QDateTime(QDate(2024, 3, 5), QTime(9, 0), QTimeZone::utc())};
@@ -86,10 +93,7 @@ struct Rig {
     Recorder recorder;
     MonitorPipeline pipeline{record, clock, recorder, log.hooks()};
 
-    void hand(const std::vector<double>& values, const QString& file = kFile)
-    {
-        pipeline.readings(file, std::vector<double>(values));
-    }
+    void hand(const std::vector<double>& values) { pipeline.readings(std::vector<double>(values)); }
 };
 
 // 1000.25, 1001.25, ...: distinct readings, all in one band, so every row
@@ -118,7 +122,9 @@ class TestPipeline : public QObject {
 private Q_SLOTS:
     void rowsInOrderByteForByte_data();
     void rowsInOrderByteForByte();
-    void rowsGoToTheFileOfTheirBatch();
+    void recordingFileName_data();
+    void recordingFileName();
+    void rowsGoToTheFileOfTheirConnection();
     void rowTimeIsWhenTheReadingWasHandedIn();
     void lineFailureKeepsItsPlace_data();
     void lineFailureKeepsItsPlace();
@@ -146,21 +152,61 @@ void TestPipeline::rowsInOrderByteForByte()
     }
     QTRY_COMPARE(rig.dir.read(kFile), countingRows(0, handed));
     // One window end per 88 readings, on standard output and at the hooks.
-    QTRY_COMPARE(rig.log.events(kWindowsAndFailures).size(), handed / 88);
+    QTRY_COMPARE(rig.log.events(kWindowsAndFailures).size(), handed / WindowReadings);
     QCOMPARE(rig.output.lines(),
         (QStringList{
             "1043 1000000 -200000 0", "1131 1087.25 1087.25 0", "1219 1087.25 1175.25 0"}));
 }
 
-void TestPipeline::rowsGoToTheFileOfTheirBatch()
+void TestPipeline::recordingFileName_data()
 {
+    QTest::addColumn<QDateTime>("connect");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("morning, padded")
+        << QDateTime(QDate(2024, 3, 5), QTime(9, 5, 59)) << "DATA/2024-03-05-0905_recording.csv";
+    QTest::newRow("seconds do not count: same minute, same file")
+        << QDateTime(QDate(2024, 3, 5), QTime(9, 5, 0)) << "DATA/2024-03-05-0905_recording.csv";
+    QTest::newRow("24-hour clock")
+        << QDateTime(QDate(2024, 12, 31), QTime(23, 59)) << "DATA/2024-12-31-2359_recording.csv";
+}
+
+void TestPipeline::recordingFileName()
+{
+    QFETCH(QDateTime, connect);
+    QFETCH(QString, file);
+    QCOMPARE(MonitorPipeline::recordingFileName(connect), file);
+
+    // A connection started at that moment is recorded there.
+    Rig rig;
+    rig.clock.set(connect);
+    rig.pipeline.connectionStarted();
+    QCOMPARE(rig.pipeline.recordingFile(), file);
+    rig.hand(countingReadings(0, 1));
+    rig.pipeline.stop();
+    QCOMPARE(rig.dir.read(file).count('\n'), 1);
+}
+
+void TestPipeline::rowsGoToTheFileOfTheirConnection()
+{
+    // Connections at 09:01 and at 09:00 again; the marks travel with the
+    // readings, so the rows handed before each mark keep their file.
     const QString second = QStringLiteral("DATA/2024-03-05-0901_recording.csv");
     Rig rig;
-    rig.hand(countingReadings(0, 10));
-    rig.hand(countingReadings(10, 5), second);
-    rig.hand(countingReadings(15, 3));
-    QTRY_COMPARE(rig.dir.read(second), countingRows(10, 5));
+    QCOMPARE(rig.pipeline.recordingFile(), kFile);
+    {
+        RecordHold hold(rig.record);
+        rig.hand(countingReadings(0, 10));
+        rig.clock.advance(60);
+        rig.pipeline.connectionStarted();
+        QCOMPARE(rig.pipeline.recordingFile(), second);
+        rig.hand(countingReadings(10, 5));
+        rig.clock.advance(-60);
+        rig.pipeline.connectionStarted();
+        rig.hand(countingReadings(15, 3));
+    }
+    QTRY_COMPARE(rig.dir.read(second), countingRows(10, 5).replace(kTime, "1709629260.0"));
     QTRY_COMPARE(rig.dir.read(kFile), countingRows(0, 10) + countingRows(15, 3));
+    QCOMPARE(rig.pipeline.recordingFile(), kFile);
 }
 
 void TestPipeline::rowTimeIsWhenTheReadingWasHandedIn()
@@ -238,11 +284,10 @@ void TestPipeline::stopWritesEverythingQueued()
         QCOMPARE(rig.pipeline.queued(), std::size_t(Readings));
     }
     rig.pipeline.stop();
-    rig.recorder.stop();
 
     QCOMPARE(rig.dir.read(kFile), countingRows(0, Readings));
-    QCOMPARE(rig.log.events(kWindowsAndFailures).size(), Readings / 88);
-    QCOMPARE(rig.output.lines().size(), Readings / 88);
+    QCOMPARE(rig.log.events(kWindowsAndFailures).size(), Readings / WindowReadings);
+    QCOMPARE(rig.output.lines().size(), Readings / WindowReadings);
     QCOMPARE(rig.pipeline.queued(), std::size_t(0));
     QCOMPARE(rig.recorder.dropped(), std::uint64_t(0));
 }
@@ -260,17 +305,18 @@ void TestPipeline::readingsPastTheQueueLimitAreDroppedAndCounted()
         trouble << reason;
     });
     MonitorPipeline pipeline(record, clock, recorder, {}, 100);
+    recorder.start();
+    pipeline.connectionStarted();
     {
         // The classifier is held: the reader goes on handing readings in.
         RecordHold hold(record);
-        pipeline.readings(kFile, countingReadings(0, 60));
-        pipeline.readings(kFile, countingReadings(60, 60));
-        pipeline.readings(kFile, countingReadings(120, 10));
+        pipeline.readings(countingReadings(0, 60));
+        pipeline.readings(countingReadings(60, 60));
+        pipeline.readings(countingReadings(120, 10));
         QCOMPARE(pipeline.queued(), std::size_t(100));
         QCOMPARE(recorder.dropped(), std::uint64_t(30));
     }
     pipeline.stop();
-    recorder.stop();
     // The first 100 are all there; the count reached the warning line.
     QCOMPARE(dir.read(kFile), countingRows(0, 100));
     std::lock_guard<std::mutex> lock(mutex);

@@ -191,6 +191,7 @@ void TestRecording::recorderWritesEveryRowInOrder()
     QByteArray expected;
     {
         Recorder recorder;
+        recorder.start();
         for (int batch = 0; batch < 50; ++batch) {
             std::vector<RecordingRow> rows;
             for (int i = 0; i < 200; ++i) {
@@ -212,6 +213,7 @@ void TestRecording::recorderKeepsRowsWhileWritingFailsAndWritesThemLater()
     writeFile(QStringLiteral("DATA"), "in the way");
     TroubleLog log;
     Recorder recorder(log.sink());
+    recorder.start();
     QByteArray expected;
     for (int i = 0; i < 30; ++i) {
         recorder.submit({row(2000 + i, i)});
@@ -239,6 +241,7 @@ void TestRecording::recorderDropsTheNewestPastItsLimit()
     writeFile(QStringLiteral("DATA"), "in the way");
     TroubleLog log;
     Recorder recorder(log.sink(), 5);
+    recorder.start();
     for (int i = 0; i < 6; ++i)
         recorder.submit({row(100 + i, i)});
     recorder.submit({row(106, 6), row(107, 7)});
@@ -267,6 +270,7 @@ void TestRecording::recorderStopsPromptlyWhileWritingFails()
     TempWorkDir dir;
     writeFile(QStringLiteral("DATA"), "in the way");
     Recorder recorder;
+    recorder.start();
     recorder.submit({row(1, 1)});
     QTRY_COMPARE(recorder.backlog(), std::size_t(1));
     QElapsedTimer timer;
@@ -297,6 +301,7 @@ void TestRecording::recorderReportsCloseAndSyncErrorsWithoutWritingAgain()
     TempWorkDir dir;
     TroubleLog log;
     Recorder recorder(log.sink());
+    recorder.start();
     QByteArray expected;
     {
         FailingFileCalls failing(FailingFileCalls::Call(call), 1);
@@ -358,6 +363,7 @@ void TestRecording::batchedRowsAreTheBytesOfRowByRow()
             AppendResult::Written);
     }
     Recorder recorder;
+    recorder.start();
     recorder.submit(std::move(rows));
     recorder.stop();
     for (const char* name : {"a.csv", "b.csv"}) {
@@ -381,6 +387,7 @@ void TestRecording::batchCutShortByTheFileSizeLimitLeavesNoPartAndIsWrittenLater
     }
     TroubleLog log;
     Recorder recorder(log.sink());
+    recorder.start();
     {
         // Room for the first row and a half of the batch: the write stops inside a row.
         FileSizeLimit limit(rlim_t(first.size() + (expected.size() - first.size()) / 2 + 7));

@@ -5,6 +5,7 @@
 #include "reminders/dailyscheduler.h"
 
 #include "fakeclock.h"
+#include "futures.h"
 #include "scriptedprompt.h"
 
 #include <QTest>
@@ -31,11 +32,6 @@ Reminder makeStartOfWork(std::function<void()> open)
 Reminder makeEndOfWork(std::function<void()> open)
 {
     return Reminder{QStringLiteral("16:30:00"), endOfWork, true, std::move(open), {}};
-}
-
-bool isReady(const std::future<void>& f)
-{
-    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 // Whether `count` questions were asked and every one has its answer.

@@ -1,5 +1,5 @@
-// The connection state without a window: the recording file each Connect
-// names, a failed Connect, and telling "not allowed" from other failures.
+// The connection state without a window: a Connect that starts a connection,
+// a failed Connect, and telling "not allowed" from other failures.
 
 #include "sensor/portconnection.h"
 
@@ -8,12 +8,13 @@
 #include "sensor/serialports.h"
 #include "tools/sim/pseudoterminal.h"
 
-#include "fakeclock.h"
 #include "oneport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,10 +23,13 @@ using namespace zelto;
 
 namespace {
 
-class NullSink final : public ReadingSink {
+// Counts the connections the reading thread tells of.
+class StartCounter final : public ReadingSink {
 public:
-    void readings(const QString&, std::vector<double>&&) override { }
+    void connectionStarted() override { ++started; }
+    void readings(std::vector<double>&&) override { }
     void lineFailed() override { }
+    std::atomic<int> started{0};
 };
 
 // Whether an ordinary user ("nobody") is denied `path`. Root may open
@@ -53,9 +57,7 @@ class TestPortConnection : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void recordingFileName_data();
-    void recordingFileName();
-    void connectNamesTheFileAndOpensThePort();
+    void connectStartsAConnection();
     void missingDeviceIsNotANotAllowed();
     void accessDenied_data();
     void accessDenied();
@@ -63,54 +65,36 @@ private Q_SLOTS:
     void notAllowedSaysWhatToDo();
 };
 
-void TestPortConnection::recordingFileName_data()
-{
-    QTest::addColumn<QDateTime>("connect");
-    QTest::addColumn<QString>("file");
-    QTest::newRow("morning, padded")
-        << QDateTime(QDate(2024, 3, 5), QTime(9, 5, 59)) << "DATA/2024-03-05-0905_recording.csv";
-    QTest::newRow("seconds do not count: same minute, same file")
-        << QDateTime(QDate(2024, 3, 5), QTime(9, 5, 0)) << "DATA/2024-03-05-0905_recording.csv";
-    QTest::newRow("24-hour clock")
-        << QDateTime(QDate(2024, 12, 31), QTime(23, 59)) << "DATA/2024-12-31-2359_recording.csv";
-}
-
-void TestPortConnection::recordingFileName()
-{
-    QFETCH(QDateTime, connect);
-    QFETCH(QString, file);
-    QCOMPARE(PortConnection::recordingFileName(connect), file);
-}
-
-void TestPortConnection::connectNamesTheFileAndOpensThePort()
+void TestPortConnection::connectStartsAConnection()
 {
     sim::PseudoTerminal cushion;
     QVERIFY(cushion.isOpen());
     OnePort ports(cushion.devicePath());
-    NullSink sink;
+    StartCounter sink;
     SensorLink link(sink);
-    FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 30)));
-    PortConnection connection(ports, link, clock);
+    link.start();
+    PortConnection connection(ports, link);
 
     connection.choosePort(QStringLiteral("cushion"));
     QString error;
     QVERIFY2(connection.connect(&error), qPrintable(error));
     QVERIFY(connection.isConnected());
-    QCOMPARE(connection.recordingFile(), QStringLiteral("DATA/2024-03-05-1407_recording.csv"));
+    // Told before Connect returns, so the recording side names its file first.
+    QCOMPARE(sink.started.load(), 1);
 
     connection.disconnect();
     QVERIFY(!connection.isConnected());
-    // The file name stays that of the last connection.
-    QCOMPARE(connection.recordingFile(), QStringLiteral("DATA/2024-03-05-1407_recording.csv"));
+    QVERIFY2(connection.connect(&error), qPrintable(error));
+    QCOMPARE(sink.started.load(), 2);
 }
 
 void TestPortConnection::missingDeviceIsNotANotAllowed()
 {
     OnePort ports(QStringLiteral("/dev/does-not-exist"));
-    NullSink sink;
+    StartCounter sink;
     SensorLink link(sink);
-    FakeClock clock;
-    PortConnection connection(ports, link, clock);
+    link.start();
+    PortConnection connection(ports, link);
     connection.choosePort(QStringLiteral("cushion"));
 
     QString error;
@@ -118,6 +102,7 @@ void TestPortConnection::missingDeviceIsNotANotAllowed()
     QVERIFY(!error.isEmpty());
     QVERIFY(!connection.isConnected());
     QVERIFY(!connection.lastFailureWasNotAllowed());
+    QCOMPARE(sink.started.load(), 0);
 }
 
 void TestPortConnection::accessDenied_data()

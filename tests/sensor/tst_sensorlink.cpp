@@ -1,6 +1,6 @@
 // The sensor link without a window: its reading thread reads a
-// pseudo-terminal standing in for the cushion and hands readings and failed
-// lines to a sink that notes them.
+// pseudo-terminal standing in for the cushion and hands connection starts,
+// readings and failed lines to a sink that notes them.
 
 #include "sensor/sensorlink.h"
 
@@ -28,18 +28,22 @@ using zelto::sim::PseudoTerminal;
 namespace {
 
 const QString kFailed = QStringLiteral("line failed");
-const QString kFile = QStringLiteral("DATA/2024-03-05-0914_recording.csv");
 
 // Notes every reading (in decimal form) and every failed line in the order
-// the reading thread hands them on.
+// the reading thread hands them on, and the connection starts.
 class NotingSink final : public ReadingSink {
 public:
-    void readings(const QString& recordingFile, std::vector<double>&& values) override
+    void connectionStarted() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_starts;
+        m_startedAt << m_events.size();
+    }
+    void readings(std::vector<double>&& values) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const double v : values)
             m_events << QString::fromLatin1(decimalForm(v));
-        m_files << recordingFile;
     }
     void lineFailed() override
     {
@@ -51,11 +55,11 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_events;
     }
-    // The recording file of each batch.
-    QStringList files() const
+    // The number of events noted before each connection start.
+    QList<int> startedAt() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return m_files;
+        return m_startedAt;
     }
     int count() const
     {
@@ -66,7 +70,8 @@ public:
 private:
     mutable std::mutex m_mutex;
     QStringList m_events;
-    QStringList m_files;
+    QList<int> m_startedAt;
+    int m_starts = 0;
 };
 
 // Bytes that wait in the terminal for a reader; -1 when it cannot be opened.
@@ -108,17 +113,47 @@ QString checkStreamedReadings(const QStringList& events, const QList<int>& ends)
     return {};
 }
 
-// What the reader's signals told, noted on the test's thread.
-struct LinkNews {
-    explicit LinkNews(SensorLink& link)
+// What the link told about the device, from its reading thread.
+class LinkNews {
+public:
+    LinkEvents events()
     {
-        QObject::connect(link.reader(), &SerialReader::deviceLost, &receiver,
-            [this](const QString& reason) { lostReasons << reason; });
-        QObject::connect(link.reader(), &SerialReader::deviceBack, &receiver, [this] { ++back; });
+        LinkEvents e;
+        e.deviceLost = [this](const QString& reason) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_lost << reason;
+        };
+        e.deviceBack = [this] {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_back;
+        };
+        return e;
     }
-    QObject receiver; // in this thread, so the notes change here
-    QStringList lostReasons;
-    int back = 0;
+    QStringList lostReasons() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_lost;
+    }
+    int back() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_back;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QStringList m_lost;
+    int m_back = 0;
+};
+
+// A link with its reading thread started, as Application starts it.
+struct StartedLink {
+    explicit StartedLink(ReadingSink& sink, LinkEvents events = {})
+        : link(sink, std::move(events))
+    {
+        link.start();
+    }
+    SensorLink link;
 };
 
 } // namespace
@@ -131,11 +166,13 @@ private Q_SLOTS:
     void linesArriveInOrder();
     void disconnectHandsOnWhatHadArrivedAndNothingAfter();
     void missingDeviceFailsWithAReason();
-    void deviceGoneAndBack();
-    void hangUpIsALostDevice();
+    void deviceLostAndBack_data();
+    void deviceLostAndBack();
     void connectCyclesWhileStreamingRecordNoPartialLine();
     void deviceBackWhileStreamingRecordsNoPartialLine();
-    void stoppedLinkRefusesToConnect();
+    void stoppedOrUnstartedLinkRefusesToConnect_data();
+    void stoppedOrUnstartedLinkRefusesToConnect();
+    void silentLinkDoesNotWake();
 };
 
 void TestSensorLink::linesArriveInOrder_data()
@@ -182,15 +219,17 @@ void TestSensorLink::linesArriveInOrder()
     PseudoTerminal device;
     QVERIFY2(device.isOpen(), qPrintable(device.error()));
     NotingSink sink;
-    SensorLink link(sink);
+    StartedLink started(sink);
+    SensorLink& link = started.link;
     QString error;
-    QVERIFY2(link.connectPort(device.devicePath(), kFile, &error), qPrintable(error));
+    QVERIFY2(link.connectPort(device.devicePath(), &error), qPrintable(error));
+    QCOMPARE(sink.startedAt(), QList<int>{0});
 
     // A last good line marks the end, so that nothing handed later goes unseen.
     QVERIFY(device.write(bytes + "7\r\n"));
     QTRY_COMPARE(sink.events().value(sink.events().size() - 1), QStringLiteral("7.0"));
     QCOMPARE(sink.events(), handed + QStringList{"7.0"});
-    QCOMPARE(sink.files(), QStringList(sink.files().size(), kFile));
+    QCOMPARE(sink.startedAt(), QList<int>{0});
 }
 
 void TestSensorLink::disconnectHandsOnWhatHadArrivedAndNothingAfter()
@@ -198,9 +237,10 @@ void TestSensorLink::disconnectHandsOnWhatHadArrivedAndNothingAfter()
     PseudoTerminal device;
     QVERIFY2(device.isOpen(), qPrintable(device.error()));
     NotingSink sink;
-    SensorLink link(sink);
+    StartedLink started(sink);
+    SensorLink& link = started.link;
     QString error;
-    QVERIFY2(link.connectPort(device.devicePath(), kFile, &error), qPrintable(error));
+    QVERIFY2(link.connectPort(device.devicePath(), &error), qPrintable(error));
 
     // The complete lines are handed on by the time Disconnect returns; the
     // unfinished one is not.
@@ -209,36 +249,53 @@ void TestSensorLink::disconnectHandsOnWhatHadArrivedAndNothingAfter()
     QCOMPARE(sink.events(), (QStringList{"1.0", "2.0"}));
 
     // Released: a line sent now stays in the terminal, and the next
-    // connection starts after it, without the unfinished line before it.
+    // connection starts after it, without the unfinished line before it,
+    // and is told before its readings.
     QVERIFY(device.write("4\r\n"));
     QTRY_COMPARE(waitingBytes(device.devicePath()), 3);
-    const QString second = QStringLiteral("DATA/2024-03-05-0915_recording.csv");
-    QVERIFY2(link.connectPort(device.devicePath(), second, &error), qPrintable(error));
+    QVERIFY2(link.connectPort(device.devicePath(), &error), qPrintable(error));
     QVERIFY(device.write("5\r\n"));
     QTRY_COMPARE(sink.events(), (QStringList{"1.0", "2.0", "5.0"}));
-    QCOMPARE(sink.files(), (QStringList{kFile, second}));
+    QCOMPARE(sink.startedAt(), (QList<int>{0, 2}));
 }
 
 void TestSensorLink::missingDeviceFailsWithAReason()
 {
     QTemporaryDir dir;
     NotingSink sink;
-    SensorLink link(sink);
+    StartedLink started(sink);
+    SensorLink& link = started.link;
     QString error;
-    QVERIFY(!link.connectPort(dir.filePath(QStringLiteral("no-such-device")), kFile, &error));
+    QVERIFY(!link.connectPort(dir.filePath(QStringLiteral("no-such-device")), &error));
     QVERIFY2(!error.isEmpty(), "no reason given");
+    QCOMPARE(sink.startedAt(), QList<int>{});
 
     // The link can still connect to a device that is there.
     PseudoTerminal device;
     QVERIFY2(device.isOpen(), qPrintable(device.error()));
     error.clear();
-    QVERIFY2(link.connectPort(device.devicePath(), kFile, &error), qPrintable(error));
+    QVERIFY2(link.connectPort(device.devicePath(), &error), qPrintable(error));
     QVERIFY(device.write("6\r\n"));
     QTRY_COMPARE(sink.events(), QStringList{"6.0"});
+    QCOMPARE(sink.startedAt(), QList<int>{0});
 }
 
-void TestSensorLink::deviceGoneAndBack()
+void TestSensorLink::deviceLostAndBack_data()
 {
+    // How the device goes: unplugged (its path goes, then the terminal
+    // closes), or hung up as an unplugged USB adapter hangs its terminal up
+    // (reads find nothing and poll() says so).
+    QTest::addColumn<bool>("hangUp");
+    QTest::addColumn<QString>("reason"); // empty: any reason
+    QTest::newRow("unplugged") << false << QString();
+    QTest::newRow("hung up") << true << QStringLiteral("the device hung up");
+}
+
+void TestSensorLink::deviceLostAndBack()
+{
+    QFETCH(bool, hangUp);
+    QFETCH(QString, reason);
+
     // The link is opened through a symbolic link, which is pointed at a new
     // terminal when the device comes back: a terminal's own path is not
     // handed out again on demand.
@@ -249,60 +306,46 @@ void TestSensorLink::deviceGoneAndBack()
     QVERIFY(QFile::link(device->devicePath(), path));
 
     NotingSink sink;
-    SensorLink link(sink);
-    LinkNews news(link);
+    LinkNews news;
+    StartedLink started(sink, news.events());
+    SensorLink& link = started.link;
     QString error;
-    QVERIFY2(link.connectPort(path, kFile, &error), qPrintable(error));
+    QVERIFY2(link.connectPort(path, &error), qPrintable(error));
     QVERIFY(device->write("1\r\n"));
     QTRY_COMPARE(sink.events(), QStringList{"1.0"});
 
-    // Unplugged: the path goes first, so the link cannot open something else there.
-    QVERIFY(QFile::remove(path));
-    device->close();
-    QTRY_COMPARE(news.lostReasons.size(), 1);
+    if (hangUp) {
+        const int terminal = ::open(
+            QFile::encodeName(device->devicePath()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(terminal >= 0);
+        const bool hungUp = ::ioctl(terminal, TIOCVHANGUP) == 0;
+        const int hangUpError = errno;
+        ::close(terminal);
+        if (!hungUp && hangUpError == EPERM)
+            QSKIP("hanging a terminal up needs CAP_SYS_ADMIN");
+        QVERIFY(hungUp);
+    } else {
+        // The path goes first, so the link cannot open something else there.
+        QVERIFY(QFile::remove(path));
+        device->close();
+    }
+    QTRY_COMPARE(news.lostReasons().size(), 1);
+    if (!reason.isEmpty())
+        QCOMPARE(news.lostReasons(), QStringList{reason});
     QCOMPARE(sink.events(), (QStringList{"1.0", kFailed}));
 
-    // Plugged in again at the same path: the link opens it by itself.
-    device = std::make_unique<PseudoTerminal>();
-    QVERIFY2(device->isOpen(), qPrintable(device->error()));
-    QVERIFY(QFile::link(device->devicePath(), path));
-    QTRY_COMPARE(news.back, 1);
+    if (!hangUp) {
+        // Plugged in again at the same path: the link opens it by itself.
+        device = std::make_unique<PseudoTerminal>();
+        QVERIFY2(device->isOpen(), qPrintable(device->error()));
+        QVERIFY(QFile::link(device->devicePath(), path));
+    }
+    QTRY_COMPARE(news.back(), 1);
     QVERIFY(device->write("2\r\n"));
     QTRY_COMPARE(sink.events(), (QStringList{"1.0", kFailed, "2.0"}));
-    QCOMPARE(sink.files(), (QStringList{kFile, kFile}));
-    QCOMPARE(news.lostReasons.size(), 1);
-}
-
-void TestSensorLink::hangUpIsALostDevice()
-{
-    // An unplugged USB adapter hangs its terminal up: reads find nothing and
-    // poll() says so. Hanging up a pseudo-terminal does the same.
-    PseudoTerminal device;
-    QVERIFY2(device.isOpen(), qPrintable(device.error()));
-    NotingSink sink;
-    SensorLink link(sink);
-    LinkNews news(link);
-    QString error;
-    QVERIFY2(link.connectPort(device.devicePath(), kFile, &error), qPrintable(error));
-    QVERIFY(device.write("1\r\n"));
-    QTRY_COMPARE(sink.events(), QStringList{"1.0"});
-
-    const int terminal = ::open(
-        QFile::encodeName(device.devicePath()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    QVERIFY(terminal >= 0);
-    const bool hungUp = ::ioctl(terminal, TIOCVHANGUP) == 0;
-    const int hangUpError = errno;
-    ::close(terminal);
-    if (!hungUp && hangUpError == EPERM)
-        QSKIP("hanging a terminal up needs CAP_SYS_ADMIN");
-    QVERIFY(hungUp);
-    QTRY_COMPARE(news.lostReasons, QStringList{"the device hung up"});
-    QCOMPARE(sink.events(), (QStringList{"1.0", kFailed}));
-
-    // The terminal is still there, so the link opens it again by itself.
-    QTRY_COMPARE(news.back, 1);
-    QVERIFY(device.write("2\r\n"));
-    QTRY_COMPARE(sink.events(), (QStringList{"1.0", kFailed, "2.0"}));
+    // A device that came back is the same connection.
+    QCOMPARE(sink.startedAt(), QList<int>{0});
+    QCOMPARE(news.lostReasons().size(), 1);
 }
 
 void TestSensorLink::connectCyclesWhileStreamingRecordNoPartialLine()
@@ -310,12 +353,13 @@ void TestSensorLink::connectCyclesWhileStreamingRecordNoPartialLine()
     PseudoTerminal terminal;
     QVERIFY2(terminal.isOpen(), qPrintable(terminal.error()));
     NotingSink sink;
-    SensorLink link(sink);
+    StartedLink started(sink);
+    SensorLink& link = started.link;
     StreamingDevice device(terminal);
     QList<int> ends;
     for (int cycle = 0; cycle < 20; ++cycle) {
         QString error;
-        QVERIFY2(link.connectPort(terminal.devicePath(), kFile, &error), qPrintable(error));
+        QVERIFY2(link.connectPort(terminal.devicePath(), &error), qPrintable(error));
         const int before = sink.count();
         QTRY_VERIFY(sink.count() >= before + 50);
         link.disconnectPort();
@@ -338,10 +382,11 @@ void TestSensorLink::deviceBackWhileStreamingRecordsNoPartialLine()
     auto device = std::make_unique<StreamingDevice>(*terminal);
 
     NotingSink sink;
-    SensorLink link(sink);
-    LinkNews news(link);
+    LinkNews news;
+    StartedLink started(sink, news.events());
+    SensorLink& link = started.link;
     QString error;
-    QVERIFY2(link.connectPort(path, kFile, &error), qPrintable(error));
+    QVERIFY2(link.connectPort(path, &error), qPrintable(error));
     QTRY_VERIFY(sink.count() >= 50);
 
     QList<int> ends;
@@ -359,7 +404,7 @@ void TestSensorLink::deviceBackWhileStreamingRecordsNoPartialLine()
         QVERIFY2(terminal->isOpen(), qPrintable(terminal->error()));
         device = std::make_unique<StreamingDevice>(*terminal, next + 1000);
         QVERIFY(QFile::link(terminal->devicePath(), path));
-        QTRY_COMPARE(news.back, cycle);
+        QTRY_COMPARE(news.back(), cycle);
         const int before = sink.count();
         QTRY_VERIFY(sink.count() >= before + 50);
     }
@@ -379,17 +424,61 @@ void TestSensorLink::deviceBackWhileStreamingRecordsNoPartialLine()
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
-void TestSensorLink::stoppedLinkRefusesToConnect()
+void TestSensorLink::stoppedOrUnstartedLinkRefusesToConnect_data()
 {
+    QTest::addColumn<bool>("start");
+    QTest::newRow("stopped") << true;
+    QTest::newRow("never started") << false;
+}
+
+void TestSensorLink::stoppedOrUnstartedLinkRefusesToConnect()
+{
+    QFETCH(bool, start);
     PseudoTerminal device;
     QVERIFY2(device.isOpen(), qPrintable(device.error()));
     NotingSink sink;
     SensorLink link(sink);
+    if (start)
+        link.start();
     link.stop();
     QString error;
-    QVERIFY(!link.connectPort(device.devicePath(), kFile, &error));
+    QVERIFY(!link.connectPort(device.devicePath(), &error));
     QCOMPARE(error, QStringLiteral("the program is closing"));
     link.disconnectPort(); // harmless
+    link.stop();           // harmless
+    QCOMPARE(sink.startedAt(), QList<int>{});
+}
+
+void TestSensorLink::silentLinkDoesNotWake()
+{
+    // Connected to a silent device, and later with the device gone: the
+    // reading thread sleeps in poll() until bytes, a request or the next look
+    // for the device come, so it wakes a handful of times, not in a loop.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cushion"));
+    auto device = std::make_unique<PseudoTerminal>();
+    QVERIFY2(device->isOpen(), qPrintable(device->error()));
+    QVERIFY(QFile::link(device->devicePath(), path));
+    NotingSink sink;
+    LinkNews news;
+    StartedLink started(sink, news.events());
+    SensorLink& link = started.link;
+    QString error;
+    QVERIFY2(link.connectPort(path, &error), qPrintable(error));
+
+    std::uint64_t before = link.wakeUps();
+    QTest::qWait(300);
+    QCOMPARE(link.wakeUps(), before);
+
+    QVERIFY(QFile::remove(path));
+    device->close();
+    QTRY_COMPARE(news.lostReasons().size(), 1);
+    before = link.wakeUps();
+    // Two and a half intervals of looking for the device: two or three looks.
+    QTest::qWait(SerialReader::ReopenIntervalMs * 5 / 2);
+    QVERIFY2(link.wakeUps() - before <= 4,
+        qPrintable(QStringLiteral("%1 wake-ups").arg(link.wakeUps() - before)));
+    QVERIFY(link.wakeUps() - before >= 2);
 }
 
 QTEST_GUILESS_MAIN(TestSensorLink)

@@ -134,7 +134,7 @@ QString AppFixture::status()
 
 QByteArray AppFixture::recording()
 {
-    return m_dir.read(m_app->connection().recordingFile());
+    return m_dir.read(m_app->recordingFile());
 }
 
 void AppFixture::replugCushion()

@@ -1,4 +1,5 @@
 #include "readingwindow.h"
+#include "monitor/classifierconstants.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,7 +8,7 @@
 
 namespace {
 
-constexpr int Sampling = 88;
+constexpr int Sampling = zelto::WindowReadings;
 
 } // namespace
 

@@ -1,13 +1,18 @@
 // zelto-demo: the tool as a participant uses it, whose port list also offers
-// a built-in simulated cushion and any device paths given on the command
-// line (for example the pseudo-terminal printed by zelto-sim).
+// a built-in simulated cushion, or, when device paths are given on the
+// command line (for example the pseudo-terminal printed by zelto-sim), those
+// instead. The built-in cushion sends only while it is the connected port, so
+// the demo costs what the participant's program costs.
 //
 //   zelto-demo [device path...]
 #include "app/application.h"
 #include "app/interrupt.h"
+#include "gui/mainwindow.h"
+#include "sensor/portconnection.h"
 #include "sensor/serialports.h"
 #include "tools/sim/simulatedcushion.h"
 
+#include <QPushButton>
 #include <QTextStream>
 
 #include <memory>
@@ -35,9 +40,9 @@ public:
         return name == simulated() ? m_cushionPath : name;
     }
 
-private:
     static QString simulated() { return QStringLiteral("Simulated cushion"); }
 
+private:
     zelto::SystemSerialPorts m_system;
     QString m_cushionPath;
     QStringList m_extra;
@@ -50,17 +55,35 @@ int main(int argc, char** argv)
     zelto::installInterruptHandler();
     QApplication app(argc, argv);
 
-    // The built-in cushion sends from start to end, like a real one.
-    zelto::sim::SimulatedCushion cushion;
-    if (!cushion.isOpen() || !cushion.start()) {
-        QTextStream(stderr) << "zelto-demo: no simulated cushion: " << cushion.error() << "\n";
+    const QStringList paths = app.arguments().mid(1);
+    std::unique_ptr<zelto::sim::SimulatedCushion> cushion;
+    if (paths.isEmpty()) {
+        cushion = std::make_unique<zelto::sim::SimulatedCushion>();
+        if (!cushion->isOpen()) {
+            QTextStream(stderr) << "zelto-demo: no simulated cushion: " << cushion->error() << "\n";
+            cushion.reset();
+        }
     }
 
     zelto::AppOptions options;
-    options.ports = std::make_shared<DemoPorts>(
-        cushion.isOpen() ? cushion.devicePath() : QString(), app.arguments().mid(1));
+    options.ports = std::make_shared<DemoPorts>(cushion ? cushion->devicePath() : QString(), paths);
+    if (cushion) {
+        // After each press of Connect/Disconnect (the port panel handles it
+        // first), the cushion sends while it is the connected port.
+        zelto::sim::SimulatedCushion* sender = cushion.get();
+        options.started = [sender](zelto::Application& application) {
+            zelto::PortConnection* connection = &application.connection();
+            QObject::connect(application.root().connectButton(), &QPushButton::clicked, [=] {
+                if (connection->isConnected() && connection->chosenPort() == DemoPorts::simulated())
+                    sender->start();
+                else
+                    sender->stop();
+            });
+        };
+    }
     zelto::Application application(app, std::move(options));
     const int status = application.exec();
-    cushion.stop();
+    if (cushion)
+        cushion->stop();
     return status;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "monitor/classifierconstants.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -41,19 +43,19 @@ struct PatternPhase {
 // stand long enough to count as a break. The same seed gives the same readings.
 class CushionPattern final : public ReadingSource {
 public:
-    static constexpr int Window = 88; // readings per classifier window
+    static constexpr int Window = WindowReadings; // readings per classifier window
     static constexpr double SittingLevel = 300000;
     static constexpr double StandingLevel = 800000;
     static constexpr double Noise = 5000;
 
-    // The long stand has 130 windows: a break needs more than 120 standing
-    // windows, and a few more cover the windows that straddle the edges and
+    // The long stand has 130 windows: a break needs more than
+    // StandingWindowsForBreak standing windows, and a few more cover the windows that straddle the edges and
     // those the classifier leaves unclassified while it learns the extremes.
     static constexpr std::array<PatternPhase, 4> Schedule{{
         {Posture::Sitting, 10},
         {Posture::Standing, 10},
         {Posture::Sitting, 10},
-        {Posture::Standing, 130},
+        {Posture::Standing, StandingWindowsForBreak + 10},
     }};
 
     // Readings in one pass of the schedule.
