@@ -26,6 +26,7 @@
 #include "sensor/sensorlink.h"
 #include "sensor/serialports.h"
 
+#include <QFile>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
@@ -80,11 +81,17 @@ void showMistakeBox(const QString& message)
 int refuseStudy(int& argc, char** argv, const StudyMistake& mistake,
     const std::function<void(const QString&)>& show)
 {
-    const QString message = mistake.message();
-    errorLine(message);
+    errorLine(mistake.message());
     const QtMessageHandler previous = qInstallMessageHandler(quietPlatformStart);
     {
         QApplication app(argc, argv);
+        // The box in the language the file names, where it names one that is
+        // available; standard error keeps the English line.
+        QFile file(mistake.path);
+        InterfaceLanguage language;
+        if (file.open(QIODevice::ReadOnly))
+            language.install(app, languageNamedIn(file.read(1 << 20)));
+        const QString message = mistake.shownMessage();
         if (show)
             show(message);
         else
@@ -107,6 +114,7 @@ Application::Application(QApplication& app, AppOptions options)
     if (!m_options.clock)
         m_options.clock = std::make_shared<SystemClock>();
     app.setQuitOnLastWindowClosed(false);
+    installLanguage();
     m_interrupt = std::make_unique<InterruptWatch>([this] { close(); });
 
     // The appearance follows the Dark Mode switch once the window is laid out.
@@ -131,6 +139,18 @@ void Application::startThreads()
     // The reminders are polled on the UI thread, once a second.
     m_timer = std::make_unique<SchedulerTimer>(*m_scheduler);
     m_timer->start();
+}
+
+// The study's language, before any window exists: widgets take their texts as
+// they are built. A translation that cannot be loaded leaves the interface
+// English and says so on standard error.
+void Application::installLanguage()
+{
+    const QString& language = m_study->language;
+    QString why;
+    if (!m_language.install(m_app, language, &why))
+        errorLine(QStringLiteral("language: %1 cannot be shown (%2); the interface stays English")
+                      .arg(language, why));
 }
 
 QString Application::recordingFile() const
@@ -184,7 +204,7 @@ void Application::registerReminders()
             continue;
         Reminder reminder;
         reminder.time = studyReminder.time;
-        reminder.question = studyReminder.question.text;
+        reminder.question = shown(studyReminder.question);
         reminder.opensOnYes = studyReminder.opensOnYes;
         reminder.open = [q, open = opener(studyReminder.opens)] { (q->*open)(); };
         if (studyReminder.skipIfSavedToday) {
@@ -213,8 +233,8 @@ void Application::connectQuestionnaireButtons()
             buttons[i]->hide();
             continue;
         }
-        buttons[i]->setText(questionnaire->button.text);
-        buttons[i]->setAccessibleName(questionnaire->button.text);
+        buttons[i]->setText(shown(questionnaire->button));
+        buttons[i]->setAccessibleName(buttons[i]->text());
         QObject::connect(buttons[i], &QPushButton::clicked, q, Openers[i]);
     }
 }
@@ -240,7 +260,7 @@ void Application::buildReadingsPath()
     // Without a break questionnaire a detected break asks nothing.
     std::function<void()> putBreakPrompt;
     if (m_study->questionnaire(QuestionnaireRole::Break)) {
-        putBreakPrompt = [prompter, q, question = m_study->breakQuestion.text] {
+        putBreakPrompt = [prompter, q, question = shown(m_study->breakQuestion)] {
             prompter->put(question, true, [q] { q->openBreak(); });
         };
     }
@@ -250,7 +270,7 @@ void Application::buildReadingsPath()
     BreakCheck* breakCheck = m_breakCheck.get();
     MonitorPipeline::Hooks hooks;
     hooks.showLabel = [ui, root](Behaviour label) {
-        ui->post([root, label] { root->setStatus(QString::fromLatin1(behaviourText(label))); });
+        ui->post([root, label] { root->setStatus(MainWindow::behaviourShown(label)); });
     };
     hooks.breakCheck = [breakCheck](Behaviour previous, Behaviour next) {
         breakCheck->onWindowEnd(previous, next);

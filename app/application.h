@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/language.h"
 #include "base/breaktimes.h"
 #include "base/diagnostics.h"
 #include "base/uithread.h"
@@ -91,6 +92,7 @@ public:
 
 private:
     // The start-up steps, in the order the constructor runs them.
+    void installLanguage();
     void createMainWindow();
     void keepStudyCopy();
     void registerReminders();
@@ -108,6 +110,8 @@ private:
     DiagnosticWriter m_diagnostics;
     AppOptions m_options;
     std::shared_ptr<const Study> m_study;
+    // Installed before the first window is built, removed after the last is gone.
+    InterfaceLanguage m_language;
     std::unique_ptr<UiThread> m_ui;
     std::unique_ptr<InterruptWatch> m_interrupt;
     std::unique_ptr<Appearance> m_appearance;

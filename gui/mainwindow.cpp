@@ -3,6 +3,7 @@
 #include "gui/mainwindowtexts.h"
 #include "gui/screenfit.h"
 #include "gui/toggleswitch.h"
+#include "questionnaire/study.h"
 #include "ui_mainwindow.h"
 
 #include <QCloseEvent>
@@ -81,6 +82,25 @@ QVBoxLayout* MainWindow::portEntries() const
 QLabel* MainWindow::warningLine() const
 {
     return m_ui->label_warning;
+}
+
+QString MainWindow::behaviourShown(Behaviour label)
+{
+    // The recording rows keep behaviourText(): the data stay English. The
+    // context is the one of the window's other texts (mainwindow.ui, MainWindowTexts).
+    switch (label) {
+    case Behaviour::None:
+        return QString();
+    case Behaviour::Recording:
+        return QCoreApplication::translate("MainWindow", "Recording...");
+    case Behaviour::Sitting:
+        return QCoreApplication::translate("MainWindow", "sitting");
+    case Behaviour::Standing:
+        return QCoreApplication::translate("MainWindow", "standing");
+    case Behaviour::Break:
+        return QCoreApplication::translate("MainWindow", "break");
+    }
+    return QString();
 }
 
 void MainWindow::setStatus(const QString& text)

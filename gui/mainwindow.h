@@ -1,5 +1,7 @@
 #pragma once
 
+#include "monitor/monitoringrecord.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -46,6 +48,8 @@ public:
 
     // The status label's text.
     void setStatus(const QString& text);
+    // The status label's text for a behaviour label, in the interface's language.
+    static QString behaviourShown(Behaviour label);
     // A warning line under the status label; the empty text hides it.
     void setWarning(const QString& text);
     QLabel* warningLine() const;

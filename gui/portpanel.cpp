@@ -49,9 +49,12 @@ void PortPanel::refreshPorts()
     m_entryGroup = new QButtonGroup(this);
     m_entryGroup->setExclusive(true);
     for (int i = 0; i < m_portNames.size(); ++i) {
-        auto* entry = new QRadioButton(m_portNames.at(i));
+        // The entry "None" is shown in the interface's language; the port
+        // chosen keeps its name.
+        const QString shownName = i == 0 ? tr("None") : m_portNames.at(i);
+        auto* entry = new QRadioButton(shownName);
         entry->setObjectName(QStringLiteral("port_%1").arg(i));
-        entry->setAccessibleName(m_portNames.at(i));
+        entry->setAccessibleName(shownName);
         entry->setEnabled(!m_connection.isConnected());
         m_entryGroup->addButton(entry, i);
         column->addWidget(entry);

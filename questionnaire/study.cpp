@@ -2,6 +2,7 @@
 
 #include "questionnaire/jsonpositions.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -599,6 +600,24 @@ QString StudyMistake::message() const
         .arg(path, place, what);
 }
 
+QString StudyMistake::shownMessage() const
+{
+    // The place and the mistake itself stay as message() has them: they name
+    // the file's own text.
+    const QString place
+        = line > 0 ? QStringLiteral("line %1, column %2: ").arg(line).arg(column) : QString();
+    return QCoreApplication::translate(
+        "StudyMistake", "The study file %1 cannot be used: %2. Please tell the research team.")
+        .arg(path, place + what);
+}
+
+QString languageNamedIn(const QByteArray& bytes)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    const QString language = document.object().value(QStringLiteral("language")).toString();
+    return languagesAvailable().contains(language) ? language : QStringLiteral("en");
+}
+
 const Study& builtInStudy()
 {
     static const Study study = [] {
@@ -620,7 +639,7 @@ const Study& builtInStudy()
 
 QStringList languagesAvailable()
 {
-    return {QStringLiteral("en")};
+    return {QStringLiteral("en"), QStringLiteral("nl"), QStringLiteral("de")};
 }
 
 StudyLoad readStudy(const QString& path, const QByteArray& bytes)

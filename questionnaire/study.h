@@ -19,6 +19,13 @@ struct StudyText {
     bool builtIn = true;
 };
 
+// The text as the participant reads it: a built-in text in the interface's
+// language, a research team's own text as the team wrote it.
+QString shown(const StudyText& text);
+
+// The built-in texts that shown() translates, in English.
+QStringList translatableBuiltInTexts();
+
 // One questionnaire of a study and the text of the main window's button that opens it.
 struct StudyQuestionnaire {
     QuestionnaireDefinition definition;
@@ -77,7 +84,13 @@ struct StudyMistake {
     // the research team." The same line for the message box, standard error
     // and --check-study.
     QString message() const;
+    // The same for the message box, in the interface's language.
+    QString shownMessage() const;
 };
+
+// The language a study file names, when it names an available one in valid
+// JSON, else "en": the language of the message about the file's mistake.
+QString languageNamedIn(const QByteArray& bytes);
 
 struct StudyLoad {
     // Valid when there is no mistake.

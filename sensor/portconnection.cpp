@@ -3,6 +3,8 @@
 #include "sensor/sensorlink.h"
 #include "sensor/serialports.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <unistd.h>
 

@@ -246,6 +246,13 @@ void TestCommandLine::installedProgramChecksStudyWithoutDisplay_data()
         << QByteArray("{ \"study\": \"Pilot\" }") << QStringList{"--check-study"} << 0
         << "Study file: %1/study.json\nStudy: \"Pilot\"\n"
         << QString();
+    // The summary is for the research team: English, whatever language it names.
+    QTest::newRow("the working folder's file in German")
+        << QByteArray("{ \"study\": \"Pilot\", \"language\": \"de\" }")
+        << QStringList{"--check-study"} << 0
+        << "Study file: %1/study.json\nStudy: \"Pilot\"\nLanguage: de\nQuestionnaires:\n  "
+           "startOfResearch: button \"Start of Research\""
+        << QString();
     QTest::newRow("the working folder's file with an unknown key")
         << QByteArray("{\n  \"reminder\": []\n}\n") << QStringList{"--check-study"} << 2
         << QString()

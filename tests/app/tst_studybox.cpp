@@ -17,6 +17,8 @@ class TestStudyBox : public QObject {
 
 private Q_SLOTS:
     void mistakeShownOnceThenStatus2();
+    void mistakeShownInTheFilesLanguage_data();
+    void mistakeShownInTheFilesLanguage();
 };
 
 void TestStudyBox::mistakeShownOnceThenStatus2()
@@ -57,6 +59,58 @@ void TestStudyBox::mistakeShownOnceThenStatus2()
     QVERIFY(errors.lines().contains(line));
     QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
         QStringList{"study.json"});
+}
+
+void TestStudyBox::mistakeShownInTheFilesLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("Dutch") << QStringLiteral("nl");
+    QTest::newRow("German") << QStringLiteral("de");
+}
+
+// The participant reads the box in the language the file names; standard
+// error keeps the English line for whoever reads the logs.
+void TestStudyBox::mistakeShownInTheFilesLanguage()
+{
+    QFETCH(QString, language);
+    TempWorkDir dir;
+    const QString work = QDir(dir.path()).canonicalPath();
+    qputenv("XDG_CONFIG_HOME", (work + QStringLiteral("/config")).toLocal8Bit());
+    const QByteArray study = QStringLiteral("{\n  \"language\": \"%1\",\n  \"reminder\": []\n}\n")
+                                 .arg(language)
+                                 .toUtf8();
+    QFile file(QStringLiteral("study.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(study), study.size());
+    file.close();
+
+    const QString what = QStringLiteral(
+        "line 3, column 3: unknown key \"reminder\" (the keys here are: $schema, study, "
+        "language, questionnaires, breakQuestion, reminders)");
+    const QString line = QStringLiteral("The study file %1/study.json cannot be used: %2. Please "
+                                        "tell the research team.")
+                             .arg(work, what);
+    QStringList shown;
+    AppOptions options;
+    options.showStudyMistake = [&](const QString& message) { shown << message; };
+    options.started = [](Application& app) { app.close(); };
+    int status = -1;
+    StderrCapture errors;
+    {
+        char name[] = "zelto";
+        char* argv[] = {name, nullptr};
+        int argc = 1;
+        status = runApplication(argc, argv, std::move(options));
+    }
+    QCOMPARE(status, 2);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first() != line, qPrintable(shown.first()));
+    QVERIFY2(!shown.first().contains(QStringLiteral("Please tell the research team")),
+        qPrintable(shown.first()));
+    QVERIFY2(
+        shown.first().contains(work + QStringLiteral("/study.json")), qPrintable(shown.first()));
+    QVERIFY2(shown.first().contains(what), qPrintable(shown.first()));
+    QVERIFY(errors.lines().contains(line));
 }
 
 QTEST_APPLESS_MAIN(TestStudyBox)

@@ -105,6 +105,8 @@ private Q_SLOTS:
     void exampleFileGivesTheBuiltInStudy();
     void replacedRemovedAndUnchangedQuestionnaires();
     void removingAQuestionnaireTakesItsBuiltInReminder();
+    void eachLanguageAvailable_data();
+    void eachLanguageAvailable();
     void mistakes_data();
     void mistakes();
     void mistakeMessage_data();
@@ -266,6 +268,31 @@ void TestStudy::removingAQuestionnaireTakesItsBuiltInReminder()
     QCOMPARE(load.study.reminders[0].opens, QuestionnaireRole::StartOfWork);
 }
 
+void TestStudy::eachLanguageAvailable_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QStringLiteral("en");
+    QTest::newRow("Dutch") << QStringLiteral("nl");
+    QTest::newRow("German") << QStringLiteral("de");
+}
+
+void TestStudy::eachLanguageAvailable()
+{
+    QFETCH(QString, language);
+    QCOMPARE(languagesAvailable(), (QStringList{"en", "nl", "de"}));
+    const StudyLoad load = readStudy(QStringLiteral("study.json"),
+        QStringLiteral("{ \"language\": \"%1\", \"breakQuestion\": \"Pause?\" }")
+            .arg(language)
+            .toUtf8());
+    QVERIFY2(load.ok(), load.ok() ? "" : qPrintable(load.mistake->message()));
+    QCOMPARE(load.study.language, language);
+    // The file's own text is never translated; what it leaves out is built in.
+    QCOMPARE(load.study.breakQuestion.text, QStringLiteral("Pause?"));
+    QVERIFY(!load.study.breakQuestion.builtIn);
+    QVERIFY(load.study.reminders.at(0).question.builtIn);
+    QVERIFY(load.study.questionnaire(QuestionnaireRole::Break)->button.builtIn);
+}
+
 void TestStudy::mistakes_data()
 {
     QTest::addColumn<QString>("file");
@@ -346,7 +373,7 @@ void TestStudy::mistakes_data()
         << "\"skipIfSavedToday\" must be true or false, not a number";
     QTest::newRow("language not available")
         << "broken/language-not-available.json" << 3 << 15
-        << "the language \"nl\" is not available (available: en)";
+        << "the language \"fr\" is not available (available: en, nl, de)";
     QTest::newRow("a list instead of an object")
         << "broken/top-level-array.json" << 1 << 1 << "the file must hold one JSON object, { ... }";
     QTest::newRow("empty break question")

@@ -1,6 +1,10 @@
 // Renders the windows of the program in both appearances into PNG files, for
 // the documentation: zelto-screenshots <output folder>
 //
+// Then, in the light appearance, the main window, the Break questionnaire and
+// a yes/no box in each translated language, each chosen as a research team
+// does: by a study file whose "language" names it (main-window-nl.png, ...).
+//
 // On a screen that holds the Break questionnaire at its full size the window
 // is shown as it opens. On a smaller one the picture is the whole screen,
 // named by its size, with the main window and the questionnaire where they
@@ -8,6 +12,7 @@
 #include "app/application.h"
 #include "app/interrupt.h"
 #include "base/clock.h"
+#include "base/prompt.h"
 #include "gui/mainwindow.h"
 #include "gui/questionnairewindow.h"
 #include "gui/signalwindow.h"
@@ -15,13 +20,17 @@
 #include "monitor/classifier.h"
 #include "monitor/monitoringrecord.h"
 #include "monitor/signalbuffer.h"
+#include "questionnaire/study.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cmath>
@@ -94,15 +103,56 @@ private:
     QDateTime m_now;
 };
 
-} // namespace
-
-int main(int argc, char** argv)
+// The windows in `language`: the program started in a folder whose study
+// file names the language, as a participant's program starts.
+bool saveLanguage(QApplication& app, const QString& language, const QString& folder)
 {
-    installInterruptHandler();
-    QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
-    QDir().mkpath(out);
+    QTemporaryDir study;
+    QFile file(study.filePath(QStringLiteral("study.json")));
+    if (!study.isValid() || !file.open(QIODevice::WriteOnly)
+        || file.write(QStringLiteral("{ \"language\": \"%1\" }\n").arg(language).toUtf8()) < 0) {
+        QTextStream(stderr) << "cannot write a study file in " << study.path() << "\n";
+        return false;
+    }
+    file.close();
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(study.path());
+    Application program(app, {});
+    MainWindow& root = program.root();
+    root.darkModeSwitch()->setChecked(false);
+    root.show();
+    program.breakTimes().recordStart(QStringLiteral("2024-03-05_10:02:11"));
+    app.processEvents();
+    bool ok = save(root, folder, QStringLiteral("main-window-%1.png").arg(language));
+    program.questionnaires().openBreak();
+    app.processEvents();
+    if (QuestionnairePopup* popup = program.questionnaires().popup()) {
+        ok = ok && save(*popup, folder, QStringLiteral("questionnaire-break-%1.png").arg(language));
+        popup->close();
+    }
+    // The question after a detected break.
+    program.prompter().put(shown(builtInStudy().breakQuestion), true, [] {});
+    for (int i = 0; i < 10; ++i)
+        app.processEvents();
+    QMessageBox* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+            box = b;
+    }
+    if (!box) {
+        QTextStream(stderr) << "the yes/no box did not open\n";
+        ok = false;
+    } else {
+        ok = ok && save(*box, folder, QStringLiteral("yes-no-box-%1.png").arg(language));
+    }
+    program.close();
+    QDir::setCurrent(before);
+    return ok;
+}
 
+// The English windows in both appearances.
+bool saveEnglish(QApplication& app, const QString& out)
+{
     // The real program, with the ports this computer has.
     Application program(app, {});
     MainWindow& root = program.root();
@@ -125,12 +175,12 @@ int main(int argc, char** argv)
         const QString suffix = dark ? QStringLiteral("dark") : QStringLiteral("light");
         app.processEvents();
         if (!save(root, out, QStringLiteral("main-window-%1.png").arg(suffix)))
-            return 1;
+            return false;
         signalWindow.show();
         signalWindow.refresh();
         app.processEvents();
         if (!save(signalWindow, out, QStringLiteral("signal-window-%1.png").arg(suffix)))
-            return 1;
+            return false;
         signalWindow.hide();
         questionnaires.openBreak();
         app.processEvents();
@@ -147,10 +197,28 @@ int main(int argc, char** argv)
                         .arg(area.width())
                         .arg(area.height())
                         .arg(suffix)))
-                return 1;
+                return false;
         } else if (!save(*popup, out, QStringLiteral("questionnaire-break-%1.png").arg(suffix))) {
-            return 1;
+            return false;
         }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    installInterruptHandler();
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
+    QDir().mkpath(out);
+    if (!saveEnglish(app, out))
+        return 1;
+    for (const QString& language : languagesAvailable()) {
+        if (language != QLatin1String("en")
+            && !saveLanguage(app, language, QDir(out).absolutePath()))
+            return 1;
     }
     return 0;
 }

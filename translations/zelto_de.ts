@@ -1,0 +1,199 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>BuiltInStudy</name>
+    <message>
+        <source>Start of Research</source>
+        <translation>Studienbeginn</translation>
+    </message>
+    <message>
+        <source>Start of Work</source>
+        <translation>Arbeitsbeginn</translation>
+    </message>
+    <message>
+        <source>Break</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>End of Work</source>
+        <translation>Arbeitsende</translation>
+    </message>
+    <message>
+        <source>End of Research</source>
+        <translation>Studienende</translation>
+    </message>
+    <message>
+        <source>Hi, did you just take a break?</source>
+        <translation>Hallo, haben Sie gerade eine Pause gemacht?</translation>
+    </message>
+    <message>
+        <source>Goodmorning! Have you already completed today&apos;s &apos;Start of Work&apos; questionnaire?</source>
+        <translation>Guten Morgen! Haben Sie den Fragebogen „Arbeitsbeginn“ für heute schon ausgefüllt?</translation>
+    </message>
+    <message>
+        <source>Hi! Is your workday almost over and would  
+ you like to fill in the &apos;End of Work&apos; questionnaire?</source>
+        <translation>Hallo! Ist Ihr Arbeitstag fast vorbei und möchten Sie
+den Fragebogen „Arbeitsende“ ausfüllen?</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>ZELTO - Research Tool</source>
+        <translation>ZELTO - Forschungstool</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>Steuerung</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Available Ports(s):</source>
+        <translation>Verfügbare Ports:</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Dark Mode</source>
+        <translation>Dunkelmodus</translation>
+    </message>
+    <message>
+        <source>Awaiting connection...</source>
+        <translation>Warte auf Verbindung...</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>Start of Research</source>
+        <translation>Studienbeginn</translation>
+    </message>
+    <message>
+        <source>Start of Work</source>
+        <translation>Arbeitsbeginn</translation>
+    </message>
+    <message>
+        <source>Break</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>End of Work</source>
+        <translation>Arbeitsende</translation>
+    </message>
+    <message>
+        <source>End of Research</source>
+        <translation>Studienende</translation>
+    </message>
+    <message>
+        <source>Recording...</source>
+        <translation>Aufzeichnung läuft...</translation>
+    </message>
+    <message>
+        <source>sitting</source>
+        <translation>Sitzen</translation>
+    </message>
+    <message>
+        <source>standing</source>
+        <translation>Stehen</translation>
+    </message>
+    <message>
+        <source>break</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Trennen</translation>
+    </message>
+    <message>
+        <source>Could not connect to %1: %2</source>
+        <translation>Verbindung mit %1 nicht möglich: %2</translation>
+    </message>
+    <message>
+        <source>Not allowed to use %1: join the group dialout, then log in again</source>
+        <translation>Keine Berechtigung für %1: Treten Sie der Gruppe dialout bei und melden Sie sich neu an</translation>
+    </message>
+    <message>
+        <source>No output, try a different port..</source>
+        <translation>Keine Daten, versuchen Sie einen anderen Port.</translation>
+    </message>
+    <message>
+        <source>Recording trouble: %1. Readings still held are written as soon as saving works again.</source>
+        <translation>Problem bei der Aufzeichnung: %1. Wartende Messwerte werden gespeichert, sobald das Speichern wieder funktioniert.</translation>
+    </message>
+</context>
+<context>
+    <name>QuestionnaireWindow</name>
+    <message>
+        <source>Questionnaire</source>
+        <translation>Fragebogen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Strongly Disagree</source>
+        <translation>Stimme gar nicht zu</translation>
+    </message>
+    <message>
+        <source>Strongly Agree</source>
+        <translation>Stimme voll zu</translation>
+    </message>
+    <message>
+        <source>If the time is unknown, please enter the start
+ time of your break below, in the format hh : mm</source>
+        <translation>Falls die Zeit unbekannt ist, geben Sie bitte unten den Beginn
+ Ihrer Pause ein, im Format hh : mm</translation>
+    </message>
+    <message>
+        <source>If the time is unknown, please enter the end
+ time of your break below, in the format hh : mm</source>
+        <translation>Falls die Zeit unbekannt ist, geben Sie bitte unten das Ende
+ Ihrer Pause ein, im Format hh : mm</translation>
+    </message>
+    <message>
+        <source>Your answers were not saved:
+%1
+Please press Save to try again.</source>
+        <translation>Ihre Antworten wurden nicht gespeichert:
+%1
+Bitte klicken Sie erneut auf Speichern.</translation>
+    </message>
+</context>
+<context>
+    <name>StudyMistake</name>
+    <message>
+        <source>The study file %1 cannot be used: %2. Please tell the research team.</source>
+        <translation>Die Studiendatei %1 kann nicht verwendet werden: %2. Bitte informieren Sie das Forschungsteam.</translation>
+    </message>
+</context>
+<context>
+    <name>YesNoBox</name>
+    <message>
+        <source>ZELTO Research Tool</source>
+        <translation>ZELTO Forschungstool</translation>
+    </message>
+</context>
+<context>
+    <name>zelto::PortPanel</name>
+    <message>
+        <source>None</source>
+        <translation>Keiner</translation>
+    </message>
+</context>
+<context>
+    <name>zelto::QuestionnairePopup</name>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+</context>
+</TS>

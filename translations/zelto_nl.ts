@@ -1,0 +1,199 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="nl">
+<context>
+    <name>BuiltInStudy</name>
+    <message>
+        <source>Start of Research</source>
+        <translation>Begin onderzoek</translation>
+    </message>
+    <message>
+        <source>Start of Work</source>
+        <translation>Begin werkdag</translation>
+    </message>
+    <message>
+        <source>Break</source>
+        <translation>Pauze</translation>
+    </message>
+    <message>
+        <source>End of Work</source>
+        <translation>Einde werkdag</translation>
+    </message>
+    <message>
+        <source>End of Research</source>
+        <translation>Einde onderzoek</translation>
+    </message>
+    <message>
+        <source>Hi, did you just take a break?</source>
+        <translation>Hoi, heb je net pauze genomen?</translation>
+    </message>
+    <message>
+        <source>Goodmorning! Have you already completed today&apos;s &apos;Start of Work&apos; questionnaire?</source>
+        <translation>Goedemorgen! Heb je de vragenlijst &apos;Begin werkdag&apos; van vandaag al ingevuld?</translation>
+    </message>
+    <message>
+        <source>Hi! Is your workday almost over and would  
+ you like to fill in the &apos;End of Work&apos; questionnaire?</source>
+        <translation>Hoi! Zit je werkdag er bijna op en wil je
+de vragenlijst &apos;Einde werkdag&apos; invullen?</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>ZELTO - Research Tool</source>
+        <translation>ZELTO - Onderzoekstool</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>Bediening</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Available Ports(s):</source>
+        <translation>Beschikbare poorten:</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Vernieuwen</translation>
+    </message>
+    <message>
+        <source>Dark Mode</source>
+        <translation>Donker thema</translation>
+    </message>
+    <message>
+        <source>Awaiting connection...</source>
+        <translation>Wachten op verbinding...</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Voortgang</translation>
+    </message>
+    <message>
+        <source>Start of Research</source>
+        <translation>Begin onderzoek</translation>
+    </message>
+    <message>
+        <source>Start of Work</source>
+        <translation>Begin werkdag</translation>
+    </message>
+    <message>
+        <source>Break</source>
+        <translation>Pauze</translation>
+    </message>
+    <message>
+        <source>End of Work</source>
+        <translation>Einde werkdag</translation>
+    </message>
+    <message>
+        <source>End of Research</source>
+        <translation>Einde onderzoek</translation>
+    </message>
+    <message>
+        <source>Recording...</source>
+        <translation>Bezig met opnemen...</translation>
+    </message>
+    <message>
+        <source>sitting</source>
+        <translation>zitten</translation>
+    </message>
+    <message>
+        <source>standing</source>
+        <translation>staan</translation>
+    </message>
+    <message>
+        <source>break</source>
+        <translation>pauze</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Verbreken</translation>
+    </message>
+    <message>
+        <source>Could not connect to %1: %2</source>
+        <translation>Kan geen verbinding maken met %1: %2</translation>
+    </message>
+    <message>
+        <source>Not allowed to use %1: join the group dialout, then log in again</source>
+        <translation>Geen toegang tot %1: word lid van de groep dialout en log daarna opnieuw in</translation>
+    </message>
+    <message>
+        <source>No output, try a different port..</source>
+        <translation>Geen gegevens, probeer een andere poort.</translation>
+    </message>
+    <message>
+        <source>Recording trouble: %1. Readings still held are written as soon as saving works again.</source>
+        <translation>Probleem bij het opnemen: %1. Metingen die nog wachten, worden opgeslagen zodra opslaan weer lukt.</translation>
+    </message>
+</context>
+<context>
+    <name>QuestionnaireWindow</name>
+    <message>
+        <source>Questionnaire</source>
+        <translation>Vragenlijst</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Opslaan</translation>
+    </message>
+    <message>
+        <source>Strongly Disagree</source>
+        <translation>Helemaal oneens</translation>
+    </message>
+    <message>
+        <source>Strongly Agree</source>
+        <translation>Helemaal eens</translation>
+    </message>
+    <message>
+        <source>If the time is unknown, please enter the start
+ time of your break below, in the format hh : mm</source>
+        <translation>Is de tijd onbekend? Vul dan hieronder de begintijd
+ van je pauze in, in de vorm uu : mm</translation>
+    </message>
+    <message>
+        <source>If the time is unknown, please enter the end
+ time of your break below, in the format hh : mm</source>
+        <translation>Is de tijd onbekend? Vul dan hieronder de eindtijd
+ van je pauze in, in de vorm uu : mm</translation>
+    </message>
+    <message>
+        <source>Your answers were not saved:
+%1
+Please press Save to try again.</source>
+        <translation>Je antwoorden zijn niet opgeslagen:
+%1
+Druk nogmaals op Opslaan om het opnieuw te proberen.</translation>
+    </message>
+</context>
+<context>
+    <name>StudyMistake</name>
+    <message>
+        <source>The study file %1 cannot be used: %2. Please tell the research team.</source>
+        <translation>Het studiebestand %1 kan niet worden gebruikt: %2. Laat het onderzoeksteam dit weten.</translation>
+    </message>
+</context>
+<context>
+    <name>YesNoBox</name>
+    <message>
+        <source>ZELTO Research Tool</source>
+        <translation>ZELTO Onderzoekstool</translation>
+    </message>
+</context>
+<context>
+    <name>zelto::PortPanel</name>
+    <message>
+        <source>None</source>
+        <translation>Geen</translation>
+    </message>
+</context>
+<context>
+    <name>zelto::QuestionnairePopup</name>
+    <message>
+        <source>unknown</source>
+        <translation>onbekend</translation>
+    </message>
+</context>
+</TS>
