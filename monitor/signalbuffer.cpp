@@ -32,10 +32,9 @@ std::uint64_t copyRing(const std::atomic<std::uint64_t>& written, std::size_t ca
     // reading: drop every copy that the producer may have reached since.
     // The ring has one slot more than it keeps, so the entry the producer
     // may be writing now (entry `after`) lands in the slot of an entry that
-    // is dropped here already. The fence pairs with the producer's: a copy
-    // that saw a newer entry's bytes sees its count too.
-    std::atomic_thread_fence(std::memory_order_acquire);
-    const std::uint64_t after = written.load(std::memory_order_relaxed);
+    // is dropped here already. The slots are stored with release and copied
+    // with acquire: a copy that saw a newer entry's bytes sees its count too.
+    const std::uint64_t after = written.load(std::memory_order_acquire);
     std::uint64_t keptFrom = next;
     if (after > capacity && keptFrom < after - capacity)
         keptFrom = std::min<std::uint64_t>(after - capacity, end);
@@ -59,23 +58,21 @@ SignalBuffer::SignalBuffer(std::size_t capacity, std::size_t windowCapacity)
 void SignalBuffer::add(double value, double time, const MonitoringState* windowEnd)
 {
     const std::uint64_t n = m_written.load(std::memory_order_relaxed);
-    // Orders the count published by the last call before this call's slot
-    // writes, for a reader that checks the count after copying (see copyRing).
-    std::atomic_thread_fence(std::memory_order_release);
+    // The slots are stored with release, so a reader that copies this
+    // call's bytes also sees the count published before them (see copyRing).
     Slot& slot = m_slots[n % (m_capacity + 1)];
-    slot.time.store(time, std::memory_order_relaxed);
-    slot.value.store(value, std::memory_order_relaxed);
+    slot.time.store(time, std::memory_order_release);
+    slot.value.store(value, std::memory_order_release);
     if (!m_windowOpen) {
         m_windowStart = time;
         m_windowOpen = true;
     }
     if (windowEnd) {
         const std::uint64_t w = m_windowsWritten.load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_release); // as for the slots below
         WindowSlot& window = m_windows[w % (m_windowCapacity + 1)];
-        window.start.store(m_windowStart, std::memory_order_relaxed);
-        window.end.store(time, std::memory_order_relaxed);
-        window.mean.store(static_cast<double>(windowEnd->windowMean), std::memory_order_relaxed);
+        window.start.store(m_windowStart, std::memory_order_release);
+        window.end.store(time, std::memory_order_release);
+        window.mean.store(static_cast<double>(windowEnd->windowMean), std::memory_order_release);
         m_windowsWritten.store(w + 1, std::memory_order_release);
         m_windowOpen = false;
         publishReference(*windowEnd);
@@ -87,16 +84,15 @@ void SignalBuffer::publishReference(const MonitoringState& s)
 {
     const std::uint64_t sequence = m_referenceSequence.load(std::memory_order_relaxed);
     m_referenceSequence.store(sequence + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    m_highest.store(s.highest.value, std::memory_order_relaxed);
-    m_lowest.store(s.lowest.value, std::memory_order_relaxed);
+    m_highest.store(s.highest.value, std::memory_order_release);
+    m_lowest.store(s.lowest.value, std::memory_order_release);
     std::uint32_t flags = static_cast<std::uint32_t>(s.label) | WindowEndedFlag;
     if (s.highest.fromReading)
         flags |= HighestFromReadingFlag;
     if (s.lowest.fromReading)
         flags |= LowestFromReadingFlag;
-    m_referenceFlags.store(flags, std::memory_order_relaxed);
-    m_standingWindows.store(s.standingWindows, std::memory_order_relaxed);
+    m_referenceFlags.store(flags, std::memory_order_release);
+    m_standingWindows.store(s.standingWindows, std::memory_order_release);
     m_referenceSequence.store(sequence + 2, std::memory_order_release);
 }
 
@@ -107,11 +103,10 @@ SignalReference SignalBuffer::reference() const
         const std::uint64_t before = m_referenceSequence.load(std::memory_order_acquire);
         if (before % 2 != 0)
             continue;
-        r.highest.value = m_highest.load(std::memory_order_relaxed);
-        r.lowest.value = m_lowest.load(std::memory_order_relaxed);
-        const std::uint32_t flags = m_referenceFlags.load(std::memory_order_relaxed);
-        r.standingWindows = m_standingWindows.load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
+        r.highest.value = m_highest.load(std::memory_order_acquire);
+        r.lowest.value = m_lowest.load(std::memory_order_acquire);
+        const std::uint32_t flags = m_referenceFlags.load(std::memory_order_acquire);
+        r.standingWindows = m_standingWindows.load(std::memory_order_acquire);
         if (m_referenceSequence.load(std::memory_order_relaxed) != before)
             continue;
         r.windowEnded = (flags & WindowEndedFlag) != 0;
@@ -159,8 +154,8 @@ std::uint64_t SignalBuffer::readSince(
         m_written, m_capacity, next, firstOut,
         [&](std::uint64_t i) {
             const Slot& slot = m_slots[i % (m_capacity + 1)];
-            out.push_back({slot.time.load(std::memory_order_relaxed),
-                slot.value.load(std::memory_order_relaxed)});
+            out.push_back({slot.time.load(std::memory_order_acquire),
+                slot.value.load(std::memory_order_acquire)});
         },
         keptFrom, limit);
     out.erase(out.begin() + static_cast<std::ptrdiff_t>(firstOut),
@@ -177,9 +172,9 @@ std::uint64_t SignalBuffer::readWindowsSince(
         m_windowsWritten, m_windowCapacity, next, firstOut,
         [&](std::uint64_t i) {
             const WindowSlot& slot = m_windows[i % (m_windowCapacity + 1)];
-            out.push_back({slot.start.load(std::memory_order_relaxed),
-                slot.end.load(std::memory_order_relaxed),
-                slot.mean.load(std::memory_order_relaxed)});
+            out.push_back({slot.start.load(std::memory_order_acquire),
+                slot.end.load(std::memory_order_acquire),
+                slot.mean.load(std::memory_order_acquire)});
         },
         keptFrom);
     out.erase(out.begin() + static_cast<std::ptrdiff_t>(firstOut),
