@@ -672,7 +672,8 @@ StudyLoad loadStudyFile(const QString& path)
 QStringList studyFileCandidates(const QString& systemFile)
 {
     QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The base directory specification tells to ignore a relative path.
+    // A relative XDG_CONFIG_HOME is not a valid config home: it is ignored,
+    // as the desktop conventions for these variables say.
     if (configHome.isEmpty() || QDir::isRelativePath(configHome))
         configHome = QDir::homePath() + QStringLiteral("/.config");
     return {QDir::current().absoluteFilePath(QStringLiteral("study.json")),
