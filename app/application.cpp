@@ -6,11 +6,13 @@
 #include "base/diagnostics.h"
 #include "base/prompt.h"
 #include "gui/appearance.h"
+#include "gui/builtinstudytexts.h"
 #include "gui/mainwindow.h"
 #include "gui/mainwindowtexts.h"
 #include "gui/portpanel.h"
 #include "gui/questionnairewindow.h"
 #include "gui/signalwindow.h"
+#include "gui/studymistaketexts.h"
 #include "gui/toggleswitch.h"
 #include "gui/yesnobox.h"
 #include "monitor/breakcheck.h"
@@ -91,7 +93,7 @@ int refuseStudy(int& argc, char** argv, const StudyMistake& mistake,
         InterfaceLanguage language;
         if (file.open(QIODevice::ReadOnly))
             language.install(app, languageNamedIn(file.read(1 << 20)));
-        const QString message = mistake.shownMessage();
+        const QString message = StudyMistakeTexts::message(mistake);
         if (show)
             show(message);
         else

@@ -1,5 +1,7 @@
 #include "gui/signalwindow.h"
 
+#include "gui/signalwindowtexts.h"
+
 #include "gui/screenfit.h"
 #include "gui/x11colors.h"
 
@@ -115,6 +117,7 @@ void SignalPlot::paintEvent(QPaintEvent*)
     // The classifier's reference lines with their values.
     const QFontMetrics metrics = painter.fontMetrics();
     for (const ReferenceLine& line : m_view.referenceLines()) {
+        const QString text = SignalWindowTexts::referenceLine(line);
         const QColor colour = referenceColor(line.kind);
         const int ly = static_cast<int>(std::lround(y(line.value)));
         painter.setPen(QPen(colour, 1, Qt::DashLine));
@@ -126,17 +129,17 @@ void SignalPlot::paintEvent(QPaintEvent*)
         QColor patch = palette().color(QPalette::Base);
         patch.setAlpha(210);
         const QRect box(area.left() + 2, textY - metrics.ascent() - 1,
-            metrics.horizontalAdvance(line.text) + 4, metrics.height() + 1);
+            metrics.horizontalAdvance(text) + 4, metrics.height() + 1);
         painter.fillRect(box, patch);
         painter.setPen(colour);
-        painter.drawText(area.left() + 4, textY, line.text);
+        painter.drawText(area.left() + 4, textY, text);
     }
 
     // The time marks under the data.
     painter.setPen(palette().color(QPalette::Text));
     const int textY = rect().bottom() - metrics.descent() - 2;
-    painter.drawText(area.left(), textY, QStringLiteral("2 min ago"));
-    const QString now = QStringLiteral("now");
+    painter.drawText(area.left(), textY, SignalWindowTexts::twoMinutesAgo());
+    const QString now = SignalWindowTexts::now();
     painter.drawText(area.right() - metrics.horizontalAdvance(now), textY, now);
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(area.adjusted(0, 0, -1, -1).marginsAdded(QMargins(1, 1, 1, 1)));
@@ -186,12 +189,12 @@ void SignalWindow::refresh()
 {
     m_view.update();
     const SignalFigures& f = m_view.figures();
-    m_label->setText(SignalView::labelText(f));
-    m_rate->setText(SignalView::rateText(f));
-    m_sinceConnect->setText(SignalView::sinceConnectText(f));
-    m_failedLines->setText(SignalView::failedLinesText(f));
-    m_standing->setText(SignalView::standingText(f));
-    m_lastReading->setText(SignalView::lastReadingText(f));
+    m_label->setText(SignalWindowTexts::label(f));
+    m_rate->setText(SignalWindowTexts::rate(f));
+    m_sinceConnect->setText(SignalWindowTexts::sinceConnect(f));
+    m_failedLines->setText(SignalWindowTexts::failedLines(f));
+    m_standing->setText(SignalWindowTexts::standing(f));
+    m_lastReading->setText(SignalWindowTexts::lastReading(f));
     colourLastReading();
     m_plot->update();
 }

@@ -162,17 +162,13 @@ std::vector<ReferenceLine> SignalView::computeReferenceLines() const
 {
     std::vector<ReferenceLine> lines;
     const SignalReference& r = m_reference;
-    const auto number = [](double v) { return QString::number(v, 'f', 0); };
     if (r.highest.fromReading) {
-        lines.push_back({ReferenceLine::Kind::Highest, r.highest.value,
-            QStringLiteral("highest %1").arg(number(r.highest.value))});
+        lines.push_back({ReferenceLine::Kind::Highest, r.highest.value});
         const double edge = r.highest.value - StandingBandDepth;
-        lines.push_back({ReferenceLine::Kind::StandingBandEdge, edge,
-            QStringLiteral("standing above %1, sitting below").arg(number(edge))});
+        lines.push_back({ReferenceLine::Kind::StandingBandEdge, edge});
     }
     if (r.lowest.fromReading)
-        lines.push_back({ReferenceLine::Kind::Lowest, r.lowest.value,
-            QStringLiteral("lowest %1").arg(number(r.lowest.value))});
+        lines.push_back({ReferenceLine::Kind::Lowest, r.lowest.value});
     return lines;
 }
 
@@ -209,43 +205,6 @@ double SignalView::yFor(double value, double top, double bottom) const
 double SignalView::xFor(double time, double left, double right) const
 {
     return right - (m_now - time) / SpanSeconds * (right - left);
-}
-
-QString SignalView::labelText(const SignalFigures& f)
-{
-    return QStringLiteral("Label: %1").arg(f.label);
-}
-
-QString SignalView::rateText(const SignalFigures& f)
-{
-    return QStringLiteral("Readings per second: %1").arg(f.readingsPerSecond, 0, 'f', 0);
-}
-
-QString SignalView::sinceConnectText(const SignalFigures& f)
-{
-    return QStringLiteral("Readings since Connect: %1").arg(f.readingsSinceConnect);
-}
-
-QString SignalView::failedLinesText(const SignalFigures& f)
-{
-    return QStringLiteral("Failed lines: %1").arg(f.failedLines);
-}
-
-QString SignalView::standingText(const SignalFigures& f)
-{
-    return QStringLiteral("Standing windows: %1 (a break at %2)")
-        .arg(f.standingWindows)
-        .arg(f.standingWindowsForBreak);
-}
-
-QString SignalView::lastReadingText(const SignalFigures& f)
-{
-    if (!f.secondsSinceLastReading)
-        return QStringLiteral("No reading yet");
-    const auto seconds = static_cast<long long>(std::floor(*f.secondsSinceLastReading));
-    if (f.quiet)
-        return QStringLiteral("No reading for %1 s").arg(seconds);
-    return QStringLiteral("Last reading %1 s ago").arg(seconds);
 }
 
 } // namespace zelto

@@ -51,7 +51,6 @@ struct ReferenceLine {
     enum class Kind { Highest, Lowest, StandingBandEdge };
     Kind kind;
     double value;
-    QString text; // e.g. "highest 802000"
 };
 
 // What the signal window shows as text.
@@ -107,15 +106,6 @@ public:
     double yFor(double value, double top, double bottom) const;
     // Where a time lies between `left` and `right` (the right edge is now).
     double xFor(double time, double left, double right) const;
-
-    // The texts of the figures, as the window's labels show them.
-    static QString labelText(const SignalFigures& f);
-    static QString rateText(const SignalFigures& f);
-    static QString sinceConnectText(const SignalFigures& f);
-    static QString failedLinesText(const SignalFigures& f);
-    static QString standingText(const SignalFigures& f);
-    // "Last reading 0 s ago", or the warning "No reading for 12 s".
-    static QString lastReadingText(const SignalFigures& f);
 
     // Readings taken from the buffer at a time.
     static constexpr std::size_t ReadPiece = 8'192;

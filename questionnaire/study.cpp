@@ -592,23 +592,17 @@ const StudyQuestionnaire* Study::questionnaire(QuestionnaireRole role) const
     return slot ? &*slot : nullptr;
 }
 
-QString StudyMistake::message() const
+QString StudyMistake::placeAndWhat() const
 {
     const QString place
         = line > 0 ? QStringLiteral("line %1, column %2: ").arg(line).arg(column) : QString();
-    return QStringLiteral("The study file %1 cannot be used: %2%3. Please tell the research team.")
-        .arg(path, place, what);
+    return place + what;
 }
 
-QString StudyMistake::shownMessage() const
+QString StudyMistake::message() const
 {
-    // The place and the mistake itself stay as message() has them: they name
-    // the file's own text.
-    const QString place
-        = line > 0 ? QStringLiteral("line %1, column %2: ").arg(line).arg(column) : QString();
-    return QCoreApplication::translate(
-        "StudyMistake", "The study file %1 cannot be used: %2. Please tell the research team.")
-        .arg(path, place + what);
+    return QStringLiteral("The study file %1 cannot be used: %2. Please tell the research team.")
+        .arg(path, placeAndWhat());
 }
 
 QString languageNamedIn(const QByteArray& bytes)

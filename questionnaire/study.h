@@ -13,18 +13,11 @@
 namespace zelto {
 
 // A text the participant reads, and where it came from: translations replace
-// only the built-in texts, never a research team's own.
+// only the built-in texts, never a research team's own (gui/builtinstudytexts.h).
 struct StudyText {
     QString text;
     bool builtIn = true;
 };
-
-// The text as the participant reads it: a built-in text in the interface's
-// language, a research team's own text as the team wrote it.
-QString shown(const StudyText& text);
-
-// The built-in texts that shown() translates, in English.
-QStringList translatableBuiltInTexts();
 
 // One questionnaire of a study and the text of the main window's button that opens it.
 struct StudyQuestionnaire {
@@ -81,11 +74,11 @@ struct StudyMistake {
     QString what;
 
     // "The study file PATH cannot be used: line L, column C: WHAT. Please tell
-    // the research team." The same line for the message box, standard error
-    // and --check-study.
+    // the research team." The line for standard error and --check-study; the
+    // message box says it in the interface's language (gui/studymistaketexts.h).
     QString message() const;
-    // The same for the message box, in the interface's language.
-    QString shownMessage() const;
+    // "line L, column C: WHAT", or WHAT alone when the mistake has no place.
+    QString placeAndWhat() const;
 };
 
 // The language a study file names, when it names an available one in valid

@@ -169,6 +169,61 @@ Bitte klicken Sie erneut auf Speichern.</translation>
     </message>
 </context>
 <context>
+    <name>SignalWindow</name>
+    <message>
+        <source>Label: %1</source>
+        <translation>Label: %1</translation>
+    </message>
+    <message>
+        <source>Readings per second: %1</source>
+        <translation>Messwerte pro Sekunde: %1</translation>
+    </message>
+    <message>
+        <source>Readings since Connect: %1</source>
+        <translation>Messwerte seit Verbinden: %1</translation>
+    </message>
+    <message>
+        <source>Failed lines: %1</source>
+        <translation>Unbrauchbare Zeilen: %1</translation>
+    </message>
+    <message>
+        <source>Standing windows: %1 (a break at %2)</source>
+        <translation>Stehende Fenster: %1 (Pause ab %2)</translation>
+    </message>
+    <message>
+        <source>No reading yet</source>
+        <translation>Noch kein Messwert</translation>
+    </message>
+    <message>
+        <source>No reading for %1 s</source>
+        <translation>Seit %1 s kein Messwert</translation>
+    </message>
+    <message>
+        <source>Last reading %1 s ago</source>
+        <translation>Letzter Messwert vor %1 s</translation>
+    </message>
+    <message>
+        <source>highest %1</source>
+        <translation>höchster %1</translation>
+    </message>
+    <message>
+        <source>standing above %1, sitting below</source>
+        <translation>stehen über %1, sitzen darunter</translation>
+    </message>
+    <message>
+        <source>lowest %1</source>
+        <translation>niedrigster %1</translation>
+    </message>
+    <message>
+        <source>2 min ago</source>
+        <translation>vor 2 Min.</translation>
+    </message>
+    <message>
+        <source>now</source>
+        <translation>jetzt</translation>
+    </message>
+</context>
+<context>
     <name>StudyMistake</name>
     <message>
         <source>The study file %1 cannot be used: %2. Please tell the research team.</source>

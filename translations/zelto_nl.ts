@@ -169,6 +169,61 @@ Druk nogmaals op Opslaan om het opnieuw te proberen.</translation>
     </message>
 </context>
 <context>
+    <name>SignalWindow</name>
+    <message>
+        <source>Label: %1</source>
+        <translation>Label: %1</translation>
+    </message>
+    <message>
+        <source>Readings per second: %1</source>
+        <translation>Metingen per seconde: %1</translation>
+    </message>
+    <message>
+        <source>Readings since Connect: %1</source>
+        <translation>Metingen sinds Verbinden: %1</translation>
+    </message>
+    <message>
+        <source>Failed lines: %1</source>
+        <translation>Onbruikbare regels: %1</translation>
+    </message>
+    <message>
+        <source>Standing windows: %1 (a break at %2)</source>
+        <translation>Staande vensters: %1 (pauze bij %2)</translation>
+    </message>
+    <message>
+        <source>No reading yet</source>
+        <translation>Nog geen meting</translation>
+    </message>
+    <message>
+        <source>No reading for %1 s</source>
+        <translation>Al %1 s geen meting</translation>
+    </message>
+    <message>
+        <source>Last reading %1 s ago</source>
+        <translation>Laatste meting %1 s geleden</translation>
+    </message>
+    <message>
+        <source>highest %1</source>
+        <translation>hoogste %1</translation>
+    </message>
+    <message>
+        <source>standing above %1, sitting below</source>
+        <translation>staan boven %1, zitten eronder</translation>
+    </message>
+    <message>
+        <source>lowest %1</source>
+        <translation>laagste %1</translation>
+    </message>
+    <message>
+        <source>2 min ago</source>
+        <translation>2 min geleden</translation>
+    </message>
+    <message>
+        <source>now</source>
+        <translation>nu</translation>
+    </message>
+</context>
+<context>
     <name>StudyMistake</name>
     <message>
         <source>The study file %1 cannot be used: %2. Please tell the research team.</source>

@@ -6,9 +6,11 @@
 #include "recordingrows.h"
 
 #include "app/language.h"
+#include "gui/builtinstudytexts.h"
 #include "gui/mainwindow.h"
 #include "gui/mainwindowtexts.h"
 #include "gui/questionnairewindow.h"
+#include "gui/studymistaketexts.h"
 #include "gui/toggleswitch.h"
 #include "questionnaire/saveanswers.h"
 #include "questionnaire/study.h"
@@ -450,10 +452,10 @@ void TestLanguage::studyMistakeToldInTheFilesLanguage()
     QCOMPARE(languageNamedIn(bytes), language);
 
     // English: the box says what standard error says.
-    QCOMPARE(load.mistake->shownMessage(), load.mistake->message());
+    QCOMPARE(StudyMistakeTexts::message(*load.mistake), load.mistake->message());
     InterfaceLanguage interfaceLanguage;
     QVERIFY(interfaceLanguage.install(*qApp, languageNamedIn(bytes)));
-    const QString shownMessage = load.mistake->shownMessage();
+    const QString shownMessage = StudyMistakeTexts::message(*load.mistake);
     QVERIFY(shownMessage.contains(QStringLiteral("/tmp/p01/study.json")));
     QVERIFY(shownMessage.contains(load.mistake->what));
     if (language == QLatin1String("en"))

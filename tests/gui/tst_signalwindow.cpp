@@ -3,6 +3,7 @@
 // fake clock, and the frames only while it is shown.
 #include "gui/appearance.h"
 #include "gui/signalwindow.h"
+#include "gui/signalwindowtexts.h"
 #include "monitor/classifier.h"
 #include "monitor/signalbuffer.h"
 
@@ -116,7 +117,7 @@ void TestSignalWindow::referenceLinesLieAtTheirValues()
         const int drawn = pixelsInRow(image, row, area, plot->referenceColor(line->kind));
         QVERIFY2(drawn > area.width() / 2,
             qPrintable(QStringLiteral("%1: %2 of %3 pixels")
-                           .arg(line->text)
+                           .arg(SignalWindowTexts::referenceLine(*line))
                            .arg(drawn)
                            .arg(area.width())));
         // Rows well off the line do not have its colour across the plot.

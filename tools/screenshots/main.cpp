@@ -13,6 +13,7 @@
 #include "app/interrupt.h"
 #include "base/clock.h"
 #include "base/prompt.h"
+#include "gui/builtinstudytexts.h"
 #include "gui/mainwindow.h"
 #include "gui/questionnairewindow.h"
 #include "gui/signalwindow.h"

@@ -1,4 +1,4 @@
-#include "questionnaire/study.h"
+#include "gui/builtinstudytexts.h"
 
 #include <QCoreApplication>
 

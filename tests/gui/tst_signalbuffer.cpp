@@ -1,5 +1,6 @@
 // The signal window's ring of recent readings, its reduction to pixel
 // columns, and the figures it shows, without any widget.
+#include "gui/signalwindowtexts.h"
 #include "monitor/classifier.h"
 #include "monitor/signalbuffer.h"
 #include "monitor/signalview.h"
@@ -217,17 +218,18 @@ void TestSignalBuffer::windowEndsCarryTheClassifiersView()
     FakeClock clock;
     SignalView view(buffer, clock);
     view.update();
-    QCOMPARE(SignalView::labelText(view.figures()), QStringLiteral("Label: standing"));
-    QCOMPARE(SignalView::standingText(view.figures()),
+    QCOMPARE(SignalWindowTexts::label(view.figures()), QStringLiteral("Label: standing"));
+    QCOMPARE(SignalWindowTexts::standing(view.figures()),
         QStringLiteral("Standing windows: 1 (a break at 121)"));
     const std::vector<ReferenceLine> lines = view.referenceLines();
     QCOMPARE(lines.size(), std::size_t(3));
     QCOMPARE(lines[0].value, 800000.0);
-    QCOMPARE(lines[0].text, QStringLiteral("highest 800000"));
+    QCOMPARE(SignalWindowTexts::referenceLine(lines[0]), QStringLiteral("highest 800000"));
     QCOMPARE(lines[1].value, 600000.0);
-    QCOMPARE(lines[1].text, QStringLiteral("standing above 600000, sitting below"));
+    QCOMPARE(SignalWindowTexts::referenceLine(lines[1]),
+        QStringLiteral("standing above 600000, sitting below"));
     QCOMPARE(lines[2].value, 300000.0);
-    QCOMPARE(lines[2].text, QStringLiteral("lowest 300000"));
+    QCOMPARE(SignalWindowTexts::referenceLine(lines[2]), QStringLiteral("lowest 300000"));
 }
 
 void TestSignalBuffer::countsStartAgainAtConnect()
@@ -240,18 +242,18 @@ void TestSignalBuffer::countsStartAgainAtConnect()
     buffer.countFailedLine();
     buffer.countFailedLine();
     view.update();
-    QCOMPARE(
-        SignalView::sinceConnectText(view.figures()), QStringLiteral("Readings since Connect: 5"));
-    QCOMPARE(SignalView::failedLinesText(view.figures()), QStringLiteral("Failed lines: 2"));
+    QCOMPARE(SignalWindowTexts::sinceConnect(view.figures()),
+        QStringLiteral("Readings since Connect: 5"));
+    QCOMPARE(SignalWindowTexts::failedLines(view.figures()), QStringLiteral("Failed lines: 2"));
 
     buffer.markConnect();
     for (int i = 0; i < 3; ++i)
         buffer.add(i, clock.epochSeconds(), nullptr);
     buffer.countFailedLine();
     view.update();
-    QCOMPARE(
-        SignalView::sinceConnectText(view.figures()), QStringLiteral("Readings since Connect: 3"));
-    QCOMPARE(SignalView::failedLinesText(view.figures()), QStringLiteral("Failed lines: 1"));
+    QCOMPARE(SignalWindowTexts::sinceConnect(view.figures()),
+        QStringLiteral("Readings since Connect: 3"));
+    QCOMPARE(SignalWindowTexts::failedLines(view.figures()), QStringLiteral("Failed lines: 1"));
 }
 
 void TestSignalBuffer::lastReadingAndQuietWarning_data()
@@ -286,7 +288,7 @@ void TestSignalBuffer::lastReadingAndQuietWarning()
     view.update();
     clock.advance(secondsLater);
     view.update();
-    QCOMPARE(SignalView::lastReadingText(view.figures()), text);
+    QCOMPARE(SignalWindowTexts::lastReading(view.figures()), text);
     QCOMPARE(view.figures().quiet, quiet);
 }
 
@@ -302,10 +304,10 @@ void TestSignalBuffer::rateCountsTheLastSecond()
     for (int i = 0; i < 1440; ++i)
         buffer.add(2, now - 1 + (i + 1) / 1440.0, nullptr);
     view.update();
-    QCOMPARE(SignalView::rateText(view.figures()), QStringLiteral("Readings per second: 1440"));
+    QCOMPARE(SignalWindowTexts::rate(view.figures()), QStringLiteral("Readings per second: 1440"));
     clock.advance(2);
     view.update();
-    QCOMPARE(SignalView::rateText(view.figures()), QStringLiteral("Readings per second: 0"));
+    QCOMPARE(SignalWindowTexts::rate(view.figures()), QStringLiteral("Readings per second: 0"));
 }
 
 QTEST_GUILESS_MAIN(TestSignalBuffer)
