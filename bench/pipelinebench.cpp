@@ -21,6 +21,8 @@
 #include "sensor/sensorlink.h"
 #include "tools/sim/pseudoterminal.h"
 
+#include "catcopy.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -214,43 +216,6 @@ struct Figures {
     double disconnectMs = 0; // and Disconnect
     long peakKiB = 0;
     Check check;
-};
-
-// `cat` copying a pseudo-terminal to a file in a process of its own. It is
-// started before the road's threads, so the fork copies a single thread.
-class CatCopy {
-public:
-    explicit CatCopy(const QString& file)
-    {
-        const QByteArray slave = QFile::encodeName(m_cushion.devicePath());
-        const QByteArray target = QFile::encodeName(file);
-        m_pid = fork();
-        if (m_pid == 0) {
-            const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-            const int null = ::open("/dev/null", O_WRONLY);
-            dup2(fd, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-            execlp("cat", "cat", slave.constData(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // cat opens the terminal
-    }
-    void write(const QByteArray& bytes) { m_cushion.write(bytes); }
-    // Ends `cat` and returns its processor seconds.
-    double finish()
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        m_cushion.close(); // cat reads the hang-up and ends
-        int status = 0;
-        rusage usage{};
-        wait4(m_pid, &status, 0, &usage);
-        return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    }
-
-private:
-    sim::PseudoTerminal m_cushion;
-    pid_t m_pid = -1;
 };
 
 // Feeds `count` lines one write each at `rate` lines per second, or as fast as

@@ -13,6 +13,8 @@
 #include "sensor/serialports.h"
 #include "tools/sim/pseudoterminal.h"
 
+#include "catcopy.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -67,40 +69,6 @@ public:
 
 private:
     QString m_location;
-};
-
-// `cat` copying a pseudo-terminal to a file in a process of its own, forked
-// before the program's threads start.
-class CatCopy {
-public:
-    CatCopy()
-    {
-        const QByteArray slave = QFile::encodeName(m_cushion.devicePath());
-        m_pid = fork();
-        if (m_pid == 0) {
-            const int fd = ::open("/dev/null", O_WRONLY);
-            dup2(fd, STDOUT_FILENO);
-            dup2(fd, STDERR_FILENO);
-            execlp("cat", "cat", slave.constData(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // cat opens the terminal
-    }
-    void write(const QByteArray& bytes) { m_cushion.write(bytes); }
-    // Ends `cat` and returns its processor seconds.
-    double finish()
-    {
-        m_cushion.close(); // cat reads the hang-up and ends
-        int status = 0;
-        rusage usage{};
-        wait4(m_pid, &status, 0, &usage);
-        return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    }
-
-private:
-    sim::PseudoTerminal m_cushion;
-    pid_t m_pid = -1;
 };
 
 struct Run {

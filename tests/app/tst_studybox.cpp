@@ -12,6 +12,19 @@
 
 using namespace zelto;
 
+namespace {
+
+// The program's entry, run once as `zelto` with no arguments.
+int runOnce(AppOptions options)
+{
+    char name[] = "zelto";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+    return runApplication(argc, argv, std::move(options));
+}
+
+} // namespace
+
 class TestStudyBox : public QObject {
     Q_OBJECT
 
@@ -45,14 +58,8 @@ void TestStudyBox::mistakeShownOnceThenStatus2()
         appDuringBox = qApp != nullptr;
     };
     options.started = [](Application& app) { app.close(); };
-    int status = -1;
     StderrCapture errors;
-    {
-        char name[] = "zelto";
-        char* argv[] = {name, nullptr};
-        int argc = 1;
-        status = runApplication(argc, argv, std::move(options));
-    }
+    const int status = runOnce(std::move(options));
     QCOMPARE(status, 2);
     QCOMPARE(shown, QStringList{line});
     QVERIFY(appDuringBox);
@@ -94,14 +101,8 @@ void TestStudyBox::mistakeShownInTheFilesLanguage()
     AppOptions options;
     options.showStudyMistake = [&](const QString& message) { shown << message; };
     options.started = [](Application& app) { app.close(); };
-    int status = -1;
     StderrCapture errors;
-    {
-        char name[] = "zelto";
-        char* argv[] = {name, nullptr};
-        int argc = 1;
-        status = runApplication(argc, argv, std::move(options));
-    }
+    const int status = runOnce(std::move(options));
     QCOMPARE(status, 2);
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.first() != line, qPrintable(shown.first()));
