@@ -5,6 +5,8 @@
 #include "base/diagnostics.h"
 #include "base/rowfile.h"
 
+#include <algorithm>
+
 namespace zelto {
 
 QByteArray encodeRecordingRow(const RecordingRow& row)
@@ -41,14 +43,7 @@ Recorder::~Recorder()
 
 void Recorder::submit(std::vector<RecordingRow>&& rows)
 {
-    // Only this function adds to the count, so the room can only grow
-    // between the check and the addition.
-    const std::size_t held = m_backlogSize.load();
-    const std::size_t room = held < m_limit ? m_limit - held : 0;
-    if (rows.size() > room) {
-        m_dropped += rows.size() - room;
-        rows.resize(room);
-    }
+    rows.resize(admit(rows.size()));
     if (rows.empty())
         return;
     std::vector<Chunk> chunks;
@@ -63,8 +58,19 @@ void Recorder::submit(std::vector<RecordingRow>&& rows)
         appendRecordingRow(chunks.back().bytes, row);
         ++chunks.back().rows;
     }
-    m_backlogSize += rows.size();
     m_incoming.push(Incoming{std::move(chunks), {}});
+}
+
+std::size_t Recorder::admit(std::size_t count)
+{
+    std::size_t held = m_backlogSize.load();
+    std::size_t taken = 0;
+    do {
+        const std::size_t room = held < m_limit ? m_limit - held : 0;
+        taken = std::min(count, room);
+    } while (!m_backlogSize.compare_exchange_weak(held, held + taken));
+    m_dropped += count - taken;
+    return taken;
 }
 
 void Recorder::submitWork(Work work)
@@ -143,13 +149,7 @@ void Recorder::takeIncoming(std::vector<Incoming>& batches)
         batch.work(m_built);
         if (m_built.empty())
             continue;
-        const std::size_t held = m_backlogSize.load();
-        const std::size_t room = held < m_limit ? m_limit - held : 0;
-        if (m_built.size() > room) {
-            m_dropped += m_built.size() - room;
-            m_built.resize(room);
-        }
-        m_backlogSize += m_built.size();
+        m_built.resize(admit(m_built.size()));
         for (const RecordingRow& row : m_built) {
             if (m_backlog.empty() || m_backlog.back().file != row.file
                 || m_backlog.back().bytes.size() >= BytesPerWrite)

@@ -121,6 +121,9 @@ private:
         std::vector<Chunk> chunks;
         Work work;
     };
+    // Takes room in the backlog for `count` rows, up to its limit; rows past it
+    // are dropped and counted. Returns how many rows were given room.
+    std::size_t admit(std::size_t count);
     void takeIncoming(std::vector<Incoming>& batches);
     void addChunk(Chunk&& chunk);
 
