@@ -38,6 +38,11 @@ struct QuestionnaireTexts {
     }
     // Below the Save button after a save that failed, with the file's reason.
     // A save is one write, so it never leaves some of the answers behind.
+    // A break time that is not known, in an entry's placeholder.
+    static QString unknownTime()
+    {
+        return QCoreApplication::translate("QuestionnaireWindow", "unknown");
+    }
     static QString notSaved(const QString& reason)
     {
         return QCoreApplication::translate("QuestionnaireWindow",

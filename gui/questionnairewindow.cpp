@@ -289,9 +289,9 @@ QLineEdit* QuestionnairePopup::addTimeEntry(
     entry->setObjectName(QString::fromLatin1(name));
     entry->setAccessibleName(labelText);
     entry->setFixedWidth(200);
-    // "unknown" is the record's value; the participant reads it in the
-    // interface's language.
-    entry->setPlaceholderText(shown == QLatin1String("unknown") ? tr("unknown") : shown);
+    // The record's "unknown", in the interface's language.
+    entry->setPlaceholderText(
+        BreakTimes::isUnknown(shown) ? QuestionnaireTexts::unknownTime() : shown);
     label->setBuddy(entry);
     // A known time cannot be changed here; it stays readable as the placeholder.
     if (!BreakTimes::isUnknown(shown)) {

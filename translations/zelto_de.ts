@@ -167,6 +167,10 @@ Please press Save to try again.</source>
 %1
 Bitte klicken Sie erneut auf Speichern.</translation>
     </message>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
 </context>
 <context>
     <name>SignalWindow</name>
@@ -242,13 +246,6 @@ Bitte klicken Sie erneut auf Speichern.</translation>
     <message>
         <source>None</source>
         <translation>Keiner</translation>
-    </message>
-</context>
-<context>
-    <name>zelto::QuestionnairePopup</name>
-    <message>
-        <source>unknown</source>
-        <translation>unbekannt</translation>
     </message>
 </context>
 </TS>

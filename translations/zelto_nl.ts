@@ -167,6 +167,10 @@ Please press Save to try again.</source>
 %1
 Druk nogmaals op Opslaan om het opnieuw te proberen.</translation>
     </message>
+    <message>
+        <source>unknown</source>
+        <translation>onbekend</translation>
+    </message>
 </context>
 <context>
     <name>SignalWindow</name>
@@ -242,13 +246,6 @@ Druk nogmaals op Opslaan om het opnieuw te proberen.</translation>
     <message>
         <source>None</source>
         <translation>Geen</translation>
-    </message>
-</context>
-<context>
-    <name>zelto::QuestionnairePopup</name>
-    <message>
-        <source>unknown</source>
-        <translation>onbekend</translation>
     </message>
 </context>
 </TS>
