@@ -187,10 +187,8 @@ void Application::keepStudyCopy()
     QString error;
     if (zelto::keepStudyCopy(*m_study, DataFolder, nullptr, &error))
         return;
-    const QString line
-        = QStringLiteral("The study file could not be copied into DATA/: %1").arg(error);
-    errorLine(line);
-    m_root->setWarning(line);
+    errorLine(QStringLiteral("The study file could not be copied into DATA/: %1").arg(error));
+    m_root->setWarning(MainWindowTexts::studyCopyFailed(error));
 }
 
 // The study's reminders at their times, polled by the scheduler's timer on the
@@ -272,7 +270,7 @@ void Application::buildReadingsPath()
     BreakCheck* breakCheck = m_breakCheck.get();
     MonitorPipeline::Hooks hooks;
     hooks.showLabel = [ui, root](Behaviour label) {
-        ui->post([root, label] { root->setStatus(MainWindow::behaviourShown(label)); });
+        ui->post([root, label] { root->setStatus(MainWindowTexts::behaviour(label)); });
     };
     hooks.breakCheck = [breakCheck](Behaviour previous, Behaviour next) {
         breakCheck->onWindowEnd(previous, next);

@@ -84,25 +84,6 @@ QLabel* MainWindow::warningLine() const
     return m_ui->label_warning;
 }
 
-QString MainWindow::behaviourShown(Behaviour label)
-{
-    // The recording rows keep behaviourText(): the data stay English. The
-    // context is the one of the window's other texts (mainwindow.ui, MainWindowTexts).
-    switch (label) {
-    case Behaviour::None:
-        return QString();
-    case Behaviour::Recording:
-        return QCoreApplication::translate("MainWindow", "Recording...");
-    case Behaviour::Sitting:
-        return QCoreApplication::translate("MainWindow", "sitting");
-    case Behaviour::Standing:
-        return QCoreApplication::translate("MainWindow", "standing");
-    case Behaviour::Break:
-        return QCoreApplication::translate("MainWindow", "break");
-    }
-    return QString();
-}
-
 void MainWindow::setStatus(const QString& text)
 {
     // Every window end asks for its label; most repeat the one shown.

@@ -48,8 +48,6 @@ public:
 
     // The status label's text.
     void setStatus(const QString& text);
-    // The status label's text for a behaviour label, in the interface's language.
-    static QString behaviourShown(Behaviour label);
     // A warning line under the status label; the empty text hides it.
     void setWarning(const QString& text);
     QLabel* warningLine() const;

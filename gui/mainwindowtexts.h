@@ -1,5 +1,7 @@
 #pragma once
 
+#include "monitor/monitoringrecord.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -9,6 +11,24 @@ namespace zelto {
 // participant reads them; its fixed texts are in mainwindow.ui. Both share the
 // translation context "MainWindow".
 struct MainWindowTexts {
+    // The status label's text for a behaviour label. The recording rows keep
+    // behaviourText(): the data stay English.
+    static QString behaviour(Behaviour label)
+    {
+        switch (label) {
+        case Behaviour::None:
+            return QString();
+        case Behaviour::Recording:
+            return QCoreApplication::translate("MainWindow", "Recording...");
+        case Behaviour::Sitting:
+            return QCoreApplication::translate("MainWindow", "sitting");
+        case Behaviour::Standing:
+            return QCoreApplication::translate("MainWindow", "standing");
+        case Behaviour::Break:
+            return QCoreApplication::translate("MainWindow", "break");
+        }
+        return QString();
+    }
     static QString awaitingConnection()
     {
         return QCoreApplication::translate("MainWindow", "Awaiting connection...");
@@ -32,6 +52,13 @@ struct MainWindowTexts {
     static QString lineFailure()
     {
         return QCoreApplication::translate("MainWindow", "No output, try a different port..");
+    }
+    // The warning line when the study file's copy beside the data could not be made.
+    static QString studyCopyFailed(const QString& reason)
+    {
+        return QCoreApplication::translate(
+            "MainWindow", "The study file could not be copied into DATA/: %1")
+            .arg(reason);
     }
     // The warning line while the recorder is in trouble: writing fails (the
     // readings are kept), readings were dropped, or both.

@@ -128,6 +128,10 @@ den Fragebogen „Arbeitsende“ ausfüllen?</translation>
         <source>Recording trouble: %1. Readings still held are written as soon as saving works again.</source>
         <translation>Problem bei der Aufzeichnung: %1. Wartende Messwerte werden gespeichert, sobald das Speichern wieder funktioniert.</translation>
     </message>
+    <message>
+        <source>The study file could not be copied into DATA/: %1</source>
+        <translation>Die Studiendatei konnte nicht nach DATA/ kopiert werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>QuestionnaireWindow</name>

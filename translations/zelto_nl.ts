@@ -128,6 +128,10 @@ de vragenlijst &apos;Einde werkdag&apos; invullen?</translation>
         <source>Recording trouble: %1. Readings still held are written as soon as saving works again.</source>
         <translation>Probleem bij het opnemen: %1. Metingen die nog wachten, worden opgeslagen zodra opslaan weer lukt.</translation>
     </message>
+    <message>
+        <source>The study file could not be copied into DATA/: %1</source>
+        <translation>Het studiebestand kon niet naar DATA/ worden gekopieerd: %1</translation>
+    </message>
 </context>
 <context>
     <name>QuestionnaireWindow</name>

@@ -164,7 +164,7 @@ void run(AppFixture& f, Run& r)
         {300000, Behaviour::Sitting}};
     for (const auto& w : windows) {
         QVERIFY(f.send(std::vector<double>(88, w.mean)));
-        QTRY_COMPARE_WITH_TIMEOUT(f.status(), MainWindow::behaviourShown(w.label), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.status(), MainWindowTexts::behaviour(w.label), 10000);
         r.statuses << f.status();
         VERIFY_MAIN_WINDOW_FITS(f);
     }
