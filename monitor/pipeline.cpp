@@ -4,6 +4,8 @@
 #include "base/diagnostics.h"
 #include "monitor/classifier.h"
 
+#include <algorithm>
+
 namespace zelto {
 
 MonitorPipeline::MonitorPipeline(MonitoringRecord& record, const Clock& clock, Recorder& recorder,
@@ -34,60 +36,102 @@ QString MonitorPipeline::recordingFileName(const QDateTime& connectTime)
 
 QString MonitorPipeline::recordingFile() const
 {
-    std::lock_guard<std::mutex> lock(m_fileMutex);
+    std::lock_guard<std::mutex> lock(m_arrivalsMutex);
     return m_file;
 }
 
 void MonitorPipeline::connectionStarted()
 {
-    const QString file = recordingFileName(m_clock.now());
-    {
-        std::lock_guard<std::mutex> lock(m_fileMutex);
-        m_file = file;
-    }
     // The mark travels with the readings: rows built after it go to the new file.
-    m_recorder.submitWork([this, file](std::vector<RecordingRow>&) { m_rowFile = file; });
-}
-
-void MonitorPipeline::readings(std::vector<double>&& values)
-{
-    bool named = false;
-    {
-        std::lock_guard<std::mutex> lock(m_fileMutex);
-        named = !m_file.isEmpty();
-    }
-    if (!named)
-        connectionStarted(); // readings handed in without a Connect
-    // Only the reading thread adds to the count, so the room can only grow
-    // between the check and the addition.
-    const std::size_t queued = m_queued.load();
-    const std::size_t room = queued < m_queueLimit ? m_queueLimit - queued : 0;
-    if (values.size() > room) {
-        m_recorder.countDropped(values.size() - room);
-        values.resize(room);
-    }
-    if (values.empty())
-        return;
-    std::vector<double> times(values.size());
-    for (double& time : times)
-        time = m_clock.epochSeconds();
-    m_queued += values.size();
-    m_recorder.submitWork([this, values = std::move(values), times = std::move(times)](
-                              std::vector<RecordingRow>& rows) { classify(values, times, rows); });
+    addMark(recordingFileName(m_clock.now()));
 }
 
 void MonitorPipeline::lineFailed()
 {
-    m_recorder.submitWork([this](std::vector<RecordingRow>&) {
-        if (m_hooks.showLineFailure)
-            m_hooks.showLineFailure();
-    });
+    addMark(QString());
 }
 
-void MonitorPipeline::classify(const std::vector<double>& values, const std::vector<double>& times,
-    std::vector<RecordingRow>& rows)
+void MonitorPipeline::addMark(QString connectionFile)
 {
-    const std::size_t count = values.size();
+    bool wereEmpty = false;
+    {
+        std::lock_guard<std::mutex> lock(m_arrivalsMutex);
+        if (!connectionFile.isEmpty())
+            m_file = connectionFile;
+        wereEmpty = m_arrivals.empty();
+        m_arrivals.marks.push_back(Arrivals::Mark{m_arrivals.values.size(), connectionFile});
+    }
+    requestTaking(wereEmpty);
+}
+
+void MonitorPipeline::readings(const std::vector<double>& values)
+{
+    // Only the reading thread adds to the count, so the room can only grow
+    // between the check and the addition.
+    const std::size_t queued = m_queued.load();
+    const std::size_t room = queued < m_queueLimit ? m_queueLimit - queued : 0;
+    const std::size_t taken = std::min(values.size(), room);
+    if (taken < values.size())
+        m_recorder.countDropped(values.size() - taken);
+    if (taken == 0)
+        return;
+    bool wereEmpty = false;
+    bool named = false;
+    {
+        std::lock_guard<std::mutex> lock(m_arrivalsMutex);
+        named = !m_file.isEmpty();
+        if (named) {
+            wereEmpty = m_arrivals.empty();
+            m_queued += taken;
+            m_arrivals.values.insert(
+                m_arrivals.values.end(), values.begin(), values.begin() + std::ptrdiff_t(taken));
+            for (std::size_t i = 0; i < taken; ++i)
+                m_arrivals.times.push_back(m_clock.epochSeconds());
+        }
+    }
+    if (!named) {
+        connectionStarted(); // readings handed in without a Connect
+        readings(values);
+        return;
+    }
+    requestTaking(wereEmpty);
+}
+
+void MonitorPipeline::requestTaking(bool wereEmpty)
+{
+    if (wereEmpty)
+        m_recorder.submitWork([this](std::vector<RecordingRow>& rows) { takeArrivals(rows); });
+}
+
+void MonitorPipeline::takeArrivals(std::vector<RecordingRow>& rows)
+{
+    m_taken.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_arrivalsMutex);
+        std::swap(m_taken, m_arrivals);
+    }
+    std::size_t done = 0;
+    const auto classifyUpTo = [&](std::size_t end) {
+        if (end > done) {
+            classify(m_taken.values.data() + done, m_taken.times.data() + done, end - done, rows);
+            done = end;
+        }
+    };
+    for (const Arrivals::Mark& mark : m_taken.marks) {
+        classifyUpTo(mark.before);
+        if (!mark.connectionFile.isEmpty())
+            m_rowFile = mark.connectionFile;
+        else if (m_hooks.showLineFailure)
+            m_hooks.showLineFailure();
+    }
+    classifyUpTo(m_taken.values.size());
+    if (m_taken.values.capacity() > 65536)
+        m_taken = Arrivals(); // the room of a burst is not kept all day
+}
+
+void MonitorPipeline::classify(
+    const double* values, const double* times, std::size_t count, std::vector<RecordingRow>& rows)
+{
     std::size_t i = 0;
     while (i < count) {
         // The guard is taken once per run of readings up to a window end; the

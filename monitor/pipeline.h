@@ -18,10 +18,12 @@ class Clock;
 
 // The road of every reading after it was parsed. A reading's time is taken as
 // it is handed in, on the reading thread, so it is the time its line arrived;
-// the readings then travel, in batches and in arrival order, to the
-// recorder's thread, which runs the classifier step on each, builds its row
-// and writes it: one hop and, at the cable's rate, one wake-up per
-// Recorder::GatherInterval instead of one per line. A row carries the
+// the readings then wait, in arrival order, in the pipeline's arrivals until
+// the recorder's thread takes them all at once, runs the classifier step on
+// each, builds its row and writes it: one hop and, at the cable's rate, one
+// wake-up per Recorder::GatherInterval instead of one per line. Handing a
+// reading in costs one short lock and no allocation once the arrivals have
+// grown to their usual size. A row carries the
 // behaviour label as it stands after its own reading was classified, so the
 // reading that closes a window is recorded with the label of that window.
 //
@@ -57,7 +59,7 @@ public:
 
     // The reading thread's side.
     void connectionStarted() override;
-    void readings(std::vector<double>&& values) override;
+    void readings(const std::vector<double>& values) override;
     void lineFailed() override;
 
     // The recording file of the current (or last) connection; empty before
@@ -72,8 +74,35 @@ public:
     static QString recordingFileName(const QDateTime& connectTime);
 
 private:
-    // On the recorder's thread: classifies `values` in order and appends their rows.
-    void classify(const std::vector<double>& values, const std::vector<double>& times,
+    // What the reading thread handed in and the recorder's thread has not
+    // taken yet: the readings with their times, and the marks between them.
+    struct Arrivals {
+        // A connection start or a failed line, before the reading at `before`.
+        struct Mark {
+            std::size_t before = 0;
+            QString connectionFile; // empty for a failed line
+        };
+        std::vector<double> values;
+        std::vector<double> times;
+        std::vector<Mark> marks;
+        bool empty() const { return values.empty() && marks.empty(); }
+        void clear()
+        {
+            values.clear();
+            times.clear();
+            marks.clear();
+        }
+    };
+    // Adds a mark after the readings handed in so far.
+    void addMark(QString connectionFile);
+    // Asks the recorder's thread to take the arrivals, when they were empty:
+    // one request per gathering of the recorder, not one per reading.
+    void requestTaking(bool wereEmpty);
+    // On the recorder's thread: takes the arrivals and builds their rows.
+    void takeArrivals(std::vector<RecordingRow>& rows);
+    // On the recorder's thread: classifies `count` readings from `first` in
+    // order and appends their rows.
+    void classify(const double* values, const double* times, std::size_t count,
         std::vector<RecordingRow>& rows);
 
     MonitoringRecord& m_record;
@@ -82,9 +111,11 @@ private:
     Hooks m_hooks;
     const std::size_t m_queueLimit;
     std::atomic<std::size_t> m_queued{0}; // readings not classified yet
-    mutable std::mutex m_fileMutex;
-    QString m_file;    // under m_fileMutex; written on the reading thread
-    QString m_rowFile; // the recorder's thread only: the file of the rows it builds
+    mutable std::mutex m_arrivalsMutex;
+    Arrivals m_arrivals; // under m_arrivalsMutex
+    QString m_file;      // under m_arrivalsMutex; written on the reading thread
+    Arrivals m_taken;    // the recorder's thread only; swapped with m_arrivals to keep both's room
+    QString m_rowFile;   // the recorder's thread only: the file of the rows it builds
 };
 
 } // namespace zelto

@@ -6,9 +6,11 @@
 #include <QSerialPort>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
-#include <sys/eventfd.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -37,6 +39,36 @@ bool readableWithin(int fd, int ms)
     }
 }
 
+// Sets the port up for a read() that waits until at least one byte is there
+// and then returns what is there (QSerialPort leaves it to return at once).
+bool waitInRead(int fd)
+{
+    termios settings{};
+    if (::tcgetattr(fd, &settings) != 0)
+        return false;
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+    return ::tcsetattr(fd, TCSANOW, &settings) == 0
+        && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
+}
+
+// The signal that interrupts the reading thread's read(). SIGURG is ignored
+// by default, so one that reaches the process before the link is set up or
+// from elsewhere changes nothing; the program has no socket that sends it.
+constexpr int ReadInterruptSignal = SIGURG;
+
+void installReadInterruptHandler()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        struct sigaction action { };
+        action.sa_handler = [](int) {};
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0; // no SA_RESTART: the read returns with EINTR
+        ::sigaction(ReadInterruptSignal, &action, nullptr);
+    });
+}
+
 } // namespace
 
 SerialReader::SerialReader(ReadingSink& sink, LinkEvents events)
@@ -63,11 +95,8 @@ void SerialReader::close()
 {
     m_connected = false;
     m_reopenAt.reset();
-    if (m_port) {
-        // Lines that have fully arrived are still handled.
-        QString ignored;
-        drain(true, &ignored);
-    }
+    if (m_port)
+        drainWaitingLines(); // lines that have fully arrived are still handled
     releasePort();
 }
 
@@ -93,6 +122,12 @@ bool SerialReader::openPort(QString* error)
         m_port.reset();
         return false;
     }
+    if (!waitInRead(portHandle())) {
+        if (error)
+            *error = systemError(errno);
+        releasePort();
+        return false;
+    }
     m_port->clear(QSerialPort::Input);
     m_splitter.reset();
     // Bytes that arrive while the port is watched are read by the next
@@ -109,39 +144,32 @@ void SerialReader::releasePort()
     m_splitter.reset();
 }
 
-void SerialReader::readPort(bool portReportedError)
+void SerialReader::readPort()
 {
     if (!m_port)
         return;
-    QString reason;
-    if (!drain(portReportedError, &reason))
-        lose(reason);
-    else if (portReportedError)
+    const ssize_t n = ::read(portHandle(), m_buffer.data(), size_t(m_buffer.size()));
+    if (n > 0)
+        handleBytes(QByteArrayView(m_buffer.constData(), n));
+    else if (n < 0 && errno == EINTR)
+        return;
+    else if (n == 0)
         lose(QStringLiteral("the device hung up"));
+    else
+        lose(systemError(errno));
 }
 
-bool SerialReader::drain(bool untilEmpty, QString* reason)
+void SerialReader::drainWaitingLines()
 {
     const int fd = portHandle();
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) != 0)
+        return;
     for (;;) {
         const ssize_t n = ::read(fd, m_buffer.data(), size_t(m_buffer.size()));
-        if (n > 0) {
+        if (n > 0)
             handleBytes(QByteArrayView(m_buffer.constData(), n));
-            // A read that did not fill the buffer most likely emptied the
-            // port; what came since wakes the next poll().
-            if (n < m_buffer.size() && !untilEmpty)
-                return true;
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        // An empty port reads as 0 bytes (the port is set up to return at
-        // once) or as EAGAIN. A device that went away makes the read fail,
-        // or it reads as empty while poll() reports a hang-up.
-        if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK)
-            return true;
-        *reason = systemError(errno);
-        return false;
+        else if (n == 0 || errno != EINTR)
+            return; // empty (EAGAIN), hung up or gone
     }
 }
 
@@ -150,8 +178,8 @@ void SerialReader::handleBytes(QByteArrayView bytes)
     bool failed = false;
     const auto flush = [this] {
         if (!m_batch.empty()) {
-            m_sink.readings(std::move(m_batch));
-            m_batch = {};
+            m_sink.readings(m_batch);
+            m_batch.clear();
         }
     };
     const auto fail = [&] {
@@ -223,20 +251,17 @@ void SerialReader::reopenIfDue()
 
 SensorLink::SensorLink(ReadingSink& sink, LinkEvents events)
     : m_reader(sink, std::move(events))
-    , m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
-    if (m_wakeFd < 0)
-        qFatal("sensor link: cannot make its wake-up: %s", std::strerror(errno));
 }
 
 SensorLink::~SensorLink()
 {
     stop();
-    ::close(m_wakeFd);
 }
 
 void SensorLink::start()
 {
+    installReadInterruptHandler();
     m_thread.start([this] { run(); });
 }
 
@@ -276,42 +301,56 @@ SensorLink::Outcome SensorLink::carryOut(Request::Kind kind, const QString& loca
         std::lock_guard<std::mutex> lock(m_stateMutex);
         if (m_stopped || !m_thread.isRunning())
             return Outcome{false, QStringLiteral("the program is closing")};
-        m_requests.push(std::move(request));
+        m_requests.push(std::move(request)); // wakes a reading thread without a port
+        m_requestsWaiting.fetch_add(1);
     }
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
-    return done.get();
+    // A signal that comes just before the read begins is missed, so the
+    // interruption is repeated until the request was carried out.
+    for (;;) {
+        if (m_reading.load())
+            ::pthread_kill(m_readingThread, ReadInterruptSignal);
+        if (done.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready)
+            return done.get();
+    }
 }
 
 void SensorLink::run()
 {
+    m_readingThread = ::pthread_self();
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, ReadInterruptSignal);
+    ::pthread_sigmask(SIG_UNBLOCK, &interrupt, nullptr);
+
+    std::vector<std::unique_ptr<Request>> requests;
     for (;;) {
-        pollfd waits[2] = {{m_wakeFd, POLLIN, 0}, {m_reader.portHandle(), POLLIN, 0}};
-        const int ready = ::poll(waits, 2, m_reader.msUntilReopen().value_or(-1));
-        m_wakeUps.fetch_add(1, std::memory_order_relaxed);
-        if (ready < 0) {
-            if (errno == EINTR)
-                continue;
-            errorLine(
-                QStringLiteral("sensor: cannot wait for the port: %1").arg(systemError(errno)));
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            continue;
+        if (m_reader.hasPort()) {
+            // What arrived before a request is handled before it.
+            m_reading.store(true);
+            if (m_requestsWaiting.load() == 0)
+                m_reader.readPort();
+            m_reading.store(false);
+            m_wakeUps.fetch_add(1, std::memory_order_relaxed);
+            if (m_requestsWaiting.load() != 0)
+                m_requests.take(requests, std::chrono::milliseconds(0));
+        } else {
+            // No port: wait for a request, or until the next look for a
+            // device that went away.
+            std::optional<std::chrono::milliseconds> timeout;
+            if (const auto ms = m_reader.msUntilReopen())
+                timeout = std::chrono::milliseconds(*ms);
+            m_requests.take(requests, timeout);
+            m_wakeUps.fetch_add(1, std::memory_order_relaxed);
         }
-        // What arrived before a request is handled before it.
-        if (waits[1].fd >= 0 && waits[1].revents != 0)
-            m_reader.readPort(waits[1].revents & (POLLERR | POLLHUP | POLLNVAL));
-        if ((waits[0].revents & POLLIN) && !serve())
+        if (!requests.empty() && !serve(requests))
             return;
         m_reader.reopenIfDue();
     }
 }
 
-bool SensorLink::serve()
+bool SensorLink::serve(std::vector<std::unique_ptr<Request>>& requests)
 {
-    std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t got = ::read(m_wakeFd, &count, sizeof count);
-    std::vector<std::unique_ptr<Request>> requests;
-    m_requests.take(requests, std::chrono::milliseconds(0));
+    m_requestsWaiting.fetch_sub(int(requests.size()));
     for (auto& request : requests) {
         Outcome outcome;
         switch (request->kind) {
@@ -338,11 +377,13 @@ bool SensorLink::serve()
                 if (rest && rest != request)
                     rest->done.set_value(Outcome{false, QStringLiteral("the program is closing")});
             }
+            requests.clear();
             return false;
         }
         request->done.set_value(std::move(outcome));
         request.reset();
     }
+    requests.clear();
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
 #include <vector>
 
 class QSerialPort;
@@ -59,12 +60,13 @@ public:
     // Lines that have fully arrived are still handed on, then the port is released.
     void close();
 
-    // The port to wait on, or -1 while none is open.
-    int portHandle() const;
-    // Reads and hands on what the port holds; when the device went away (or
-    // poll() reported an error or a hang-up on the port and nothing is left
-    // to read), releases it and starts looking for it again.
-    void readPort(bool portReportedError);
+    // A port is open to read (not while a device that went away is looked for).
+    bool hasPort() const { return m_port != nullptr; }
+    // Waits in one read() until bytes arrive and hands on the lines they
+    // complete. Returns early when a signal interrupts the wait. When the
+    // device went away (the read fails, or a terminal that was hung up reads
+    // as empty), releases the port and starts looking for it again.
+    void readPort();
     // How long until the next look for a device that went away, if any.
     std::optional<int> msUntilReopen() const;
     // Looks for a device that went away, when that is due.
@@ -73,9 +75,9 @@ public:
 private:
     bool openPort(QString* error);
     void releasePort();
-    // Reads what the port holds (`untilEmpty`: until a read finds nothing);
-    // false when the device went away, with the reason.
-    bool drain(bool untilEmpty, QString* reason);
+    int portHandle() const;
+    // Reads what the port holds without waiting for more.
+    void drainWaitingLines();
     void handleBytes(QByteArrayView bytes);
     void lose(const QString& reason);
 
@@ -91,12 +93,14 @@ private:
     bool m_skipFirstLine = false; // the line under way began before the port was opened
 };
 
-// The sensor link: the reading thread, a WorkerThread job that waits in poll()
-// on the port and on its wake-up only, so a line costs one wake-up, one poll
-// and one read, and closing never waits for a silent device. Connect,
+// The sensor link: the reading thread, a WorkerThread job that waits for the
+// cushion in a plain blocking read() of the port, so a line costs one wake-up
+// and one system call, and closing never waits for a silent device. Connect,
 // Disconnect and stop are requests from the UI thread, carried out on the
-// reading thread; the UI thread waits only for the port to open (with its
-// silence watch, SerialReader::SilenceMs) or close, never for the device.
+// reading thread; a request interrupts the read with a signal (SIGURG, which
+// the program uses for nothing else). The UI thread waits only for the port to
+// open (with its silence watch, SerialReader::SilenceMs) or close, never for
+// the device.
 class SensorLink {
 public:
     explicit SensorLink(ReadingSink& sink, LinkEvents events = {});
@@ -138,13 +142,19 @@ private:
     // Hands a request to the reading thread and waits until it was carried out.
     Outcome carryOut(Request::Kind kind, const QString& location = {});
     void run();
-    bool serve(); // false once asked to stop
+    bool serve(std::vector<std::unique_ptr<Request>>& requests); // false once asked to stop
 
     SerialReader m_reader;
-    int m_wakeFd = -1; // an eventfd: a request is waiting
     WorkQueue<std::unique_ptr<Request>> m_requests;
     std::mutex m_stateMutex;
     bool m_stopped = false; // no request is taken any more
+    // The hand-shake between a request and the blocking read: the reading
+    // thread says it is about to read, then looks for requests; a requester
+    // says a request waits, then interrupts the read if one is under way.
+    // Either the reader sees the request or the requester sees the read.
+    std::atomic<int> m_requestsWaiting{0};
+    std::atomic<bool> m_reading{false};
+    pthread_t m_readingThread{}; // written before m_reading is first set
     std::atomic<std::uint64_t> m_wakeUps{0};
     WorkerThread m_thread{"sensor link"};
 };

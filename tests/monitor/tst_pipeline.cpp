@@ -93,7 +93,7 @@ struct Rig {
     Recorder recorder;
     MonitorPipeline pipeline{record, clock, recorder, log.hooks()};
 
-    void hand(const std::vector<double>& values) { pipeline.readings(std::vector<double>(values)); }
+    void hand(const std::vector<double>& values) { pipeline.readings(values); }
 };
 
 // 1000.25, 1001.25, ...: distinct readings, all in one band, so every row

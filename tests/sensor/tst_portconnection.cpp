@@ -27,7 +27,7 @@ namespace {
 class StartCounter final : public ReadingSink {
 public:
     void connectionStarted() override { ++started; }
-    void readings(std::vector<double>&&) override { }
+    void readings(const std::vector<double>&) override { }
     void lineFailed() override { }
     std::atomic<int> started{0};
 };

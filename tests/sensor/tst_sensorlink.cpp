@@ -39,7 +39,7 @@ public:
         ++m_starts;
         m_startedAt << m_events.size();
     }
-    void readings(std::vector<double>&& values) override
+    void readings(const std::vector<double>& values) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const double v : values)
@@ -165,6 +165,7 @@ private Q_SLOTS:
     void linesArriveInOrder_data();
     void linesArriveInOrder();
     void disconnectHandsOnWhatHadArrivedAndNothingAfter();
+    void disconnectEndsTheWaitForASilentDevice();
     void missingDeviceFailsWithAReason();
     void deviceLostAndBack_data();
     void deviceLostAndBack();
@@ -259,6 +260,31 @@ void TestSensorLink::disconnectHandsOnWhatHadArrivedAndNothingAfter()
     QCOMPARE(sink.startedAt(), (QList<int>{0, 2}));
 }
 
+void TestSensorLink::disconnectEndsTheWaitForASilentDevice()
+{
+    // The reading thread waits for the silent device inside read(); each
+    // Disconnect must end that wait, also one that comes the moment the
+    // thread is about to begin it, or the window would hang here.
+    PseudoTerminal device;
+    QVERIFY2(device.isOpen(), qPrintable(device.error()));
+    NotingSink sink;
+    StartedLink started(sink);
+    SensorLink& link = started.link;
+    for (int cycle = 0; cycle < 40; ++cycle) {
+        QString error;
+        QVERIFY2(link.connectPort(device.devicePath(), &error), qPrintable(error));
+        if (cycle % 10 == 0)
+            QTest::qWait(20); // well inside the read
+        link.disconnectPort();
+    }
+    // Released: what the device sends now waits in the terminal unread.
+    QVERIFY(device.write("4\r\n"));
+    QTest::qWait(50);
+    QCOMPARE(waitingBytes(device.devicePath()), 3);
+    QCOMPARE(sink.events(), QStringList{});
+    QCOMPARE(sink.startedAt().size(), 40);
+}
+
 void TestSensorLink::missingDeviceFailsWithAReason()
 {
     QTemporaryDir dir;
@@ -284,7 +310,7 @@ void TestSensorLink::deviceLostAndBack_data()
 {
     // How the device goes: unplugged (its path goes, then the terminal
     // closes), or hung up as an unplugged USB adapter hangs its terminal up
-    // (reads find nothing and poll() says so).
+    // (reads find nothing).
     QTest::addColumn<bool>("hangUp");
     QTest::addColumn<QString>("reason"); // empty: any reason
     QTest::newRow("unplugged") << false << QString();
@@ -452,7 +478,7 @@ void TestSensorLink::stoppedOrUnstartedLinkRefusesToConnect()
 void TestSensorLink::silentLinkDoesNotWake()
 {
     // Connected to a silent device, and later with the device gone: the
-    // reading thread sleeps in poll() until bytes, a request or the next look
+    // reading thread sleeps in read() until bytes, a request or the next look
     // for the device come, so it wakes a handful of times, not in a loop.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("cushion"));
