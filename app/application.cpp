@@ -37,6 +37,8 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 namespace zelto {
 
@@ -269,14 +271,29 @@ void Application::buildReadingsPath()
 
     BreakCheck* breakCheck = m_breakCheck.get();
     MonitorPipeline::Hooks hooks;
-    hooks.showLabel = [ui, root](Behaviour label) {
+    // The recording thread's note of the last label it posted for the status
+    // label. A window end whose label was posted last, with the status text
+    // unchanged since, is not posted again: during a long sitting the UI
+    // thread is not woken at every window end only to find its text shown.
+    struct PostedLabel {
+        std::optional<Behaviour> label;
+        quint64 statusChanges = 0; // MainWindow::statusChanges() when it was posted
+    };
+    auto posted = std::make_shared<PostedLabel>();
+    hooks.showLabel = [ui, root, posted](Behaviour label) {
+        const quint64 changes = root->statusChanges();
+        if (posted->label == label && posted->statusChanges == changes)
+            return;
+        *posted = PostedLabel{label, changes};
         ui->post([root, label] { root->setStatus(MainWindowTexts::behaviour(label)); });
     };
     hooks.breakCheck = [breakCheck](Behaviour previous, Behaviour next) {
         breakCheck->onWindowEnd(previous, next);
     };
-    hooks.showLineFailure
-        = [ui, root] { ui->post([root] { root->setStatus(MainWindowTexts::lineFailure()); }); };
+    hooks.showLineFailure = [ui, root, posted] {
+        posted->label.reset(); // the next window end's label covers the failure text
+        ui->post([root] { root->setStatus(MainWindowTexts::lineFailure()); });
+    };
     addSignalWindow(hooks);
     m_pipeline = std::make_unique<MonitorPipeline>(
         m_record, *m_options.clock, *m_recorder, std::move(hooks));

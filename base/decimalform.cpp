@@ -2,65 +2,102 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace zelto {
 
-QByteArray decimalForm(double value)
+namespace {
+
+// The longest decimal form: a sign, "0.0000" and 17 digits, or a sign, 17
+// digits with their point and "e-308".
+constexpr int MaxDecimalFormBytes = 32;
+
+// Writes the decimal form of `value` to `out` and returns its length.
+int writeDecimalForm(char* out, double value)
 {
+    const auto put = [](char* to, const char* text) {
+        const int n = int(std::strlen(text));
+        std::memcpy(to, text, size_t(n));
+        return n;
+    };
     if (std::isnan(value))
-        return QByteArrayLiteral("nan");
+        return put(out, "nan");
     if (std::isinf(value))
-        return value < 0 ? QByteArrayLiteral("-inf") : QByteArrayLiteral("inf");
+        return put(out, value < 0 ? "-inf" : "inf");
 
     // Shortest round-trip digits in scientific form, e.g. "-5.23412e+05".
-    char sci[32] = {}; // to_chars writes no terminator; atoi below relies on one
-    const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
+    char sci[MaxDecimalFormBytes];
+    const char* const sciEnd
+        = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific).ptr;
     const char* p = sci;
     const bool negative = *p == '-';
     if (negative)
         ++p;
-    const char* ePos = static_cast<const char*>(std::memchr(p, 'e', res.ptr - p));
-    QByteArray digits;
-    for (const char* q = p; q < ePos; ++q) {
-        if (*q != '.')
-            digits.append(*q);
+    char digits[20];
+    int digitCount = 0;
+    for (; *p != 'e'; ++p) {
+        if (*p != '.')
+            digits[digitCount++] = *p;
     }
-    const int exponent = std::atoi(ePos + 1);
+    const bool negativeExponent = p[1] == '-';
+    int magnitude = 0;
+    for (const char* q = p + 2; q < sciEnd; ++q)
+        magnitude = magnitude * 10 + (*q - '0');
+    const int exponent = negativeExponent ? -magnitude : magnitude;
 
-    QByteArray out;
+    char* o = out;
     if (negative)
-        out.append('-');
+        *o++ = '-';
+    const auto append = [&o](const char* from, int count) {
+        std::memcpy(o, from, size_t(count));
+        o += count;
+    };
+    const auto repeat = [&o](char c, int count) {
+        std::memset(o, c, size_t(count));
+        o += count;
+    };
     if (exponent >= -4 && exponent <= 15) {
         const int pointAt = exponent + 1; // digits before the decimal point
         if (pointAt <= 0) {
-            out.append("0.");
-            out.append(QByteArray(-pointAt, '0'));
-            out.append(digits);
-        } else if (pointAt >= digits.size()) {
-            out.append(digits);
-            out.append(QByteArray(pointAt - digits.size(), '0'));
-            out.append(".0");
+            append("0.", 2);
+            repeat('0', -pointAt);
+            append(digits, digitCount);
+        } else if (pointAt >= digitCount) {
+            append(digits, digitCount);
+            repeat('0', pointAt - digitCount);
+            append(".0", 2);
         } else {
-            out.append(digits.left(pointAt));
-            out.append('.');
-            out.append(digits.mid(pointAt));
+            append(digits, pointAt);
+            *o++ = '.';
+            append(digits + pointAt, digitCount - pointAt);
         }
     } else {
-        out.append(digits.at(0));
-        if (digits.size() > 1) {
-            out.append('.');
-            out.append(digits.mid(1));
+        *o++ = digits[0];
+        if (digitCount > 1) {
+            *o++ = '.';
+            append(digits + 1, digitCount - 1);
         }
-        out.append('e');
-        out.append(exponent < 0 ? '-' : '+');
-        const int magnitude = std::abs(exponent);
+        *o++ = 'e';
+        *o++ = negativeExponent ? '-' : '+';
         if (magnitude < 10)
-            out.append('0');
-        out.append(QByteArray::number(magnitude));
+            *o++ = '0';
+        o = std::to_chars(o, out + MaxDecimalFormBytes, magnitude).ptr;
     }
-    return out;
+    return int(o - out);
+}
+
+} // namespace
+
+QByteArray decimalForm(double value)
+{
+    char text[MaxDecimalFormBytes];
+    return QByteArray(text, writeDecimalForm(text, value));
+}
+
+void appendDecimalForm(QByteArray& out, double value)
+{
+    char text[MaxDecimalFormBytes];
+    out.append(text, writeDecimalForm(text, value));
 }
 
 } // namespace zelto

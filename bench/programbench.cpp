@@ -14,6 +14,7 @@
 #include "tools/sim/pseudoterminal.h"
 
 #include "catcopy.h"
+#include "threadtimes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,7 +75,8 @@ private:
 struct Run {
     qint64 fed = 0;
     double seconds = 0;
-    double programCpu = 0; // the feeding thread excluded
+    double programCpu = 0;              // the feeding thread excluded
+    QMap<QByteArray, double> threadCpu; // by thread name, the feeding thread excluded
     double catCpu = 0;
     double connectMs = 0;
     double disconnectMs = 0;
@@ -117,6 +119,8 @@ int main(int argc, char** argv)
         run.connectMs = millisecondsSince(pressed);
         file = application.recordingFile();
         feeder = std::thread([&] {
+            pthread_setname_np(pthread_self(), "feeder");
+            const QMap<QByteArray, double> threads0 = threadTimes();
             const double cpu0 = clockSeconds(CLOCK_PROCESS_CPUTIME_ID);
             const double feederCpu0 = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
             const auto start = Steady::now();
@@ -133,6 +137,11 @@ int main(int argc, char** argv)
             run.seconds = std::chrono::duration<double>(Steady::now() - start).count();
             run.programCpu = (clockSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0)
                 - (clockSeconds(CLOCK_THREAD_CPUTIME_ID) - feederCpu0);
+            const QMap<QByteArray, double> threads1 = threadTimes();
+            for (auto it = threads1.cbegin(); it != threads1.cend(); ++it) {
+                if (it.key() != "feeder")
+                    run.threadCpu[it.key()] = it.value() - threads0.value(it.key());
+            }
             QMetaObject::invokeMethod(
                 &app,
                 [&] {
@@ -187,6 +196,15 @@ int main(int argc, char** argv)
                .arg(run.catCpu, 0, 'f', 3)
                .arg(100 * run.catCpu / run.seconds, 0, 'f', 2)
                .arg(run.programCpu / run.catCpu, 0, 'f', 2);
+    out << "  per thread (% of one core):";
+    for (auto it = run.threadCpu.cbegin(); it != run.threadCpu.cend(); ++it) {
+        out << QStringLiteral(" %1 %2")
+                   .arg(it.key() == "main" ? QStringLiteral("UI") : QString::fromUtf8(it.key()))
+                   .arg(100 * it.value() / run.seconds, 0, 'f', 2);
+        if (std::next(it) != run.threadCpu.cend())
+            out << ',';
+    }
+    out << "\n";
     out << QStringLiteral("  row time after the line was sent: median %1 ms, 99th percentile "
                           "%2 ms, max %3 ms\n")
                .arg(percentile(50), 0, 'f', 3)

@@ -91,6 +91,7 @@ void MainWindow::setStatus(const QString& text)
         return;
     m_ui->label_info_1->setText(text);
     m_ui->label_info_1->setAccessibleName(text);
+    m_statusChanges.fetch_add(1, std::memory_order_release);
 }
 
 void MainWindow::setWarning(const QString& text)

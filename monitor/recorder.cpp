@@ -17,9 +17,9 @@ QByteArray encodeRecordingRow(const RecordingRow& row)
 
 void appendRecordingRow(QByteArray& out, const RecordingRow& row)
 {
-    out += decimalForm(row.time);
+    appendDecimalForm(out, row.time);
     out += ',';
-    out += decimalForm(row.reading);
+    appendDecimalForm(out, row.reading);
     out += ',';
     out += behaviourText(row.label);
     out += "\r\n";

@@ -111,6 +111,8 @@ private Q_SLOTS:
     void disconnectReleasesThePort();
     void disconnectFromSilentDevice();
     void reconnectCarriesTheWindowOver();
+    void sameLabelIsShownAgainAfterOtherText_data();
+    void sameLabelIsShownAgainAfterOtherText();
     void unopenablePort_data();
     void unopenablePort();
     void unpluggedDeviceComesBack();
@@ -502,6 +504,44 @@ void TestPortPanel::reconnectCarriesTheWindowOver()
     const QStringList labels = labelColumn(fx.dir().read(secondFile));
     QCOMPARE(labels.first(), QStringLiteral("standing"));
     QCOMPARE(labels.last(), QStringLiteral("sitting"));
+}
+
+void TestPortPanel::sameLabelIsShownAgainAfterOtherText_data()
+{
+    // What puts other text on the status label between window ends that
+    // all have the same label.
+    QTest::addColumn<bool>("reconnect"); // else a failed line
+    QTest::newRow("failed line") << false;
+    QTest::newRow("Disconnect and Connect") << true;
+}
+
+void TestPortPanel::sameLabelIsShownAgainAfterOtherText()
+{
+    QFETCH(bool, reconnect);
+
+    AppFixture fx;
+    fx.connectCushion();
+    for (int window = 1; window <= 3; ++window) {
+        QVERIFY(fx.send(repeatedReading(1000, WindowReadings)));
+        QTRY_COMPARE(completeRowCount(fx.recording()), window * WindowReadings);
+    }
+    QTRY_COMPARE(fx.status(), QStringLiteral("Recording..."));
+
+    if (reconnect) {
+        fx.pressConnectToggle();
+        QCOMPARE(fx.status(), QStringLiteral("Awaiting connection..."));
+        fx.pressConnectToggle();
+    } else {
+        QVERIFY(fx.sendLines("abc\r\n"));
+        QTRY_COMPARE(fx.status(), zelto::MainWindowTexts::lineFailure());
+    }
+    const QString other = fx.status();
+    QVERIFY(other != QStringLiteral("Recording..."));
+
+    // The next window end has the label shown before; it replaces the text.
+    QVERIFY(fx.send(repeatedReading(1000, WindowReadings)));
+    QTRY_COMPARE(completeRowCount(fx.recording()), 4 * WindowReadings);
+    QTRY_COMPARE(fx.status(), QStringLiteral("Recording..."));
 }
 
 void TestPortPanel::unopenablePort_data()
