@@ -7,7 +7,8 @@
 #include "tools/sim/cushionpattern.h"
 
 #include "appfixture.h"
-#include "tests/gui/popupdriver.h"
+#include "popupdriver.h"
+#include "questionnairefixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -542,9 +543,8 @@ void TestBreakPrompt::questionsAndQuestionnaireTakeClicksWhileAsked()
     QVERIFY(QTest::qWaitForWindowExposed(&f.root()));
     CHECKED(warmUp(f));
     QTest::mouseClick(f.root().endOfWorkButton(), Qt::LeftButton);
-    const QPointer<QuestionnairePopup> endOfWork = popup(f);
+    const QPointer<QuestionnairePopup> endOfWork = shownPopup(f.app().questionnaires());
     QVERIFY(endOfWork);
-    QVERIFY(QTest::qWaitForWindowExposed(endOfWork));
     CHECKED(takeBreak(f, at(9, 30, 0), at(9, 40, 0)));
     QTRY_VERIFY(questionBox());
     const QPointer<QMessageBox> first = questionBox();

@@ -3,6 +3,8 @@
 // the study's own texts and every byte of the data files as in English.
 
 #include "appfixture.h"
+#include "popupdriver.h"
+#include "questionnairefixture.h"
 #include "recordingrows.h"
 
 #include "app/language.h"
@@ -15,7 +17,6 @@
 #include "questionnaire/saveanswers.h"
 #include "questionnaire/study.h"
 #include "sensor/portconnection.h"
-#include "tests/gui/popupdriver.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -179,9 +180,8 @@ void run(AppFixture& f, Run& r)
     root.setWarning(QString());
 
     QTest::mouseClick(root.breakButton(), Qt::LeftButton);
-    QuestionnairePopup* popup = f.app().questionnaires().popup();
+    QuestionnairePopup* popup = shownPopup(f.app().questionnaires());
     QVERIFY(popup);
-    QVERIFY(QTest::qWaitForWindowExposed(popup));
     r.questionnaire = textsOf(popup);
     verifyNothingCutOff(popup);
     if (QTest::currentTestFailed())

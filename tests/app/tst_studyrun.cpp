@@ -2,6 +2,7 @@
 // program: its buttons, its questionnaires and their rows, its reminders, and
 // the copy of the file kept beside the data.
 #include "appfixture.h"
+#include "questionnairefixture.h"
 
 #include "base/prompt.h"
 #include "gui/mainwindow.h"
@@ -71,10 +72,7 @@ QStringList optionTexts(QWidget* window)
 QuestionnairePopup* openBy(AppFixture& f, QPushButton* button)
 {
     QTest::mouseClick(button, Qt::LeftButton);
-    QuestionnairePopup* window = f.app().questionnaires().popup();
-    if (window && !QTest::qWaitForWindowExposed(window))
-        return nullptr;
-    return window;
+    return shownPopup(f.app().questionnaires());
 }
 
 // Answers every question of the open window, the answers chosen by `seed`,

@@ -10,6 +10,7 @@
 #include "gui/questionnairewindow.h"
 #include "gui/toggleswitch.h"
 #include "oneport.h"
+#include "questionnairefixture.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -23,8 +24,6 @@
 using namespace zelto;
 
 namespace {
-
-using Opener = void (Questionnaires::*)();
 
 QString quoted(const QString& text)
 {
@@ -235,12 +234,8 @@ void TestLayoutDump::questionnaireWindow()
     QFETCH(QString, name);
     m_app->root().darkModeSwitch()->setChecked(dark);
     m_app->breakTimes().recordStart(start);
-    Questionnaires& q = m_app->questionnaires();
-    (q.*opener)();
-    QuestionnairePopup* window = q.popup();
+    QuestionnairePopup* window = openShown(m_app->questionnaires(), opener);
     QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    QCoreApplication::processEvents();
     compareWithKept(name, dump(window));
     window->close();
     m_app->breakTimes().recordStart(BreakTimes::unknownText());

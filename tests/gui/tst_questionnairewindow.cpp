@@ -1,11 +1,10 @@
 #include "gui/questionnairewindow.h"
 
 #include "breaktimesfixture.h"
-#include "fakeclock.h"
 #include "gui/appearance.h"
 #include "gui/x11colors.h"
 #include "popupdriver.h"
-#include "workdir.h"
+#include "questionnairefixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,8 +19,6 @@
 using namespace zelto;
 
 namespace {
-
-using Opener = void (Questionnaires::*)();
 
 const QString Unknown = QStringLiteral("unknown");
 const QString Start = QStringLiteral("2024-05-14_10:02:11");
@@ -59,8 +56,6 @@ double contrast(const QColor& a, const QColor& b)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Opener)
-
 class TestQuestionnaireWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -89,13 +84,10 @@ private Q_SLOTS:
     void lowerWindowScrollsToItsEnd();
 
 private:
-    QPointer<QuestionnairePopup> openWith(Opener opener);
+    QPointer<QuestionnairePopup> openWith(Opener opener) { return m_f->open(opener); }
 
-    std::unique_ptr<TempWorkDir> m_dir;
     std::unique_ptr<QWidget> m_root;
-    std::unique_ptr<BreakTimesRecord> m_record;
-    std::unique_ptr<FakeClock> m_clock;
-    std::unique_ptr<Questionnaires> m_q;
+    std::unique_ptr<QuestionnaireFixture> m_f;
 };
 
 void TestQuestionnaireWindow::initTestCase()
@@ -106,50 +98,25 @@ void TestQuestionnaireWindow::initTestCase()
 
 void TestQuestionnaireWindow::init()
 {
-    m_dir = std::make_unique<TempWorkDir>();
     m_root = std::make_unique<QWidget>();
     m_root->show();
-    m_record = std::make_unique<BreakTimesRecord>();
-    m_clock = std::make_unique<FakeClock>();
-    m_q = std::make_unique<Questionnaires>(m_root.get(), *m_record, *m_clock);
+    m_f = std::make_unique<QuestionnaireFixture>(m_root.get());
 }
 
 void TestQuestionnaireWindow::cleanup()
 {
-    m_q.reset();
+    m_f->endRun();
     m_root.reset();
     QApplication::setPalette(lightPalette());
     qApp->setStyleSheet(QString());
     // Nothing here saves, so no file may appear.
-    QVERIFY(!QFileInfo::exists(m_dir->path() + "/DATA"));
-    m_dir.reset();
-}
-
-QPointer<QuestionnairePopup> TestQuestionnaireWindow::openWith(Opener opener)
-{
-    (m_q.get()->*opener)();
-    QuestionnairePopup* window = m_q->popup();
-    if (window && QTest::qWaitForWindowExposed(window))
-        QCoreApplication::processEvents();
-    return window;
-}
-
-static void addOpenerRows()
-{
-    QTest::addColumn<Opener>("opener");
-    QTest::addColumn<const QuestionnaireDefinition*>("def");
-    QTest::newRow("Start of Research")
-        << &Questionnaires::openStartOfResearch << &catalogue::startOfResearch();
-    QTest::newRow("Start of Work") << &Questionnaires::openStartOfWork << &catalogue::startOfWork();
-    QTest::newRow("Break") << &Questionnaires::openBreak << &catalogue::afterBreak();
-    QTest::newRow("End of Work") << &Questionnaires::openEndOfWork << &catalogue::endOfWork();
-    QTest::newRow("End of Research")
-        << &Questionnaires::openEndOfResearch << &catalogue::endOfResearch();
+    QVERIFY(!QFileInfo::exists(m_f->dir().path() + "/DATA"));
+    m_f.reset();
 }
 
 void TestQuestionnaireWindow::windowFollowsDefinition_data()
 {
-    addOpenerRows();
+    addBuiltInQuestionnaireRows();
 }
 
 void TestQuestionnaireWindow::windowFollowsDefinition()
@@ -157,11 +124,11 @@ void TestQuestionnaireWindow::windowFollowsDefinition()
     QFETCH(Opener, opener);
     QFETCH(const QuestionnaireDefinition*, def);
 
-    QVERIFY(!m_q->popup());
-    QVERIFY(!m_q->current());
+    QVERIFY(!m_f->popup());
+    QVERIFY(!m_f->questionnaires().current());
     QPointer<QuestionnairePopup> window = openWith(opener);
     QVERIFY(window);
-    QCOMPARE(m_q->current(), def);
+    QCOMPARE(m_f->questionnaires().current(), def);
     QCOMPARE(window->objectName(), QStringLiteral("popup"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Questionnaire"));
     QCOMPARE(window->size(), QSize(def->width, def->height));
@@ -315,7 +282,7 @@ void TestQuestionnaireWindow::sectionsInOrder()
 
 void TestQuestionnaireWindow::nothingClippedAtItsWidth_data()
 {
-    addOpenerRows();
+    addBuiltInQuestionnaireRows();
 }
 
 void TestQuestionnaireWindow::nothingClippedAtItsWidth()
@@ -406,7 +373,7 @@ void TestQuestionnaireWindow::breakEntries()
 {
     QFETCH(QString, start);
     QFETCH(QString, end);
-    setBreakTimes(*m_record, start, end);
+    setBreakTimes(m_f->breakTimes(), start, end);
     QPointer<QuestionnairePopup> window = openWith(&Questionnaires::openBreak);
     QVERIFY(window);
 
@@ -439,7 +406,7 @@ void TestQuestionnaireWindow::breakTimeSetAfterOpeningLeavesEntries()
 {
     QPointer<QuestionnairePopup> window = openWith(&Questionnaires::openBreak);
     QVERIFY(window);
-    m_record->recordStart(Start);
+    m_f->breakTimes().recordStart(Start);
     QCoreApplication::processEvents();
     QVERIFY(window->startEntry()->isEnabled());
     QCOMPARE(window->startEntry()->placeholderText(), Unknown);
@@ -447,7 +414,7 @@ void TestQuestionnaireWindow::breakTimeSetAfterOpeningLeavesEntries()
 
 void TestQuestionnaireWindow::openingReplacesTheOpenWindow()
 {
-    m_record->recordStart(Start);
+    m_f->breakTimes().recordStart(Start);
     QPointer<QuestionnairePopup> first = openWith(&Questionnaires::openStartOfWork);
     QVERIFY(first);
     QVERIFY(slideTo(first, "Q_SleepQ", 2));
@@ -458,10 +425,10 @@ void TestQuestionnaireWindow::openingReplacesTheOpenWindow()
     QVERIFY(second != first);
     QVERIFY(!first || !first->isVisible());
     QTRY_VERIFY(first.isNull());
-    QCOMPARE(m_q->popup(), second.data());
-    QCOMPARE(m_q->current(), &catalogue::afterBreak());
-    QCOMPARE(m_record->read().start, Start);
-    QCOMPARE(m_record->read().end, Unknown);
+    QCOMPARE(m_f->popup(), second.data());
+    QCOMPARE(m_f->questionnaires().current(), &catalogue::afterBreak());
+    QCOMPARE(m_f->breakTimes().read().start, Start);
+    QCOMPARE(m_f->breakTimes().read().end, Unknown);
 }
 
 void TestQuestionnaireWindow::reopeningTheSameStartsAfresh()
@@ -483,7 +450,7 @@ void TestQuestionnaireWindow::reopeningTheSameStartsAfresh()
     for (QSlider* s : second->sliders())
         QCOMPARE(s->value(), 0);
     QCOMPARE(second->startEntry()->text(), QString());
-    QCOMPARE(m_record->read().start, Unknown);
+    QCOMPARE(m_f->breakTimes().read().start, Unknown);
 }
 
 void TestQuestionnaireWindow::closedByCloseControlThenAnyOpening()
@@ -491,22 +458,22 @@ void TestQuestionnaireWindow::closedByCloseControlThenAnyOpening()
     const QList<Opener> openers{&Questionnaires::openStartOfResearch,
         &Questionnaires::openStartOfWork, &Questionnaires::openBreak,
         &Questionnaires::openEndOfWork, &Questionnaires::openEndOfResearch};
-    m_record->recordEnd(End);
+    m_f->breakTimes().recordEnd(End);
     for (Opener closed : openers) {
         for (Opener next : openers) {
             QPointer<QuestionnairePopup> window = openWith(closed);
             QVERIFY(window);
             window->windowHandle()->close();
-            QVERIFY(!m_q->popup());
+            QVERIFY(!m_f->popup());
             QTRY_VERIFY(window.isNull());
             QPointer<QuestionnairePopup> again = openWith(next);
             QVERIFY(again);
             QVERIFY(again->isVisible());
-            QCOMPARE(m_q->popup(), again.data());
+            QCOMPARE(m_f->popup(), again.data());
         }
     }
-    QCOMPARE(m_record->read().end, End);
-    QCOMPARE(m_record->read().start, Unknown);
+    QCOMPARE(m_f->breakTimes().read().end, End);
+    QCOMPARE(m_f->breakTimes().read().start, Unknown);
 }
 
 void TestQuestionnaireWindow::closesWithTheMainWindow()
@@ -515,7 +482,7 @@ void TestQuestionnaireWindow::closesWithTheMainWindow()
     QVERIFY(window);
     m_root.reset();
     QVERIFY(window.isNull());
-    QVERIFY(!m_q->popup());
+    QVERIFY(!m_f->popup());
 }
 
 void TestQuestionnaireWindow::lowerWindowScrollsToItsEnd()

@@ -1,10 +1,9 @@
 #include "gui/questionnairewindow.h"
 
 #include "breaktimesfixture.h"
-#include "fakeclock.h"
 #include "outputcapture.h"
 #include "popupdriver.h"
-#include "workdir.h"
+#include "questionnairefixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -12,9 +11,6 @@
 #include <QtTest>
 
 using namespace zelto;
-
-using Opener = void (Questionnaires::*)();
-Q_DECLARE_METATYPE(Opener)
 
 namespace {
 
@@ -58,56 +54,41 @@ private Q_SLOTS:
     void laterRunsAppendToTheSameFile();
 
 private:
-    QuestionnairePopup* open(Opener opener);
-    BreakTimes recorded() { return m_record->read(); }
+    QuestionnairePopup* open(Opener opener) { return m_f->open(opener); }
+    BreakTimes recorded() { return m_f->breakTimes().read(); }
 
-    std::unique_ptr<TempWorkDir> m_dir;
-    std::unique_ptr<BreakTimesRecord> m_record;
-    std::unique_ptr<FakeClock> m_clock;
-    std::unique_ptr<Questionnaires> m_q;
+    // Windows without a main window; saves stamp their rows 2024-05-14_10:33:05.
+    std::unique_ptr<QuestionnaireFixture> m_f;
 };
 
 void TestSaveForm::init()
 {
-    m_dir = std::make_unique<TempWorkDir>();
-    m_record = std::make_unique<BreakTimesRecord>();
-    m_clock = std::make_unique<FakeClock>(QDateTime(QDate(2024, 5, 14), QTime(10, 33, 5)));
-    m_q = std::make_unique<Questionnaires>(nullptr, *m_record, *m_clock);
+    m_f = std::make_unique<QuestionnaireFixture>();
 }
 
 void TestSaveForm::cleanup()
 {
-    m_q.reset();
-    m_dir.reset();
-}
-
-QuestionnairePopup* TestSaveForm::open(Opener opener)
-{
-    (m_q.get()->*opener)();
-    QuestionnairePopup* window = m_q->popup();
-    if (window && !QTest::qWaitForWindowExposed(window))
-        return nullptr;
-    return window;
+    m_f.reset();
 }
 
 void TestSaveForm::startOfWorkUntouched()
 {
-    setBreakTimes(*m_record, Start, Unknown);
+    setBreakTimes(m_f->breakTimes(), Start, Unknown);
     QPointer<QuestionnairePopup> window = open(&Questionnaires::openStartOfWork);
     QVERIFY(window);
     QVERIFY(!QFileInfo::exists("DATA"));
     pressSave(window);
 
-    QCOMPARE(m_dir->read(File),
+    QCOMPARE(m_f->dir().read(File),
         rows("SOD",
             {"Q_SleepQ", "Q_SleepRecovery", "Q_SleepTense", "Q_MorningNerv", "Q_MorningControl",
                 "Q_MorningMotiv"},
             {0, 0, 0, 0, 0, 0}, ",2024-05-14_10:02:11,unknown,2024-05-14_10:33:05"));
     QCOMPARE(recorded(), (BreakTimes{Unknown, Unknown}));
-    QVERIFY(!m_q->popup());
+    QVERIFY(!m_f->popup());
     QTRY_VERIFY(window.isNull());
     // Saving does not clear the current definition.
-    QCOMPARE(m_q->current(), &catalogue::startOfWork());
+    QCOMPARE(m_f->questionnaires().current(), &catalogue::startOfWork());
 }
 
 void TestSaveForm::endOfWorkWritesEod()
@@ -119,7 +100,7 @@ void TestSaveForm::endOfWorkWritesEod()
     sliderFor(window, "Q_ControlEnd")->setValue(1);
     QVERIFY(slideTo(window, "Q_RevTenseEnd", 2));
     pressSave(window);
-    QCOMPARE(m_dir->read(File),
+    QCOMPARE(m_f->dir().read(File),
         rows("EOD", {"Q_NeedEnd", "Q_NervEnd", "Q_ControlEnd", "Q_RevTenseEnd"}, {-2, -1, 1, 2},
             ",unknown,unknown,2024-05-14_10:33:05"));
 }
@@ -127,7 +108,7 @@ void TestSaveForm::endOfWorkWritesEod()
 void TestSaveForm::breakExample()
 {
     // The break check recorded the start and no end.
-    setBreakTimes(*m_record, Start, Unknown);
+    setBreakTimes(m_f->breakTimes(), Start, Unknown);
     QuestionnairePopup* window = open(&Questionnaires::openBreak);
     QVERIFY(window);
     QVERIFY(!window->startEntry()->isEnabled());
@@ -137,7 +118,7 @@ void TestSaveForm::breakExample()
     QVERIFY(slideTo(window, "Q_Motivation", 2));
     pressSave(window);
 
-    QCOMPARE(m_dir->read(File),
+    QCOMPARE(m_f->dir().read(File),
         QByteArray("\"Break,Q_Recovery,1,Social         (Non-work conversation),"
                    "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n"
                    "\"Break,Q_Motivation,2,Social         (Non-work conversation),"
@@ -145,7 +126,7 @@ void TestSaveForm::breakExample()
                    "\"Break,Q_Energy,0,Social         (Non-work conversation),"
                    "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n"));
     QCOMPARE(recorded(), (BreakTimes{Unknown, Unknown}));
-    QVERIFY(!m_q->popup());
+    QVERIFY(!m_f->popup());
 }
 
 void TestSaveForm::breakTimes_data()
@@ -187,7 +168,7 @@ void TestSaveForm::breakTimes()
     QFETCH(QString, typedEnd);
     QFETCH(QByteArray, rest);
 
-    setBreakTimes(*m_record, recordedStart, recordedEnd);
+    setBreakTimes(m_f->breakTimes(), recordedStart, recordedEnd);
     QuestionnairePopup* window = open(&Questionnaires::openBreak);
     QVERIFY(window);
     if (!option.isEmpty())
@@ -197,7 +178,7 @@ void TestSaveForm::breakTimes()
     if (!typedEnd.isEmpty())
         QVERIFY(typeInto(window->endEntry(), typedEnd));
     pressSave(window);
-    QCOMPARE(m_dir->read(File),
+    QCOMPARE(m_f->dir().read(File),
         rows("Break", {"Q_Recovery", "Q_Motivation", "Q_Energy"}, {0, 0, 0}, rest));
 }
 
@@ -208,7 +189,7 @@ void TestSaveForm::typedDoubleQuoteWrittenTwice()
     QVERIFY(typeInto(window->startEntry(), "10\"02"));
     QVERIFY(typeInto(window->endEntry(), "\"10:31\""));
     pressSave(window);
-    QCOMPARE(m_dir->read(File),
+    QCOMPARE(m_f->dir().read(File),
         rows("Break", {"Q_Recovery", "Q_Motivation", "Q_Energy"}, {0, 0, 0},
             ",10\"\"02,\"\"10:31\"\",2024-05-14_10:33:05"));
 }
@@ -222,13 +203,13 @@ void TestSaveForm::twoSavesInOneSecondShareEntryTime()
     QVERIFY(window);
     QVERIFY(slideTo(window, "Q_NeedEnd", 1));
     pressSave(window);
-    m_clock->advance(1);
+    m_f->clock().advance(1);
     window = open(&Questionnaires::openEndOfWork);
     QVERIFY(window);
     pressSave(window);
 
     const QList<QByteArray> keys{"Q_NeedEnd", "Q_NervEnd", "Q_ControlEnd", "Q_RevTenseEnd"};
-    QCOMPARE(m_dir->read(File),
+    QCOMPARE(m_f->dir().read(File),
         rows("EOD", keys, {0, 0, 0, 0}, ",unknown,unknown,2024-05-14_10:33:05")
             + rows("EOD", keys, {1, 0, 0, 0}, ",unknown,unknown,2024-05-14_10:33:05")
             + rows("EOD", keys, {0, 0, 0, 0}, ",unknown,unknown,2024-05-14_10:33:06"));
@@ -236,24 +217,19 @@ void TestSaveForm::twoSavesInOneSecondShareEntryTime()
 
 void TestSaveForm::everySaveResetsBreakTimes_data()
 {
-    QTest::addColumn<Opener>("opener");
-    QTest::newRow("Start of Research") << &Questionnaires::openStartOfResearch;
-    QTest::newRow("Start of Work") << &Questionnaires::openStartOfWork;
-    QTest::newRow("Break") << &Questionnaires::openBreak;
-    QTest::newRow("End of Work") << &Questionnaires::openEndOfWork;
-    QTest::newRow("End of Research") << &Questionnaires::openEndOfResearch;
+    addBuiltInQuestionnaireRows();
 }
 
 void TestSaveForm::everySaveResetsBreakTimes()
 {
     QFETCH(Opener, opener);
-    setBreakTimes(*m_record, Start, End);
+    setBreakTimes(m_f->breakTimes(), Start, End);
     QuestionnairePopup* window = open(opener);
     QVERIFY(window);
     pressSave(window);
     QCOMPARE(recorded(), (BreakTimes{Unknown, Unknown}));
-    QVERIFY(m_dir->read(File).endsWith(",2024-05-14_10:02:11,2024-05-14_10:30:40,"
-                                       "2024-05-14_10:33:05\"\r\n"));
+    QVERIFY(m_f->dir().read(File).endsWith(",2024-05-14_10:02:11,2024-05-14_10:30:40,"
+                                           "2024-05-14_10:33:05\"\r\n"));
 
     // The next Break window asks for both times again.
     window = open(&Questionnaires::openBreak);
@@ -283,8 +259,8 @@ void TestSaveForm::failedSaveKeepsWindowThenSucceeds()
         pressSave(window);
         QVERIFY2(err.bytes().contains("DATA/Daily_Questionnaire.csv"), err.bytes().constData());
     }
-    QCOMPARE(m_dir->read("DATA"), QByteArray("not a directory\n"));
-    QCOMPARE(m_q->popup(), window.data());
+    QCOMPARE(m_f->dir().read("DATA"), QByteArray("not a directory\n"));
+    QCOMPARE(m_f->popup(), window.data());
     QVERIFY(window->isVisible());
     QPointer<QLabel> message = window->findChild<QLabel*>(QStringLiteral("save_message"));
     QVERIFY(message && message->isVisible());
@@ -308,9 +284,9 @@ void TestSaveForm::failedSaveKeepsWindowThenSucceeds()
     QVERIFY(typeInto(window->startEntry(), "10:25"));
     QVERIFY(QFile::remove("DATA"));
     pressSave(window);
-    QVERIFY(!m_q->popup());
+    QVERIFY(!m_f->popup());
     QVERIFY(!message || message->isHidden());
-    QCOMPARE(m_dir->read(File),
+    QCOMPARE(m_f->dir().read(File),
         rows("Break", {"Q_Recovery", "Q_Motivation", "Q_Energy"}, {0, 0, -1},
             "Social         (Non-work conversation),10:25,,2024-05-14_10:33:05"));
     QCOMPARE(recorded(), (BreakTimes{Unknown, Unknown}));
@@ -329,7 +305,7 @@ void TestSaveForm::cutShortLastRowGetsItsLineEnded()
     QuestionnairePopup* window = open(&Questionnaires::openEndOfWork);
     QVERIFY(window);
     pressSave(window);
-    QCOMPARE(m_dir->read(File),
+    QCOMPARE(m_f->dir().read(File),
         cut + "\r\n"
             + rows("EOD", {"Q_NeedEnd", "Q_NervEnd", "Q_ControlEnd", "Q_RevTenseEnd"}, {0, 0, 0, 0},
                 ",unknown,unknown,2024-05-14_10:33:05"));
@@ -340,18 +316,16 @@ void TestSaveForm::laterRunsAppendToTheSameFile()
     QuestionnairePopup* window = open(&Questionnaires::openEndOfWork);
     QVERIFY(window);
     pressSave(window);
-    const QByteArray first = m_dir->read(File);
+    const QByteArray first = m_f->dir().read(File);
     QCOMPARE(first.count("\r\n"), 4);
 
     // A later run of the program: new record, new questionnaires.
-    m_q.reset();
-    BreakTimesRecord record;
-    Questionnaires later(nullptr, record, *m_clock);
-    m_clock->advance(3600);
-    later.openStartOfResearch();
-    QVERIFY(later.popup());
-    pressSave(later.popup());
-    const QByteArray all = m_dir->read(File);
+    m_f->startLaterRun();
+    m_f->clock().advance(3600);
+    window = open(&Questionnaires::openStartOfResearch);
+    QVERIFY(window);
+    pressSave(window);
+    const QByteArray all = m_f->dir().read(File);
     QVERIFY(all.startsWith(first));
     QCOMPARE(all.mid(first.size()),
         rows("SOR",

@@ -3,12 +3,11 @@
 // screen's free area, every control of each questionnaire reachable, and a
 // questionnaire answered and saved by keys alone.
 #include "breaktimesfixture.h"
-#include "fakeclock.h"
 #include "gui/mainwindow.h"
 #include "gui/questionnairewindow.h"
 #include "gui/yesnobox.h"
 #include "popupdriver.h"
-#include "workdir.h"
+#include "questionnairefixture.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -19,9 +18,6 @@
 #include <QtTest>
 
 using namespace zelto;
-
-using Opener = void (Questionnaires::*)();
-Q_DECLARE_METATYPE(Opener)
 
 namespace {
 
@@ -104,16 +100,13 @@ private Q_SLOTS:
     void yesNoBoxInside();
 
 private:
-    QuestionnairePopup* open(Opener opener);
+    QuestionnairePopup* open(Opener opener) { return m_f->open(opener); }
     // Presses `key` where the keyboard focus is, as a keyboard does.
     void press(int key);
 
     const Expected* m_screen = nullptr;
-    std::unique_ptr<TempWorkDir> m_dir;
     std::unique_ptr<MainWindow> m_root;
-    std::unique_ptr<BreakTimesRecord> m_record;
-    std::unique_ptr<FakeClock> m_clock;
-    std::unique_ptr<Questionnaires> m_q;
+    std::unique_ptr<QuestionnaireFixture> m_f;
 };
 
 void TestScreens::initTestCase()
@@ -134,30 +127,18 @@ void TestScreens::initTestCase()
 
 void TestScreens::init()
 {
-    m_dir = std::make_unique<TempWorkDir>();
     m_root = std::make_unique<MainWindow>();
     m_root->layOut();
     m_root->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_root.get()));
-    m_record = std::make_unique<BreakTimesRecord>();
-    m_clock = std::make_unique<FakeClock>(QDateTime(QDate(2024, 5, 14), QTime(10, 33, 5)));
-    m_q = std::make_unique<Questionnaires>(m_root.get(), *m_record, *m_clock);
+    m_f = std::make_unique<QuestionnaireFixture>(m_root.get());
 }
 
 void TestScreens::cleanup()
 {
-    m_q.reset();
+    m_f->endRun();
     m_root.reset();
-    m_dir.reset();
-}
-
-QuestionnairePopup* TestScreens::open(Opener opener)
-{
-    (m_q.get()->*opener)();
-    QuestionnairePopup* window = m_q->popup();
-    if (!window || !QTest::qWaitForWindowExposed(window))
-        return nullptr;
-    return window;
+    m_f.reset();
 }
 
 void TestScreens::press(int key)
@@ -180,12 +161,10 @@ void TestScreens::mainWindowInside()
 void TestScreens::questionnaireSizes_data()
 {
     QTest::addColumn<Opener>("opener");
-    QTest::addColumn<int>("index");
-    QTest::newRow("Start of Research") << &Questionnaires::openStartOfResearch << 0;
-    QTest::newRow("Start of Work") << &Questionnaires::openStartOfWork << 1;
-    QTest::newRow("Break") << &Questionnaires::openBreak << 2;
-    QTest::newRow("End of Work") << &Questionnaires::openEndOfWork << 3;
-    QTest::newRow("End of Research") << &Questionnaires::openEndOfResearch << 4;
+    QTest::addColumn<int>("index"); // into Expected::sizes
+    int index = 0;
+    for (const BuiltInQuestionnaire& q : builtInQuestionnaires())
+        QTest::newRow(q.name) << q.opener << index++;
 }
 
 void TestScreens::questionnaireSizes()
@@ -201,13 +180,13 @@ void TestScreens::questionnaireSizes()
 
 void TestScreens::everyControlScrollsIntoView_data()
 {
-    questionnaireSizes_data();
+    addBuiltInQuestionnaireRows();
 }
 
 void TestScreens::everyControlScrollsIntoView()
 {
     QFETCH(Opener, opener);
-    setBreakTimes(*m_record, QStringLiteral("unknown"), QStringLiteral("unknown"));
+    setBreakTimes(m_f->breakTimes(), QStringLiteral("unknown"), QStringLiteral("unknown"));
     QuestionnairePopup* window = open(opener);
     QVERIFY(window);
     auto* canvas = window->findChild<QScrollArea*>(QStringLiteral("canvas"));
@@ -230,20 +209,21 @@ void TestScreens::everyControlScrollsIntoView()
     // Save at the end of the content, in view, and pressing it saves.
     QVERIFY(!QFileInfo::exists(File));
     pressSave(window);
-    QVERIFY(!m_dir->read(File).isEmpty());
-    QVERIFY(!m_q->popup());
+    QVERIFY(!m_f->dir().read(File).isEmpty());
+    QVERIFY(!m_f->popup());
 }
 
 void TestScreens::tabFollowsReadingOrder_data()
 {
-    questionnaireSizes_data();
+    addBuiltInQuestionnaireRows();
 }
 
 void TestScreens::tabFollowsReadingOrder()
 {
     QFETCH(Opener, opener);
     // A known start: its entry takes no input and is passed over.
-    setBreakTimes(*m_record, QStringLiteral("2024-05-14_10:02:11"), QStringLiteral("unknown"));
+    setBreakTimes(
+        m_f->breakTimes(), QStringLiteral("2024-05-14_10:02:11"), QStringLiteral("unknown"));
     QuestionnairePopup* window = open(opener);
     QVERIFY(window);
     window->activateWindow();
@@ -295,7 +275,8 @@ void TestScreens::breakAnsweredAndSavedByKeysAlone_data()
 void TestScreens::breakAnsweredAndSavedByKeysAlone()
 {
     QFETCH(int, saveKey);
-    setBreakTimes(*m_record, QStringLiteral("2024-05-14_10:02:11"), QStringLiteral("unknown"));
+    setBreakTimes(
+        m_f->breakTimes(), QStringLiteral("2024-05-14_10:02:11"), QStringLiteral("unknown"));
     QuestionnairePopup* window = open(&Questionnaires::openBreak);
     QVERIFY(window);
     window->activateWindow();
@@ -334,10 +315,10 @@ void TestScreens::breakAnsweredAndSavedByKeysAlone()
 
     const QByteArray rest = ",Cognitive      (Puzzle/Newspaper/Game...),"
                             "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n";
-    QCOMPARE(m_dir->read(File),
+    QCOMPARE(m_f->dir().read(File),
         "\"Break,Q_Recovery,1" + rest + "\"Break,Q_Motivation,-2" + rest + "\"Break,Q_Energy,2"
             + rest);
-    QVERIFY(!m_q->popup());
+    QVERIFY(!m_f->popup());
 }
 
 void TestScreens::yesNoBoxInside()
