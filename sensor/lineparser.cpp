@@ -4,6 +4,7 @@
 
 #include <QChar>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -68,6 +69,30 @@ locale_t cLocale()
     return loc;
 }
 
+// The C library's reading of a number that std::from_chars did not take
+// (one beyond the double's range, or one so small that it underflows). Readings
+// are always finite: a number beyond the range is a failed line, while one that
+// underflows to zero or a subnormal is a reading.
+std::optional<double> convertWithCLibrary(const char* text, qsizetype length)
+{
+    // strtod_l needs a terminated copy; typical readings fit on the stack.
+    char small[64];
+    std::string large;
+    char* terminated = small;
+    if (length < qsizetype(sizeof small)) {
+        std::memcpy(small, text, size_t(length));
+        small[length] = '\0';
+    } else {
+        large.assign(text, size_t(length));
+        terminated = large.data();
+    }
+    char* parsedEnd = nullptr;
+    const double value = strtod_l(terminated, &parsedEnd, cLocale());
+    if (parsedEnd != terminated + length || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 std::optional<double> parseDeviceLine(QByteArrayView line)
@@ -100,25 +125,13 @@ std::optional<double> parseDeviceLine(QByteArrayView line)
     if (!isDecimalNumber(QByteArrayView(text, length), LeadingPlus::Accepted))
         return std::nullopt;
 
-    // strtod_l needs a terminated copy; typical readings fit on the stack.
-    char small[64];
-    std::string large;
-    char* terminated = small;
-    if (length < qsizetype(sizeof small)) {
-        std::memcpy(small, text, size_t(length));
-        small[length] = '\0';
-    } else {
-        large.assign(text, size_t(length));
-        terminated = large.data();
-    }
-    char* parsedEnd = nullptr;
-    const double value = strtod_l(terminated, &parsedEnd, cLocale());
-    if (parsedEnd != terminated + length)
-        return std::nullopt;
-    // Readings are always finite: a number beyond the double range is a failed
-    // line, while one that underflows to zero or a subnormal is a reading.
-    if (!std::isfinite(value))
-        return std::nullopt;
+    // std::from_chars reads the usual reading quickly and needs no
+    // terminated copy; it takes no plus sign.
+    const char* const first = *text == '+' ? text + 1 : text;
+    double value = 0;
+    const auto [parsedTo, status] = std::from_chars(first, text + length, value);
+    if (status != std::errc() || parsedTo != text + length)
+        return convertWithCLibrary(text, length);
     return value;
 }
 

@@ -72,6 +72,7 @@ void TestLineParser::parse_data()
         "7\xc2\xa0\r\n",
         7);
     ok("plus sign", "+5\r\n", 5);
+    ok("plus sign before a point", "+.5e1\r\n", 5);
     ok("minus sign", "-5.25\r\n", -5.25);
     ok("minus zero", "-0\r\n", -0.0);
     ok("leading zeros", "007\r\n", 7);
@@ -84,6 +85,7 @@ void TestLineParser::parse_data()
     ok("point at end before exponent", "5.e2\r\n", 500);
     ok("largest double", "1.7976931348623157e308\r\n", DBL_MAX);
     ok("underflow to zero", "1e-400\r\n", 0);
+    ok("negative underflow to minus zero", "-1e-400\r\n", -0.0);
     ok("subnormal", "4.9e-324\r\n", 4.9e-324);
     ok("number longer than a short buffer", "1" + QByteArray(300, '0') + ".0\r\n", 1e300);
 
