@@ -42,14 +42,6 @@ QDateTime today(const QTime& time)
     return QDateTime(QDate(2024, 3, 5), time);
 }
 
-// A box that the participant leaves open: the question reaches the UI thread
-// and is never answered.
-class UnansweredPrompt final : public YesNoPrompt {
-public:
-    void ask(const QString& question, Answered) override { shown << question; }
-    QStringList shown;
-};
-
 } // namespace
 
 class TestSchedulerTimer : public QObject {
@@ -101,7 +93,10 @@ void TestSchedulerTimer::clockSetForwardRunsBothOnceInOrder()
     FakeClock clock(today(QTime(9, 0)));
     DailyScheduler scheduler(clock);
     UiThread ui;
-    UnansweredPrompt prompt;
+    // Boxes that the participant leaves open: each question reaches the UI
+    // thread and is never answered.
+    ScriptedPrompt prompt;
+    prompt.setBlocking(true);
     FakeStayOnTop window;
     Prompter prompter(ui, prompt, window);
     int opened = 0;
@@ -111,10 +106,11 @@ void TestSchedulerTimer::clockSetForwardRunsBothOnceInOrder()
     QTRY_VERIFY(timer.polls() >= 1);
 
     clock.set(today(QTime(17, 0)));
-    QTRY_COMPARE(prompt.shown, (QStringList{StartOfWorkQuestion, EndOfWorkQuestion}));
+    QTRY_COMPARE(prompt.asked(), (QStringList{StartOfWorkQuestion, EndOfWorkQuestion}));
     const auto seen = timer.polls();
     QTRY_VERIFY(timer.polls() >= seen + 3);
-    QCOMPARE(prompt.shown.size(), 2);
+    QCOMPARE(prompt.asked().size(), 2);
+    QCOMPARE(prompt.waiting(), 2);
     QCOMPARE(opened, 0);
     QCOMPARE(window.calls(), (std::vector<bool>{true, true}));
 }

@@ -33,6 +33,7 @@ private:
 // and records every message asked. Unless held, each question is answered
 // as soon as the event loop turns, as a box answered at once would be; while
 // held, questions wait until the test releases them, in the order they came.
+// Held and never released, it is a box the participant leaves open.
 // ask() runs on the UI thread; the inspection calls are safe from any thread.
 class ScriptedPrompt final : public zelto::YesNoPrompt {
 public:
