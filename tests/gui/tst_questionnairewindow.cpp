@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <utility>
 
 using namespace zelto;
 
@@ -76,8 +77,8 @@ private Q_SLOTS:
     void breakEntries();
     void breakTimeSetAfterOpeningLeavesEntries();
 
+    void openingReplacesTheOpenWindow_data();
     void openingReplacesTheOpenWindow();
-    void reopeningTheSameStartsAfresh();
     void closedByCloseControlThenAnyOpening();
     void closesWithTheMainWindow();
 
@@ -309,53 +310,65 @@ void TestQuestionnaireWindow::nothingClippedAtItsWidth()
 
 void TestQuestionnaireWindow::textsReadableOnTheCanvas_data()
 {
+    QTest::addColumn<Opener>("opener");
     QTest::addColumn<QPalette>("palette");
     QTest::addColumn<QString>("styleSheet");
-    QTest::newRow("plain light palette") << lightPalette() << QString();
-    QTest::newRow("plain dark palette") << darkPalette() << QString();
-    QTest::newRow("program's light appearance")
-        << Appearance::palette(false) << Appearance::styleSheet(false);
-    QTest::newRow("program's dark appearance")
-        << Appearance::palette(true) << Appearance::styleSheet(true);
+    const struct {
+        const char* name;
+        QPalette palette;
+        QString styleSheet;
+    } looks[] = {
+        {"plain light palette", lightPalette(), QString()},
+        {"plain dark palette", darkPalette(), QString()},
+        {"program's light appearance", Appearance::palette(false), Appearance::styleSheet(false)},
+        {"program's dark appearance", Appearance::palette(true), Appearance::styleSheet(true)},
+    };
+    // Break and End of Research have every kind of text.
+    const std::pair<const char*, Opener> windows[] = {
+        {"Break", &Questionnaires::openBreak},
+        {"End of Research", &Questionnaires::openEndOfResearch},
+    };
+    for (const auto& [name, opener] : windows) {
+        for (const auto& look : looks)
+            QTest::addRow("%s, %s", name, look.name) << opener << look.palette << look.styleSheet;
+    }
 }
 
 void TestQuestionnaireWindow::textsReadableOnTheCanvas()
 {
+    QFETCH(Opener, opener);
     QFETCH(QPalette, palette);
     QFETCH(QString, styleSheet);
     QApplication::setPalette(palette);
     qApp->setStyleSheet(styleSheet);
-    // Break and End of Research have every kind of text.
-    for (Opener opener : {&Questionnaires::openBreak, &Questionnaires::openEndOfResearch}) {
-        QPointer<QuestionnairePopup> window = openWith(opener);
-        QVERIFY(window);
-        QWidget* win = window->findChild<QWidget*>(QStringLiteral("win"));
+    QPointer<QuestionnairePopup> window = openWith(opener);
+    QVERIFY(window);
+    QWidget* win = window->findChild<QWidget*>(QStringLiteral("win"));
 
-        // The canvas is gray18 in both appearances.
-        const QImage shot = window->grab().toImage();
-        QCOMPARE(shot.pixelColor(5, 5), x11Color("gray18"));
-        QCOMPARE(shot.pixelColor(5, window->height() - 5), x11Color("gray18"));
+    // The canvas is gray18 in both appearances.
+    const QImage shot = window->grab().toImage();
+    QCOMPARE(shot.pixelColor(5, 5), x11Color("gray18"));
+    QCOMPARE(shot.pixelColor(5, window->height() - 5), x11Color("gray18"));
 
-        // Every text sits on a panel whose colour it contrasts with, not on the canvas.
-        QList<QWidget*> texts;
-        for (QLabel* l : win->findChildren<QLabel*>())
-            texts << l;
-        for (QRadioButton* b : win->findChildren<QRadioButton*>())
-            texts << b;
-        for (QWidget* text : texts) {
-            if (!text->isVisibleTo(win))
-                continue;
-            QWidget* panel = text;
-            while (panel != win && !panel->autoFillBackground())
-                panel = panel->parentWidget();
-            QVERIFY2(panel != win, qPrintable(text->accessibleName()));
-            const QColor back = panel->palette().color(QPalette::Window);
-            const QColor fore = text->palette().color(QPalette::WindowText);
-            QVERIFY2(contrast(back, fore) >= 4.5, qPrintable(text->accessibleName()));
-            // And the panel really is painted in that colour.
-            const QPoint corner = panel->mapTo(window, QPoint(2, 2));
-            QCOMPARE(shot.pixelColor(corner), back);
-        }
+    // Every text sits on a panel whose colour it contrasts with, not on the canvas.
+    QList<QWidget*> texts;
+    for (QLabel* l : win->findChildren<QLabel*>())
+        texts << l;
+    for (QRadioButton* b : win->findChildren<QRadioButton*>())
+        texts << b;
+    for (QWidget* text : texts) {
+        if (!text->isVisibleTo(win))
+            continue;
+        QWidget* panel = text;
+        while (panel != win && !panel->autoFillBackground())
+            panel = panel->parentWidget();
+        QVERIFY2(panel != win, qPrintable(text->accessibleName()));
+        const QColor back = panel->palette().color(QPalette::Window);
+        const QColor fore = text->palette().color(QPalette::WindowText);
+        QVERIFY2(contrast(back, fore) >= 4.5, qPrintable(text->accessibleName()));
+        // And the panel really is painted in that colour.
+        const QPoint corner = panel->mapTo(window, QPoint(2, 2));
+        QCOMPARE(shot.pixelColor(corner), back);
     }
 }
 
@@ -412,45 +425,59 @@ void TestQuestionnaireWindow::breakTimeSetAfterOpeningLeavesEntries()
     QCOMPARE(window->startEntry()->placeholderText(), Unknown);
 }
 
-void TestQuestionnaireWindow::openingReplacesTheOpenWindow()
+void TestQuestionnaireWindow::openingReplacesTheOpenWindow_data()
 {
-    m_f->breakTimes().recordStart(Start);
-    QPointer<QuestionnairePopup> first = openWith(&Questionnaires::openStartOfWork);
-    QVERIFY(first);
-    QVERIFY(slideTo(first, "Q_SleepQ", 2));
+    QTest::addColumn<QString>("recordedStart");
+    QTest::addColumn<Opener>("first");
+    // Answers given in the first window: an option, a slider, a typed start.
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("sliderKey");
+    QTest::addColumn<int>("sliderValue");
+    QTest::addColumn<QString>("typedStart");
 
-    // A Yes to the break prompt while Start of Work is open.
-    QPointer<QuestionnairePopup> second = openWith(&Questionnaires::openBreak);
-    QVERIFY(second);
-    QVERIFY(second != first);
-    QVERIFY(!first || !first->isVisible());
-    QTRY_VERIFY(first.isNull());
-    QCOMPARE(m_f->popup(), second.data());
-    QCOMPARE(m_f->questionnaires().current(), &catalogue::afterBreak());
-    QCOMPARE(m_f->breakTimes().read().start, Start);
-    QCOMPARE(m_f->breakTimes().read().end, Unknown);
+    // As a Yes to the break prompt while Start of Work is open.
+    QTest::newRow("Break over Start of Work: the answers go")
+        << Start << &Questionnaires::openStartOfWork << QString() << "Q_SleepQ" << 2 << QString();
+    QTest::newRow("Break over Break: starts afresh, the typed start not recorded")
+        << Unknown << &Questionnaires::openBreak << "Physical       (Walking/Gym/Toilet...)"
+        << "Q_Energy" << -2 << "10:02";
 }
 
-void TestQuestionnaireWindow::reopeningTheSameStartsAfresh()
+void TestQuestionnaireWindow::openingReplacesTheOpenWindow()
 {
-    QPointer<QuestionnairePopup> first = openWith(&Questionnaires::openBreak);
-    QVERIFY(first);
-    QVERIFY(pickOption(first, "Physical       (Walking/Gym/Toilet...)"));
-    QCOMPARE(first->answer(), QStringLiteral("Physical       (Walking/Gym/Toilet...)"));
-    QVERIFY(slideTo(first, "Q_Energy", -2));
-    QVERIFY(typeInto(first->startEntry(), "10:02"));
+    QFETCH(QString, recordedStart);
+    QFETCH(Opener, first);
+    QFETCH(QString, option);
+    QFETCH(QString, sliderKey);
+    QFETCH(int, sliderValue);
+    QFETCH(QString, typedStart);
+
+    setBreakTimes(m_f->breakTimes(), recordedStart, Unknown);
+    QPointer<QuestionnairePopup> answered = openWith(first);
+    QVERIFY(answered);
+    if (!option.isEmpty()) {
+        QVERIFY(pickOption(answered, option));
+        QCOMPARE(answered->answer(), option);
+    }
+    QVERIFY(slideTo(answered, sliderKey, sliderValue));
+    if (!typedStart.isEmpty())
+        QVERIFY(typeInto(answered->startEntry(), typedStart));
 
     QPointer<QuestionnairePopup> second = openWith(&Questionnaires::openBreak);
     QVERIFY(second);
-    QVERIFY(second != first);
-    QTRY_VERIFY(first.isNull());
+    QVERIFY(second != answered);
+    QVERIFY(!answered || !answered->isVisible());
+    QTRY_VERIFY(answered.isNull());
+    QCOMPARE(m_f->popup(), second.data());
+    QCOMPARE(m_f->questionnaires().current(), &catalogue::afterBreak());
     QCOMPARE(second->answer(), QString());
     for (QRadioButton* b : second->findChildren<QRadioButton*>())
         QVERIFY(!b->isChecked());
     for (QSlider* s : second->sliders())
         QCOMPARE(s->value(), 0);
     QCOMPARE(second->startEntry()->text(), QString());
-    QCOMPARE(m_f->breakTimes().read().start, Unknown);
+    QCOMPARE(m_f->breakTimes().read().start, recordedStart);
+    QCOMPARE(m_f->breakTimes().read().end, Unknown);
 }
 
 void TestQuestionnaireWindow::closedByCloseControlThenAnyOpening()

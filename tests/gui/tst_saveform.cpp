@@ -32,7 +32,17 @@ QByteArray rows(const QByteArray& qtype, const QList<QByteArray>& keys, const QL
     return out;
 }
 
+// A slider moved before a save: with the arrow keys, or set from outside the
+// keyboard, as an assistive tool sets it.
+struct Slide {
+    QString key;
+    int value;
+    bool byKeys = true;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<Slide>)
 
 class TestSaveForm : public QObject {
     Q_OBJECT
@@ -40,12 +50,10 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void startOfWorkUntouched();
-    void endOfWorkWritesEod();
-    void breakExample();
+    void savedRows_data();
+    void savedRows();
     void breakTimes_data();
     void breakTimes();
-    void typedDoubleQuoteWrittenTwice();
     void twoSavesInOneSecondShareEntryTime();
     void everySaveResetsBreakTimes_data();
     void everySaveResetsBreakTimes();
@@ -71,62 +79,81 @@ void TestSaveForm::cleanup()
     m_f.reset();
 }
 
-void TestSaveForm::startOfWorkUntouched()
+void TestSaveForm::savedRows_data()
 {
-    setBreakTimes(m_f->breakTimes(), Start, Unknown);
-    QPointer<QuestionnairePopup> window = open(&Questionnaires::openStartOfWork);
+    QTest::addColumn<Opener>("opener");
+    QTest::addColumn<const QuestionnaireDefinition*>("def");
+    QTest::addColumn<QString>("recordedStart"); // by the break check, before the window opens
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QList<Slide>>("slides");
+    QTest::addColumn<QString>("typedEnd");
+    QTest::addColumn<QByteArray>("file");
+
+    QTest::newRow("Start of Work untouched: every value 0, the recorded start")
+        << &Questionnaires::openStartOfWork << &catalogue::startOfWork() << Start << QString()
+        << QList<Slide>() << QString()
+        << rows("SOD",
+               {"Q_SleepQ", "Q_SleepRecovery", "Q_SleepTense", "Q_MorningNerv", "Q_MorningControl",
+                   "Q_MorningMotiv"},
+               {0, 0, 0, 0, 0, 0}, ",2024-05-14_10:02:11,unknown,2024-05-14_10:33:05");
+    QTest::newRow("End of Work writes EOD, each value as the slider stands")
+        << &Questionnaires::openEndOfWork << &catalogue::endOfWork() << Unknown << QString()
+        << QList<Slide>{{"Q_NeedEnd", -2}, {"Q_NervEnd", -1}, {"Q_ControlEnd", 1, false},
+               {"Q_RevTenseEnd", 2}}
+        << QString()
+        << rows("EOD", {"Q_NeedEnd", "Q_NervEnd", "Q_ControlEnd", "Q_RevTenseEnd"}, {-2, -1, 1, 2},
+               ",unknown,unknown,2024-05-14_10:33:05");
+    QTest::newRow("Break with the recorded start and a typed end")
+        << &Questionnaires::openBreak << &catalogue::afterBreak() << Start << Social
+        << QList<Slide>{{"Q_Recovery", 1}, {"Q_Motivation", 2}} << "10:31"
+        << QByteArray("\"Break,Q_Recovery,1,Social         (Non-work conversation),"
+                      "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n"
+                      "\"Break,Q_Motivation,2,Social         (Non-work conversation),"
+                      "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n"
+                      "\"Break,Q_Energy,0,Social         (Non-work conversation),"
+                      "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n");
+}
+
+// A window answered as a participant answers it and saved: its rows in the
+// file, the break times reset, the window closed and its definition still
+// the current one.
+void TestSaveForm::savedRows()
+{
+    QFETCH(Opener, opener);
+    QFETCH(const QuestionnaireDefinition*, def);
+    QFETCH(QString, recordedStart);
+    QFETCH(QString, option);
+    QFETCH(QList<Slide>, slides);
+    QFETCH(QString, typedEnd);
+    QFETCH(QByteArray, file);
+
+    setBreakTimes(m_f->breakTimes(), recordedStart, Unknown);
+    QPointer<QuestionnairePopup> window = open(opener);
     QVERIFY(window);
     QVERIFY(!QFileInfo::exists("DATA"));
+    // A recorded time cannot be typed over.
+    if (window->startEntry())
+        QCOMPARE(window->startEntry()->isEnabled(), recordedStart == Unknown);
+    if (!option.isEmpty())
+        QVERIFY(pickOption(window, option));
+    if (!typedEnd.isEmpty())
+        QVERIFY(typeInto(window->endEntry(), typedEnd));
+    for (const Slide& slide : slides) {
+        if (slide.byKeys) {
+            QVERIFY(slideTo(window, slide.key, slide.value));
+        } else {
+            QVERIFY(sliderFor(window, slide.key));
+            sliderFor(window, slide.key)->setValue(slide.value);
+        }
+    }
     pressSave(window);
 
-    QCOMPARE(m_f->dir().read(File),
-        rows("SOD",
-            {"Q_SleepQ", "Q_SleepRecovery", "Q_SleepTense", "Q_MorningNerv", "Q_MorningControl",
-                "Q_MorningMotiv"},
-            {0, 0, 0, 0, 0, 0}, ",2024-05-14_10:02:11,unknown,2024-05-14_10:33:05"));
+    QCOMPARE(m_f->dir().read(File), file);
     QCOMPARE(recorded(), (BreakTimes{Unknown, Unknown}));
     QVERIFY(!m_f->popup());
     QTRY_VERIFY(window.isNull());
     // Saving does not clear the current definition.
-    QCOMPARE(m_f->questionnaires().current(), &catalogue::startOfWork());
-}
-
-void TestSaveForm::endOfWorkWritesEod()
-{
-    QuestionnairePopup* window = open(&Questionnaires::openEndOfWork);
-    QVERIFY(window);
-    QVERIFY(slideTo(window, "Q_NeedEnd", -2));
-    QVERIFY(slideTo(window, "Q_NervEnd", -1));
-    sliderFor(window, "Q_ControlEnd")->setValue(1);
-    QVERIFY(slideTo(window, "Q_RevTenseEnd", 2));
-    pressSave(window);
-    QCOMPARE(m_f->dir().read(File),
-        rows("EOD", {"Q_NeedEnd", "Q_NervEnd", "Q_ControlEnd", "Q_RevTenseEnd"}, {-2, -1, 1, 2},
-            ",unknown,unknown,2024-05-14_10:33:05"));
-}
-
-void TestSaveForm::breakExample()
-{
-    // The break check recorded the start and no end.
-    setBreakTimes(m_f->breakTimes(), Start, Unknown);
-    QuestionnairePopup* window = open(&Questionnaires::openBreak);
-    QVERIFY(window);
-    QVERIFY(!window->startEntry()->isEnabled());
-    QVERIFY(pickOption(window, Social));
-    QVERIFY(typeInto(window->endEntry(), "10:31"));
-    QVERIFY(slideTo(window, "Q_Recovery", 1));
-    QVERIFY(slideTo(window, "Q_Motivation", 2));
-    pressSave(window);
-
-    QCOMPARE(m_f->dir().read(File),
-        QByteArray("\"Break,Q_Recovery,1,Social         (Non-work conversation),"
-                   "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n"
-                   "\"Break,Q_Motivation,2,Social         (Non-work conversation),"
-                   "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n"
-                   "\"Break,Q_Energy,0,Social         (Non-work conversation),"
-                   "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n"));
-    QCOMPARE(recorded(), (BreakTimes{Unknown, Unknown}));
-    QVERIFY(!m_f->popup());
+    QCOMPARE(m_f->questionnaires().current(), def);
 }
 
 void TestSaveForm::breakTimes_data()
@@ -154,6 +181,9 @@ void TestSaveForm::breakTimes_data()
         << Start << End << "Nutrient       (Coffee/Lunch/Snack)" << QString() << QString()
         << QByteArray("Nutrient       (Coffee/Lunch/Snack),2024-05-14_10:02:11,"
                       "2024-05-14_10:30:40,2024-05-14_10:33:05");
+    QTest::newRow("typed double quotes written twice")
+        << Unknown << Unknown << QString() << "10\"02"
+        << "\"10:31\"" << QByteArray(",10\"\"02,\"\"10:31\"\",2024-05-14_10:33:05");
     QTest::newRow("typed text outside ASCII")
         << Unknown << Unknown << QString() << QString::fromUtf8("zehn Uhr f\xc3\xbcnf") << "?"
         << QByteArray(",zehn Uhr f\xc3\xbcnf,?,2024-05-14_10:33:05");
@@ -180,18 +210,6 @@ void TestSaveForm::breakTimes()
     pressSave(window);
     QCOMPARE(m_f->dir().read(File),
         rows("Break", {"Q_Recovery", "Q_Motivation", "Q_Energy"}, {0, 0, 0}, rest));
-}
-
-void TestSaveForm::typedDoubleQuoteWrittenTwice()
-{
-    QuestionnairePopup* window = open(&Questionnaires::openBreak);
-    QVERIFY(window);
-    QVERIFY(typeInto(window->startEntry(), "10\"02"));
-    QVERIFY(typeInto(window->endEntry(), "\"10:31\""));
-    pressSave(window);
-    QCOMPARE(m_f->dir().read(File),
-        rows("Break", {"Q_Recovery", "Q_Motivation", "Q_Energy"}, {0, 0, 0},
-            ",10\"\"02,\"\"10:31\"\",2024-05-14_10:33:05"));
 }
 
 void TestSaveForm::twoSavesInOneSecondShareEntryTime()

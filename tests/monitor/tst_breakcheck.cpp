@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <mutex>
@@ -147,9 +148,8 @@ private Q_SLOTS:
     void labelPairs();
     void timeStampForm_data();
     void timeStampForm();
-    void breakIsRecognisedSilentlyAndAskedAboutAtTheNextSitting_data();
-    void breakIsRecognisedSilentlyAndAskedAboutAtTheNextSitting();
-    void shortStandKeepsItsStartAndAsksNothing();
+    void standThenSitting_data();
+    void standThenSitting();
     void breakStartWhilePromptIsOpenOverwritesStart();
     void unansweredPromptsHoldUpNoLaterWindowEnd_data();
     void unansweredPromptsHoldUpNoLaterWindowEnd();
@@ -244,95 +244,97 @@ void TestBreakCheck::timeStampForm()
     QCOMPARE(lines, (QStringList{stamp, stamp}));
 }
 
-void TestBreakCheck::breakIsRecognisedSilentlyAndAskedAboutAtTheNextSitting_data()
+void TestBreakCheck::standThenSitting_data()
 {
     QTest::addColumn<bool>("sitFirst");
+    QTest::addColumn<int>("standing");       // windows of the stand
+    QTest::addColumn<QDateTime>("standsAt"); // its first window
+    QTest::addColumn<QDateTime>("sitsAt");   // the sitting window after it
     QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("laterStart"); // of a stand ten minutes after the sitting
 
-    QTest::newRow("stand after a sitting window records its start")
-        << true << "2024-03-05_09:00:00";
-    QTest::newRow("stand from \"Recording...\" leaves the start unknown") << false << "unknown";
+    QTest::newRow("a break after a sitting window: its start recorded, asked about at the "
+                  "next sitting")
+        << true << StandingWindowsForBreak + 2 << at(9, 0, 0) << at(9, 45, 7)
+        << "2024-03-05_09:00:00"
+        << "2024-03-05_09:45:07"
+        << "2024-03-05_09:55:07";
+    QTest::newRow("a break from \"Recording...\": its start unknown, asked about at the next "
+                  "sitting")
+        << false << StandingWindowsForBreak + 2 << at(9, 0, 0) << at(9, 45, 7) << unknown
+        << "2024-03-05_09:45:07"
+        << "2024-03-05_09:55:07";
+    QTest::newRow("a stand of 120 windows is no break: its start kept until a later stand, "
+                  "nothing asked")
+        << true << StandingWindowsForBreak << at(11, 5, 0) << at(11, 40, 0) << "2024-03-05_11:05:00"
+        << unknown << "2024-03-05_11:50:00";
 }
 
-// Windows through the classifier, with their labels handed to the break check.
-void TestBreakCheck::breakIsRecognisedSilentlyAndAskedAboutAtTheNextSitting()
+// Windows through the classifier, with their labels handed to the break
+// check: a stand, the sitting window after it, and a later stand.
+void TestBreakCheck::standThenSitting()
 {
     QFETCH(bool, sitFirst);
+    QFETCH(int, standing);
+    QFETCH(QDateTime, standsAt);
+    QFETCH(QDateTime, sitsAt);
     QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, laterStart);
+    const bool isBreak = standing > StandingWindowsForBreak;
 
     MonitoringRecord record;
     BreakTimesRecord times;
-    FakeClock clock(at(9, 0, 0));
+    FakeClock clock(standsAt.addSecs(-5 * 60));
     std::atomic<int> prompts{0};
     StdoutCapture output;
     BreakCheck check(times, clock, [&] { ++prompts; });
     Windows windows(record, check);
 
-    // The first window only sets the extremes; the second passes the spread
+    // The first window only sets the extremes; the next passes the spread
     // test as a standing window.
     QCOMPARE(windows.feed(sittingReading), Behaviour::Recording);
-    QCOMPARE(windows.feed(standingReading), Behaviour::Standing);
-    int standing = 1;
     if (sitFirst) {
-        QCOMPARE(windows.feed(sittingReading), Behaviour::Sitting);
         QCOMPARE(windows.feed(standingReading), Behaviour::Standing);
+        QCOMPARE(windows.feed(sittingReading), Behaviour::Sitting);
     }
+    clock.set(standsAt);
+    QCOMPARE(windows.feed(standingReading), Behaviour::Standing);
     const QStringList startLines = sitFirst ? QStringList{start} : QStringList{};
 
-    clock.set(at(9, 20, 0));
-    while (standing < StandingWindowsForBreak) {
+    clock.set(standsAt.addSecs(20 * 60));
+    for (int i = 1; i < std::min(standing, StandingWindowsForBreak); ++i)
         QCOMPARE(windows.feed(standingReading), Behaviour::Standing);
-        ++standing;
-    }
     QCOMPARE(
         record.with([](MonitoringState& s) { return s.standingWindows; }), StandingWindowsForBreak);
 
     // The 121st standing window is the break: nothing written, nothing asked.
-    clock.set(at(9, 30, 0));
-    QCOMPARE(windows.feed(standingReading), Behaviour::Break);
-    QCOMPARE(windows.feed(standingReading), Behaviour::Break);
+    clock.set(standsAt.addSecs(30 * 60));
+    for (int i = StandingWindowsForBreak; i < standing; ++i)
+        QCOMPARE(windows.feed(standingReading), Behaviour::Break);
     QCOMPARE(breakTimes(times), (QStringList{start, unknown}));
     QCOMPARE(output.lines(), startLines);
     QCOMPARE(prompts.load(), 0);
 
-    // The next sitting window ends the break and asks.
-    clock.set(at(9, 45, 7));
+    // The next sitting window ends a break and asks; after a shorter stand it
+    // does neither.
+    clock.set(sitsAt);
     QCOMPARE(windows.feed(sittingReading), Behaviour::Sitting);
-    QCOMPARE(breakTimes(times), (QStringList{start, QStringLiteral("2024-03-05_09:45:07")}));
-    QCOMPARE(output.lines(), startLines + QStringList{QStringLiteral("2024-03-05_09:45:07")});
-    QCOMPARE(prompts.load(), 1);
+    const QStringList endLines = isBreak ? QStringList{end} : QStringList{};
+    QCOMPARE(breakTimes(times), (QStringList{start, end}));
+    QCOMPARE(output.lines(), startLines + endLines);
+    QCOMPARE(prompts.load(), isBreak ? 1 : 0);
 
     // Sitting on asks nothing more.
     QCOMPARE(windows.feed(sittingReading), Behaviour::Sitting);
-    QCOMPARE(prompts.load(), 1);
-}
+    QCOMPARE(prompts.load(), isBreak ? 1 : 0);
 
-// A stand of 120 windows is no break; its start stays until a later stand
-// starts.
-void TestBreakCheck::shortStandKeepsItsStartAndAsksNothing()
-{
-    MonitoringRecord record;
-    BreakTimesRecord times;
-    FakeClock clock(at(11, 0, 0));
-    std::atomic<int> prompts{0};
-    StdoutCapture output;
-    BreakCheck check(times, clock, [&] { ++prompts; });
-    Windows windows(record, check);
-
-    windows.feed(sittingReading);
-    windows.feed(standingReading);
-    QCOMPARE(windows.feed(sittingReading), Behaviour::Sitting);
-    clock.set(at(11, 5, 0));
-    for (int i = 0; i < StandingWindowsForBreak; ++i)
-        QCOMPARE(windows.feed(standingReading), Behaviour::Standing);
-    clock.set(at(11, 40, 0));
-    QCOMPARE(windows.feed(sittingReading), Behaviour::Sitting);
-    QCOMPARE(breakTimes(times), (QStringList{QStringLiteral("2024-03-05_11:05:00"), unknown}));
-    QCOMPARE(prompts.load(), 0);
-
-    clock.set(at(11, 50, 0));
+    // A later stand's start takes the place of the start.
+    clock.set(sitsAt.addSecs(10 * 60));
     QCOMPARE(windows.feed(standingReading), Behaviour::Standing);
-    QCOMPARE(breakTimes(times), (QStringList{QStringLiteral("2024-03-05_11:50:00"), unknown}));
+    QCOMPARE(breakTimes(times), (QStringList{laterStart, end}));
+    QCOMPARE(output.lines(), startLines + endLines + QStringList{laterStart});
 }
 
 void TestBreakCheck::breakStartWhilePromptIsOpenOverwritesStart()
