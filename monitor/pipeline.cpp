@@ -100,10 +100,10 @@ void MonitorPipeline::readings(const std::vector<double>& values)
 void MonitorPipeline::requestTaking(bool wereEmpty)
 {
     if (wereEmpty)
-        m_recorder.submitWork([this](std::vector<RecordingRow>& rows) { takeArrivals(rows); });
+        m_recorder.submitWork([this](Recorder::BuiltRows& rows) { takeArrivals(rows); });
 }
 
-void MonitorPipeline::takeArrivals(std::vector<RecordingRow>& rows)
+void MonitorPipeline::takeArrivals(Recorder::BuiltRows& rows)
 {
     m_taken.clear();
     {
@@ -130,7 +130,7 @@ void MonitorPipeline::takeArrivals(std::vector<RecordingRow>& rows)
 }
 
 void MonitorPipeline::classify(
-    const double* values, const double* times, std::size_t count, std::vector<RecordingRow>& rows)
+    const double* values, const double* times, std::size_t count, Recorder::BuiltRows& rows)
 {
     std::size_t i = 0;
     while (i < count) {
@@ -141,7 +141,7 @@ void MonitorPipeline::classify(
             while (i < count && !end) {
                 const double x = values[i];
                 end = classifyReading(s, x);
-                rows.push_back(RecordingRow{m_rowFile, times[i], x, s.label});
+                rows.add(RecordingRow{m_rowFile, times[i], x, s.label});
                 if (m_hooks.tap) // signal window
                     m_hooks.tap(x, times[i], end ? &s : nullptr);
                 ++i;

@@ -99,11 +99,11 @@ private:
     // one request per gathering of the recorder, not one per reading.
     void requestTaking(bool wereEmpty);
     // On the recorder's thread: takes the arrivals and builds their rows.
-    void takeArrivals(std::vector<RecordingRow>& rows);
+    void takeArrivals(Recorder::BuiltRows& rows);
     // On the recorder's thread: classifies `count` readings from `first` in
     // order and appends their rows.
-    void classify(const double* values, const double* times, std::size_t count,
-        std::vector<RecordingRow>& rows);
+    void classify(
+        const double* values, const double* times, std::size_t count, Recorder::BuiltRows& rows);
 
     MonitoringRecord& m_record;
     const Clock& m_clock;

@@ -145,21 +145,25 @@ void Recorder::takeIncoming(std::vector<Incoming>& batches)
             addChunk(std::move(chunk));
         if (!batch.work)
             continue;
-        m_built.clear();
-        batch.work(m_built);
-        if (m_built.empty())
-            continue;
-        m_built.resize(admit(m_built.size()));
-        for (const RecordingRow& row : m_built) {
-            if (m_backlog.empty() || m_backlog.back().file != row.file
-                || m_backlog.back().bytes.size() >= BytesPerWrite)
-                m_backlog.push_back(Chunk{row.file, {}, 0});
-            appendRecordingRow(m_backlog.back().bytes, row);
-            ++m_backlog.back().rows;
-        }
+        BuiltRows built(*this, m_built);
+        batch.work(built);
+        addBuilt(m_built);
     }
-    if (m_built.capacity() > 65536)
-        m_built = {};
+}
+
+void Recorder::addBuilt(std::vector<RecordingRow>& rows)
+{
+    if (rows.empty())
+        return;
+    rows.resize(admit(rows.size()));
+    for (const RecordingRow& row : rows) {
+        if (m_backlog.empty() || m_backlog.back().file != row.file
+            || m_backlog.back().bytes.size() >= BytesPerWrite)
+            m_backlog.push_back(Chunk{row.file, {}, 0});
+        appendRecordingRow(m_backlog.back().bytes, row);
+        ++m_backlog.back().rows;
+    }
+    rows.clear();
 }
 
 void Recorder::addChunk(Chunk&& chunk)

@@ -65,9 +65,33 @@ public:
     // backlog is written in pieces.
     static constexpr qsizetype BytesPerWrite = 1 << 20;
 
+    // Where work puts the rows it builds. They join the backlog in pieces of
+    // PieceRows as they come, so a large gathering of readings needs little
+    // memory besides the rows' encoded bytes.
+    class BuiltRows {
+    public:
+        static constexpr std::size_t PieceRows = 4096;
+        void add(RecordingRow&& row)
+        {
+            m_rows.push_back(std::move(row));
+            if (m_rows.size() >= PieceRows)
+                m_recorder.addBuilt(m_rows);
+        }
+
+    private:
+        friend class Recorder;
+        BuiltRows(Recorder& recorder, std::vector<RecordingRow>& rows)
+            : m_recorder(recorder)
+            , m_rows(rows)
+        {
+        }
+        Recorder& m_recorder;
+        std::vector<RecordingRow>& m_rows;
+    };
+
     // Work handed in: run on the recorder's thread, in order with everything
-    // else handed in, it appends the rows it builds (if any) to `rows`.
-    using Work = std::function<void(std::vector<RecordingRow>& rows)>;
+    // else handed in, it adds the rows it builds (if any) to `rows`.
+    using Work = std::function<void(BuiltRows& rows)>;
 
     // `onTrouble` runs on the recorder's thread with the reason when writing
     // starts failing, a file reports an error on closing or syncing, or rows
@@ -125,6 +149,8 @@ private:
     // are dropped and counted. Returns how many rows were given room.
     std::size_t admit(std::size_t count);
     void takeIncoming(std::vector<Incoming>& batches);
+    // Encodes the rows built by work into the backlog and empties `rows`.
+    void addBuilt(std::vector<RecordingRow>& rows);
     void addChunk(Chunk&& chunk);
 
     WorkQueue<Incoming> m_incoming;
