@@ -122,6 +122,7 @@ class TestPipeline : public QObject {
 private Q_SLOTS:
     void rowsInOrderByteForByte_data();
     void rowsInOrderByteForByte();
+    void manyReadingsTakenAtOnceKeepEveryRow();
     void recordingFileName_data();
     void recordingFileName();
     void rowsGoToTheFileOfTheirConnection();
@@ -156,6 +157,18 @@ void TestPipeline::rowsInOrderByteForByte()
     QCOMPARE(rig.output.lines(),
         (QStringList{
             "1043 1000000 -200000 0", "1131 1087.25 1087.25 0", "1219 1087.25 1175.25 0"}));
+}
+
+void TestPipeline::manyReadingsTakenAtOnceKeepEveryRow()
+{
+    // Handed in at once, they are taken in one gathering, whose rows join the
+    // backlog piece by piece: none lost, doubled or out of order.
+    Rig rig;
+    const int count = 3 * int(Recorder::BuiltRows::PieceRows) + 5;
+    rig.hand(countingReadings(0, count));
+    QTRY_COMPARE(rig.dir.read(kFile), countingRows(0, count));
+    QTRY_COMPARE(rig.log.events(kWindowsAndFailures).size(), count / WindowReadings);
+    QCOMPARE(rig.recorder.backlog(), std::size_t(0));
 }
 
 void TestPipeline::recordingFileName_data()
