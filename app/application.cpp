@@ -85,7 +85,7 @@ void showMistakeBox(const QString& message)
 int refuseStudy(int& argc, char** argv, const StudyMistake& mistake,
     const std::function<void(const QString&)>& show)
 {
-    errorLine(mistake.message());
+    errorLine(StudyMistakeTexts::englishMessage(mistake));
     const QtMessageHandler previous = qInstallMessageHandler(quietPlatformStart);
     {
         QApplication app(argc, argv);

@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 
+#include "gui/studymistaketexts.h"
 #include "questionnaire/jsonpositions.h"
 #include "questionnaire/study.h"
 
@@ -98,7 +99,7 @@ CommandLineOutcome checkStudy(const QString& file, const QStringList& candidates
     }
     if (!load.ok()) {
         outcome.exitStatus = 2;
-        outcome.standardError = load.mistake->message() + u'\n';
+        outcome.standardError = StudyMistakeTexts::englishMessage(*load.mistake) + u'\n';
         return outcome;
     }
     outcome.exitStatus = 0;

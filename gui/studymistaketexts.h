@@ -7,17 +7,24 @@
 
 namespace zelto {
 
-// The box's text about a study file that cannot be used, in the interface's
-// language; in English it is StudyMistake::message(), the line on standard error.
+// The sentence about a study file that cannot be used: in English on
+// standard error and from --check-study, in the interface's language in the
+// box. The place and the mistake itself stay as they are in both: they name
+// the file's own text, for the research team.
 struct StudyMistakeTexts {
+    static QString englishMessage(const StudyMistake& mistake)
+    {
+        return QString::fromUtf8(Sentence).arg(mistake.path, mistake.placeAndWhat());
+    }
     static QString message(const StudyMistake& mistake)
     {
-        // The place and the mistake itself stay as they are: they name the
-        // file's own text.
-        return QCoreApplication::translate(
-            "StudyMistake", "The study file %1 cannot be used: %2. Please tell the research team.")
+        return QCoreApplication::translate("StudyMistake", Sentence)
             .arg(mistake.path, mistake.placeAndWhat());
     }
+
+private:
+    static constexpr const char* Sentence = QT_TRANSLATE_NOOP(
+        "StudyMistake", "The study file %1 cannot be used: %2. Please tell the research team.");
 };
 
 } // namespace zelto

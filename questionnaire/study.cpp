@@ -599,12 +599,6 @@ QString StudyMistake::placeAndWhat() const
     return place + what;
 }
 
-QString StudyMistake::message() const
-{
-    return QStringLiteral("The study file %1 cannot be used: %2. Please tell the research team.")
-        .arg(path, placeAndWhat());
-}
-
 QString languageNamedIn(const QByteArray& bytes)
 {
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
@@ -621,7 +615,8 @@ const Study& builtInStudy()
                 "the built-in study %s is missing from the program", qPrintable(file.fileName()));
         const StudyLoad load = checkStudy(BuiltInStudyResource, file.readAll(), nullptr);
         if (!load.ok())
-            qFatal("%s", qPrintable(load.mistake->message()));
+            qFatal("the built-in study %s has a mistake: %s", qPrintable(file.fileName()),
+                qPrintable(load.mistake->placeAndWhat()));
         for (QuestionnaireRole role : AllQuestionnaireRoles) {
             if (!load.study.questionnaire(role))
                 qFatal("the built-in study lacks %s", qPrintable(roleName(role)));

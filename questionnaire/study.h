@@ -73,11 +73,8 @@ struct StudyMistake {
     int column = 0;
     QString what;
 
-    // "The study file PATH cannot be used: line L, column C: WHAT. Please tell
-    // the research team." The line for standard error and --check-study; the
-    // message box says it in the interface's language (gui/studymistaketexts.h).
-    QString message() const;
-    // "line L, column C: WHAT", or WHAT alone when the mistake has no place.
+    // "line L, column C: WHAT", or WHAT alone when the mistake has no place;
+    // gui/studymistaketexts.h puts it into the sentence the participant sees.
     QString placeAndWhat() const;
 };
 

@@ -452,14 +452,15 @@ void TestLanguage::studyMistakeToldInTheFilesLanguage()
     QCOMPARE(languageNamedIn(bytes), language);
 
     // English: the box says what standard error says.
-    QCOMPARE(StudyMistakeTexts::message(*load.mistake), load.mistake->message());
+    QCOMPARE(StudyMistakeTexts::message(*load.mistake),
+        StudyMistakeTexts::englishMessage(*load.mistake));
     InterfaceLanguage interfaceLanguage;
     QVERIFY(interfaceLanguage.install(*qApp, languageNamedIn(bytes)));
     const QString shownMessage = StudyMistakeTexts::message(*load.mistake);
     QVERIFY(shownMessage.contains(QStringLiteral("/tmp/p01/study.json")));
     QVERIFY(shownMessage.contains(load.mistake->what));
     if (language == QLatin1String("en"))
-        QCOMPARE(shownMessage, load.mistake->message());
+        QCOMPARE(shownMessage, StudyMistakeTexts::englishMessage(*load.mistake));
     else
         QVERIFY(!shownMessage.contains(QStringLiteral("Please tell the research team")));
 }

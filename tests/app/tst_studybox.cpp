@@ -2,6 +2,7 @@
 // participant is shown exactly the mistake's line, once, and the program ends
 // with status 2 once it was seen, having written nothing.
 #include "app/application.h"
+#include "gui/studymistaketexts.h"
 
 #include "outputcapture.h"
 #include "workdir.h"
@@ -29,10 +30,40 @@ class TestStudyBox : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void mistakeMessage_data();
+    void mistakeMessage();
     void mistakeShownOnceThenStatus2();
     void mistakeShownInTheFilesLanguage_data();
     void mistakeShownInTheFilesLanguage();
 };
+
+void TestStudyBox::mistakeMessage_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("with its place")
+        << "/home/p01/study.json" << 3 << 3 << "unknown key \"reminder\""
+        << "The study file /home/p01/study.json cannot be used: line 3, column 3: unknown key "
+           "\"reminder\". Please tell the research team.";
+    QTest::newRow("a file that cannot be read has no place")
+        << "/etc/zelto/study.json" << 0 << 0 << "it is a folder, not a file"
+        << "The study file /etc/zelto/study.json cannot be used: it is a folder, not a file. "
+           "Please tell the research team.";
+}
+
+void TestStudyBox::mistakeMessage()
+{
+    QFETCH(QString, path);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, what);
+    QFETCH(QString, message);
+    QCOMPARE((StudyMistakeTexts::englishMessage(StudyMistake{path, line, column, what})), message);
+}
 
 void TestStudyBox::mistakeShownOnceThenStatus2()
 {

@@ -109,8 +109,6 @@ private Q_SLOTS:
     void eachLanguageAvailable();
     void mistakes_data();
     void mistakes();
-    void mistakeMessage_data();
-    void mistakeMessage();
     void fileThatCannotBeRead();
     void findingOrder_data();
     void findingOrder();
@@ -164,7 +162,7 @@ void TestStudy::builtInStudyHoldsTodaysTexts()
 void TestStudy::exampleFileGivesTheBuiltInStudy()
 {
     const StudyLoad load = loadStudyFile(ExampleFile);
-    QVERIFY2(load.ok(), qPrintable(load.mistake ? load.mistake->message() : QString()));
+    QVERIFY2(load.ok(), qPrintable(load.mistake ? load.mistake->placeAndWhat() : QString()));
     const Study& loaded = load.study;
     const Study& builtIn = builtInStudy();
     QVERIFY(loaded.fromFile());
@@ -199,7 +197,7 @@ void TestStudy::replacedRemovedAndUnchangedQuestionnaires()
 {
     const StudyLoad load
         = loadStudyFile(StudiesFolder + QStringLiteral("/good/replaced-removed-unchanged.json"));
-    QVERIFY2(load.ok(), qPrintable(load.mistake ? load.mistake->message() : QString()));
+    QVERIFY2(load.ok(), qPrintable(load.mistake ? load.mistake->placeAndWhat() : QString()));
     const Study& study = load.study;
     QCOMPARE(study.name, QStringLiteral("Sit less at work, pilot"));
 
@@ -284,7 +282,7 @@ void TestStudy::eachLanguageAvailable()
         QStringLiteral("{ \"language\": \"%1\", \"breakQuestion\": \"Pause?\" }")
             .arg(language)
             .toUtf8());
-    QVERIFY2(load.ok(), load.ok() ? "" : qPrintable(load.mistake->message()));
+    QVERIFY2(load.ok(), load.ok() ? "" : qPrintable(load.mistake->placeAndWhat()));
     QCOMPARE(load.study.language, language);
     // The file's own text is never translated; what it leaves out is built in.
     QCOMPARE(load.study.breakQuestion.text, QStringLiteral("Pause?"));
@@ -421,34 +419,6 @@ void TestStudy::mistakes()
     QCOMPARE(load.mistake->path, path);
     // Never half used.
     QVERIFY(!load.study.fromFile());
-}
-
-void TestStudy::mistakeMessage_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<int>("line");
-    QTest::addColumn<int>("column");
-    QTest::addColumn<QString>("what");
-    QTest::addColumn<QString>("message");
-
-    QTest::newRow("with its place")
-        << "/home/p01/study.json" << 3 << 3 << "unknown key \"reminder\""
-        << "The study file /home/p01/study.json cannot be used: line 3, column 3: unknown key "
-           "\"reminder\". Please tell the research team.";
-    QTest::newRow("a file that cannot be read has no place")
-        << "/etc/zelto/study.json" << 0 << 0 << "it is a folder, not a file"
-        << "The study file /etc/zelto/study.json cannot be used: it is a folder, not a file. "
-           "Please tell the research team.";
-}
-
-void TestStudy::mistakeMessage()
-{
-    QFETCH(QString, path);
-    QFETCH(int, line);
-    QFETCH(int, column);
-    QFETCH(QString, what);
-    QFETCH(QString, message);
-    QCOMPARE((StudyMistake{path, line, column, what}.message()), message);
 }
 
 void TestStudy::fileThatCannotBeRead()

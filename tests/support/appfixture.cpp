@@ -3,6 +3,7 @@
 #include "base/decimalform.h"
 #include "gui/mainwindow.h"
 #include "gui/portpanel.h"
+#include "gui/studymistaketexts.h"
 #include "questionnaire/study.h"
 #include "sensor/portconnection.h"
 
@@ -73,7 +74,7 @@ AppFixture::AppFixture(
         file.close();
         zelto::StudyLoad load = zelto::loadStudy({path});
         if (!load.ok())
-            qFatal("%s", qPrintable(load.mistake->message()));
+            qFatal("%s", qPrintable(zelto::StudyMistakeTexts::englishMessage(*load.mistake)));
         options.study = std::make_shared<const zelto::Study>(std::move(load.study));
     }
     if (prepare)
