@@ -10,9 +10,8 @@
 
 // Processor time of each thread of this process so far, in seconds, by the
 // thread's name (threads of one name added up; the process's first thread
-// is "main"), from Linux's /proc: the
-// nanoseconds of schedstat where the kernel keeps them, else the clock
-// ticks of stat.
+// is "main"), from Linux's /proc: the nanoseconds of schedstat where the
+// kernel keeps them, else the clock ticks of stat.
 inline QMap<QByteArray, double> threadTimes()
 {
     QMap<QByteArray, double> times;

@@ -56,12 +56,17 @@ void MonitorPipeline::addMark(QString connectionFile)
     bool wereEmpty = false;
     {
         std::lock_guard<std::mutex> lock(m_arrivalsMutex);
-        if (!connectionFile.isEmpty())
-            m_file = connectionFile;
         wereEmpty = m_arrivals.empty();
-        m_arrivals.marks.push_back(Arrivals::Mark{m_arrivals.values.size(), connectionFile});
+        addMarkLocked(std::move(connectionFile));
     }
     requestTaking(wereEmpty);
+}
+
+void MonitorPipeline::addMarkLocked(QString connectionFile)
+{
+    if (!connectionFile.isEmpty())
+        m_file = connectionFile;
+    m_arrivals.marks.push_back(Arrivals::Mark{m_arrivals.values.size(), std::move(connectionFile)});
 }
 
 void MonitorPipeline::readings(const std::vector<double>& values)
@@ -76,23 +81,16 @@ void MonitorPipeline::readings(const std::vector<double>& values)
     if (taken == 0)
         return;
     bool wereEmpty = false;
-    bool named = false;
     {
         std::lock_guard<std::mutex> lock(m_arrivalsMutex);
-        named = !m_file.isEmpty();
-        if (named) {
-            wereEmpty = m_arrivals.empty();
-            m_queued += taken;
-            m_arrivals.values.insert(
-                m_arrivals.values.end(), values.begin(), values.begin() + std::ptrdiff_t(taken));
-            for (std::size_t i = 0; i < taken; ++i)
-                m_arrivals.times.push_back(m_clock.epochSeconds());
-        }
-    }
-    if (!named) {
-        connectionStarted(); // readings handed in without a Connect
-        readings(values);
-        return;
+        wereEmpty = m_arrivals.empty();
+        if (m_file.isEmpty())
+            addMarkLocked(recordingFileName(m_clock.now())); // readings handed in without a Connect
+        m_queued += taken;
+        m_arrivals.values.insert(
+            m_arrivals.values.end(), values.begin(), values.begin() + std::ptrdiff_t(taken));
+        for (std::size_t i = 0; i < taken; ++i)
+            m_arrivals.times.push_back(m_clock.epochSeconds());
     }
     requestTaking(wereEmpty);
 }

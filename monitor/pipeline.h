@@ -23,9 +23,9 @@ class Clock;
 // each, builds its row and writes it: one hop and, at the cable's rate, one
 // wake-up per Recorder::GatherInterval instead of one per line. Handing a
 // reading in costs one short lock and no allocation once the arrivals have
-// grown to their usual size. A row carries the
-// behaviour label as it stands after its own reading was classified, so the
-// reading that closes a window is recorded with the label of that window.
+// grown to their usual size. A row carries the behaviour label as it stands
+// after its own reading was classified, so the reading that closes a window
+// is recorded with the label of that window.
 //
 // The recording file is named here, when the sensor link tells that a
 // connection started, and that mark travels with the readings, so every
@@ -93,15 +93,17 @@ private:
             marks.clear();
         }
     };
-    // Adds a mark after the readings handed in so far.
+    // Adds a mark after the readings handed in so far (addMarkLocked: with
+    // m_arrivalsMutex held).
     void addMark(QString connectionFile);
+    void addMarkLocked(QString connectionFile);
     // Asks the recorder's thread to take the arrivals, when they were empty:
     // one request per gathering of the recorder, not one per reading.
     void requestTaking(bool wereEmpty);
     // On the recorder's thread: takes the arrivals and builds their rows.
     void takeArrivals(Recorder::BuiltRows& rows);
-    // On the recorder's thread: classifies `count` readings from `first` in
-    // order and appends their rows.
+    // On the recorder's thread: classifies the `count` readings at `values`
+    // (their times at `times`) in order and adds their rows.
     void classify(
         const double* values, const double* times, std::size_t count, Recorder::BuiltRows& rows);
 
