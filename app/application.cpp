@@ -119,7 +119,8 @@ Application::Application(QApplication& app, AppOptions options)
         m_options.clock = std::make_shared<SystemClock>();
     app.setQuitOnLastWindowClosed(false);
     installLanguage();
-    m_interrupt = std::make_unique<InterruptWatch>([this] { close(); });
+    m_interrupt = std::make_unique<InterruptWatch>(
+        [this] { close(); }, [this] { shutdown(Windows::Kept); });
 
     // The appearance follows the Dark Mode switch once the window is laid out.
     m_appearance = std::make_unique<Appearance>(app);
@@ -367,7 +368,7 @@ void Application::close()
 }
 
 // The one place that ends the background threads, in this order.
-void Application::shutdown()
+void Application::shutdown(Windows windows)
 {
     if (m_shutDown)
         return;
@@ -381,8 +382,10 @@ void Application::shutdown()
     m_link->stop();
     // Recording thread: classifies what is queued, writes the rows, syncs.
     m_recorder->stop();
-    m_questionnaires.reset();
-    m_root.reset();
+    if (windows == Windows::Destroyed) {
+        m_questionnaires.reset();
+        m_root.reset();
+    }
     // Standard output and error: what is queued, with a bounded wait, so an
     // output that nobody reads cannot hold up the end.
     m_diagnostics.stop();

@@ -103,7 +103,11 @@ private:
     // The signal window (Ctrl+Shift+S) and the tap that feeds it; `hooks`
     // are the pipeline's, before the pipeline is built.
     void addSignalWindow(MonitorPipeline::Hooks& hooks);
-    void shutdown();
+    // Ends everything in the shutdown's order. At the end of the session the
+    // system ends the process as soon as its windows answer, so the windows
+    // are kept then: they may be in the middle of a message.
+    enum class Windows { Destroyed, Kept };
+    void shutdown(Windows windows = Windows::Destroyed);
 
     QApplication& m_app;
     // Started first and stopped last, so every other part's lines go through it.

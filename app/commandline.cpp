@@ -1,12 +1,13 @@
 #include "app/commandline.h"
 
+#include "base/programarguments.h"
+#include "base/standardstreams.h"
 #include "gui/studymistaketexts.h"
 #include "questionnaire/jsonpositions.h"
 #include "questionnaire/study.h"
+#include "questionnaire/studyplaces.h"
 
 #include <QCommandLineParser>
-
-#include <cstdio>
 
 #ifndef ZELTO_VERSION
 #error "ZELTO_VERSION must be defined by the build"
@@ -18,11 +19,9 @@ namespace {
 
 const QString programName = QStringLiteral("zelto");
 
-void print(std::FILE* stream, const QString& text)
+void print(StandardStream stream, const QString& text)
 {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-    std::fflush(stream);
+    writeStandardStream(stream, text.toUtf8(), true);
 }
 
 QString describeQuestionnaire(const StudyQuestionnaire* questionnaire)
@@ -136,9 +135,9 @@ CommandLineOutcome readCommandLine(const QStringList& arguments, const QStringLi
         QStringLiteral("Shows the version and ends with status 0."));
     const QCommandLineOption checkStudyOption(QStringLiteral("check-study"),
         QStringLiteral("Checks the study file named after it, or else the one the program would "
-                       "use (./study.json, ~/.config/zelto/study.json, /etc/zelto/study.json), "
-                       "prints a summary and ends with status 0, or prints the mistake and ends "
-                       "with status 2."));
+                       "use (%1), prints a summary and ends with status 0, or prints the mistake "
+                       "and ends with status 2.")
+            .arg(studyplaces::described()));
     // Listed first: the help's last lines stay those of --help and --version.
     parser.addOptions({checkStudyOption, helpOption, versionOption});
 
@@ -185,15 +184,11 @@ CommandLineOutcome readCommandLine(const QStringList& arguments, const QStringLi
 
 std::optional<int> handleCommandLine(int argc, char** argv)
 {
-    QStringList arguments;
-    arguments.reserve(argc);
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    const CommandLineOutcome outcome = readCommandLine(arguments);
+    const CommandLineOutcome outcome = readCommandLine(programArguments(argc, argv));
     if (!outcome.standardOutput.isEmpty())
-        print(stdout, outcome.standardOutput);
+        print(StandardStream::Output, outcome.standardOutput);
     if (!outcome.standardError.isEmpty())
-        print(stderr, outcome.standardError);
+        print(StandardStream::Error, outcome.standardError);
     return outcome.exitStatus;
 }
 

@@ -1,32 +1,36 @@
 #pragma once
 
-#include <QObject>
-
-#include <csignal>
 #include <functional>
-
-class QSocketNotifier;
+#include <memory>
 
 namespace zelto {
 
-// The interrupt signal's handler. It only writes one byte to a pipe (all a
-// signal handler may safely do); InterruptWatch reads it on the UI thread.
-void signal_handler(int signal, siginfo_t* info, void* context);
-
-// Installs signal_handler for SIGINT, also where the signal was inherited as
-// ignored, and ignores SIGPIPE so a closed standard output cannot end the
-// program. Call once, before anything else.
+// Installs the handler of the interrupt: Ctrl+C in the terminal or console
+// the program was started from (on POSIX the signal SIGINT, also where it
+// was inherited as ignored; SIGPIPE is ignored too, so a closed standard
+// output cannot end the program). Call once, before anything else. The
+// handler only hands the interrupt on; InterruptWatch acts on it.
 void installInterruptHandler();
 
-// Calls `onInterrupt` on the UI thread each time the interrupt signal came.
-class InterruptWatch : public QObject {
-    Q_OBJECT
+// While it lives, calls `onInterrupt` on the UI thread each time the
+// interrupt came. The end of the session (logging off, shutting down, the
+// console window closed on Windows) calls `onSessionEnd` instead, where the
+// system has one: the system ends the process when it returns, so it must
+// have put everything away by then, and the process ends with status 0.
+// Without `onSessionEnd`, `onInterrupt` serves for both. Create it on the
+// UI thread, once the application object exists.
+class InterruptWatch {
 public:
-    explicit InterruptWatch(std::function<void()> onInterrupt, QObject* parent = nullptr);
+    explicit InterruptWatch(
+        std::function<void()> onInterrupt, std::function<void()> onSessionEnd = {});
+    ~InterruptWatch();
+    InterruptWatch(const InterruptWatch&) = delete;
+    InterruptWatch& operator=(const InterruptWatch&) = delete;
+
+    class Watcher; // one per system
 
 private:
-    std::function<void()> m_onInterrupt;
-    QSocketNotifier* m_notifier = nullptr;
+    std::unique_ptr<Watcher> m_watcher;
 };
 
 } // namespace zelto

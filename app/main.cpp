@@ -1,8 +1,10 @@
 #include "app/application.h"
 #include "app/commandline.h"
+#include "base/standardstreams.h"
 
 int main(int argc, char** argv)
 {
+    zelto::connectStandardStreams();
     if (const auto status = zelto::handleCommandLine(argc, argv))
         return *status;
     return zelto::runApplication(argc, argv);

@@ -1,10 +1,11 @@
 #include "app/singleinstance.h"
 
+#include "app/instancesystem.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
 
 namespace zelto {
@@ -13,11 +14,6 @@ namespace {
 
 const QByteArray kRaise = QByteArrayLiteral("raise\n");
 const QByteArray kRaised = QByteArrayLiteral("raised\n");
-
-QString socketPath(const QString& folder)
-{
-    return QDir(folder).filePath(QStringLiteral("zelto.socket"));
-}
 
 } // namespace
 
@@ -34,12 +30,7 @@ QString SingleInstance::defaultFolder()
     const QString fromEnv = qEnvironmentVariable("ZELTO_INSTANCE_DIR");
     if (!fromEnv.isEmpty())
         return fromEnv;
-    // Per user: $XDG_RUNTIME_DIR, or a folder of the user's own under /tmp.
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty())
-        runtime
-            = QDir::temp().filePath(QStringLiteral("zelto-%1").arg(qEnvironmentVariable("USER")));
-    return runtime;
+    return instancesystem::defaultFolder();
 }
 
 SingleInstance::Outcome SingleInstance::claim(QString* message)
@@ -68,12 +59,14 @@ SingleInstance::Outcome SingleInstance::askRunningOne(QString* message)
     QString app;
     m_lock->getLockInfo(&pid, &host, &app);
     m_lock.reset();
+    if (pid > 0)
+        instancesystem::allowToComeToTheFront(pid);
     // The running one may still be starting: its socket comes a moment
     // after its lock.
     const QDeadlineTimer deadline(5000);
     while (!deadline.hasExpired()) {
         QLocalSocket socket;
-        socket.connectToServer(socketPath(m_folder));
+        socket.connectToServer(instancesystem::serverName(m_folder));
         if (socket.waitForConnected(1000)) {
             socket.write(kRaise);
             socket.waitForBytesWritten(1000);
@@ -101,9 +94,11 @@ bool SingleInstance::listen(std::function<void()> raise)
 {
     m_raise = std::move(raise);
     m_server = new QLocalServer(this);
+    m_server->setSocketOptions(instancesystem::serverOptions());
+    const QString name = instancesystem::serverName(m_folder);
     // A socket file left by a crash would block listening.
-    QLocalServer::removeServer(socketPath(m_folder));
-    if (!m_server->listen(socketPath(m_folder)))
+    QLocalServer::removeServer(name);
+    if (!m_server->listen(name))
         return false;
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {

@@ -12,9 +12,12 @@ class QLocalServer;
 namespace zelto {
 
 // One running program per user: a lock file marks the running one, and a
-// local socket next to it lets a later start ask it to show its window.
-// Both live in the user's runtime folder, or in $ZELTO_INSTANCE_DIR when set
-// (tests, so that they meet neither a real program nor each other).
+// local socket named after it lets a later start ask it to show its window.
+// The lock lives in a folder of the user's own (instancesystem::defaultFolder:
+// the runtime folder on Linux, %LOCALAPPDATA%\zelto on Windows), or in
+// $ZELTO_INSTANCE_DIR when set (tests, so that they meet neither a real
+// program nor each other). The lock file is the lock: on Windows a second
+// listen on a name succeeds, so the socket is no lock there.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:

@@ -1,43 +1,18 @@
 #include "base/diagnostics.h"
 
-#include <cerrno>
+#include "base/standardstreams.h"
+#include "base/threadname.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <poll.h>
-#include <pthread.h>
 #include <thread>
-#include <unistd.h>
 
 namespace zelto {
 
 namespace {
-
-// Writes all of `bytes`; gives up on an output that fails, which must not
-// stop the system. With `waitWhenFull`, an output opened non-blocking is
-// waited for instead of losing the rest.
-void writeAll(int fd, const QByteArray& bytes, bool waitWhenFull)
-{
-    const char* data = bytes.constData();
-    size_t left = static_cast<size_t>(bytes.size());
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            if (waitWhenFull && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                pollfd output{fd, POLLOUT, 0};
-                ::poll(&output, 1, -1);
-                continue;
-            }
-            return;
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-}
 
 enum StreamIndex { Out = 0, Err = 1 };
 constexpr int StreamCount = 2;
@@ -45,7 +20,7 @@ constexpr int StreamCount = 2;
 // Everything below is guarded by queueLock, which no one holds while
 // writing to an output.
 struct Stream {
-    int fd = -1;
+    StandardStream output = StandardStream::Output;
     const char* name = "";
     std::deque<QByteArray> queue; // lines with their line feeds
     std::uint64_t queued = 0;     // lines ever queued
@@ -86,7 +61,7 @@ void tellDropped(Writer& writer, Stream& stream)
 
 void runStream(std::shared_ptr<Writer> writer, int index)
 {
-    pthread_setname_np(pthread_self(), index == Out ? "stdout-writer" : "stderr-writer");
+    nameCurrentThread(index == Out ? "stdout-writer" : "stderr-writer");
     Stream& stream = writer->streams[index];
     std::unique_lock<std::mutex> lock(queueLock);
     for (;;) {
@@ -106,7 +81,7 @@ void runStream(std::shared_ptr<Writer> writer, int index)
         bytes.reserve(size);
         for (const QByteArray& line : batch)
             bytes += line;
-        writeAll(stream.fd, bytes, true);
+        writeStandardStream(stream.output, bytes, true);
 
         lock.lock();
         stream.writing = false;
@@ -142,7 +117,8 @@ void writeLine(int index, const QByteArray& line)
             return;
     }
     std::lock_guard<std::mutex> lock(directLock);
-    writeAll(index == Out ? STDOUT_FILENO : STDERR_FILENO, bytes, false);
+    writeStandardStream(
+        index == Out ? StandardStream::Output : StandardStream::Error, bytes, false);
 }
 
 } // namespace
@@ -160,9 +136,9 @@ void errorLine(const QByteArray& line)
 DiagnosticWriter::DiagnosticWriter()
 {
     auto writer = std::make_shared<Writer>();
-    writer->streams[Out].fd = STDOUT_FILENO;
+    writer->streams[Out].output = StandardStream::Output;
     writer->streams[Out].name = "standard output";
-    writer->streams[Err].fd = STDERR_FILENO;
+    writer->streams[Err].output = StandardStream::Error;
     writer->streams[Err].name = "standard error";
     {
         std::lock_guard<std::mutex> lock(queueLock);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/filecalls.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -39,17 +41,18 @@ inline AppendResult appendRow(const QString& path, const QByteArray& row, QStrin
 }
 
 // Asks the system to put what was appended to `path` on the disk itself
-// (fdatasync), so a power cut cannot take it. Returns false and sets `error`
+// (fdatasync, FlushFileBuffers), so a power cut cannot take it. Returns false and sets `error`
 // when that failed.
 bool syncRows(const QString& path, QString* error = nullptr);
 
 // The calls that end an append and a sync, whose failures come after every
-// byte was handed to the system. Tests put failing ones in their place.
+// byte was handed to the system; each returns 0 or the system's error code.
+// Tests put failing ones in their place.
 struct RowFileCalls {
-    int (*closeFile)(int fd);
-    int (*syncFile)(int fd);
+    int (*closeFile)(filecalls::Handle file);
+    int (*syncFile)(filecalls::Handle file);
 };
-// The system's own close and fdatasync.
+// The system's own close and sync (filecalls::closeFile, filecalls::syncFile).
 RowFileCalls systemRowFileCalls();
 // Replaces the calls for the whole process; returns the ones in use before.
 RowFileCalls setRowFileCalls(RowFileCalls calls);

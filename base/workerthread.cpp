@@ -1,8 +1,8 @@
 #include "base/workerthread.h"
 
-#include <QThread>
+#include "base/threadname.h"
 
-#include <pthread.h>
+#include <QThread>
 
 namespace zelto {
 
@@ -23,7 +23,7 @@ void WorkerThread::start(std::function<void()> job)
     if (m_thread)
         return;
     m_thread.reset(QThread::create([name = m_name, job = std::move(job)] {
-        pthread_setname_np(pthread_self(), name.c_str());
+        nameCurrentThread(name.c_str());
         job();
     }));
     m_thread->setObjectName(QString::fromStdString(m_name));

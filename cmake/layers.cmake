@@ -22,3 +22,20 @@ function(zelto_link_layers layer)
         target_link_libraries(zelto_${layer} PUBLIC zelto_${used})
     endforeach()
 endfunction()
+
+# What differs per system sits behind small interfaces in each layer, with
+# one implementation per system in the layer's posix/ or windows/ folder,
+# chosen here.
+if(WIN32)
+    set(ZELTO_SYSTEM windows)
+else()
+    set(ZELTO_SYSTEM posix)
+endif()
+
+# zelto_add_system_sources(<target> <files...>): adds each file from the
+# folder of the system the build is for.
+function(zelto_add_system_sources target)
+    foreach(file IN LISTS ARGN)
+        target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${ZELTO_SYSTEM}/${file})
+    endforeach()
+endfunction()

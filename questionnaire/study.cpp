@@ -1,6 +1,7 @@
 #include "questionnaire/study.h"
 
 #include "questionnaire/jsonpositions.h"
+#include "questionnaire/studyplaces.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -658,15 +659,10 @@ StudyLoad loadStudyFile(const QString& path)
     return readStudy(path, bytes);
 }
 
-QStringList studyFileCandidates(const QString& systemFile)
+QStringList studyFileCandidates(const QString& computerFile)
 {
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // A relative XDG_CONFIG_HOME is not a valid config home: it is ignored,
-    // as the desktop conventions for these variables say.
-    if (configHome.isEmpty() || QDir::isRelativePath(configHome))
-        configHome = QDir::homePath() + QStringLiteral("/.config");
-    return {QDir::current().absoluteFilePath(QStringLiteral("study.json")),
-        configHome + QStringLiteral("/zelto/study.json"), systemFile};
+    return {QDir::current().absoluteFilePath(QStringLiteral("study.json")), studyplaces::userFile(),
+        computerFile.isEmpty() ? studyplaces::computerFile() : computerFile};
 }
 
 QString findStudyFile(const QStringList& candidates)

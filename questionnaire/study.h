@@ -102,12 +102,10 @@ StudyLoad readStudy(const QString& path, const QByteArray& bytes);
 // Reads the file at `path` and checks it; a file that cannot be read is a mistake too.
 StudyLoad loadStudyFile(const QString& path);
 
-inline const QString SystemStudyFile = QStringLiteral("/etc/zelto/study.json");
-
 // Where the program looks for a study file, in order: study.json in the
-// working directory, $XDG_CONFIG_HOME/zelto/study.json (~/.config when that
-// is unset), then `systemFile`.
-QStringList studyFileCandidates(const QString& systemFile = SystemStudyFile);
+// working directory, the user's (studyplaces::userFile), then `computerFile`
+// (studyplaces::computerFile unless a test names another).
+QStringList studyFileCandidates(const QString& computerFile = {});
 
 // The first candidate that exists as anything, even a folder or a broken link,
 // so that a file put in place is never passed over in silence. Empty when none exists.

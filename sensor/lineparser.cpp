@@ -1,14 +1,12 @@
 #include "sensor/lineparser.h"
 
+#include "base/clocalenumber.h"
 #include "base/numbergrammar.h"
 
 #include <QChar>
 
 #include <charconv>
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
-#include <locale.h>
 #include <string>
 
 namespace zelto {
@@ -61,21 +59,13 @@ bool decodeUtf8(const unsigned char*& p, const unsigned char* end, char32_t& cp)
     return true;
 }
 
-// The program runs under the participant's locale, whose decimal separator
-// may be a comma; readings always use a point.
-locale_t cLocale()
-{
-    static const locale_t loc = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    return loc;
-}
-
 // The C library's reading of a number that std::from_chars did not take
 // (one beyond the double's range, or one so small that it underflows). Readings
 // are always finite: a number beyond the range is a failed line, while one that
 // underflows to zero or a subnormal is a reading.
 std::optional<double> convertWithCLibrary(const char* text, qsizetype length)
 {
-    // strtod_l needs a terminated copy; typical readings fit on the stack.
+    // strtod needs a terminated copy; typical readings fit on the stack.
     char small[64];
     std::string large;
     char* terminated = small;
@@ -87,7 +77,8 @@ std::optional<double> convertWithCLibrary(const char* text, qsizetype length)
         terminated = large.data();
     }
     char* parsedEnd = nullptr;
-    const double value = strtod_l(terminated, &parsedEnd, cLocale());
+    // Readings always use a point, whatever the participant's locale.
+    const double value = strtodInCLocale(terminated, &parsedEnd);
     if (parsedEnd != terminated + length || !std::isfinite(value))
         return std::nullopt;
     return value;

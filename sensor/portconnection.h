@@ -30,11 +30,6 @@ public:
     // Ends the connection; lines that have fully arrived are still recorded.
     void disconnect();
 
-    // Whether the user lacks read or write permission on `devicePath`.
-    static bool accessDenied(const QString& devicePath);
-    // The device file of a location: a port name such as "ttyUSB0" lives under /dev.
-    static QString devicePath(const QString& location);
-
 private:
     SerialPorts& m_ports;
     SensorLink& m_link;

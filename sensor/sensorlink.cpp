@@ -3,88 +3,32 @@
 #include "base/diagnostics.h"
 #include "sensor/readingsink.h"
 
-#include <QSerialPort>
-
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <termios.h>
-#include <thread>
-#include <unistd.h>
-
 namespace zelto {
 
 namespace {
 
 using Steady = std::chrono::steady_clock;
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Waits up to `ms` for `fd` to become readable; true when it did (or hung up).
-bool readableWithin(int fd, int ms)
-{
-    const auto until = Steady::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        const auto left
-            = std::chrono::duration_cast<std::chrono::milliseconds>(until - Steady::now());
-        pollfd port{fd, POLLIN, 0};
-        const int ready = ::poll(&port, 1, int(std::max<qint64>(0, left.count())));
-        if (ready >= 0 || errno != EINTR)
-            return ready != 0;
-    }
-}
-
-// Sets the port up for a read() that waits until at least one byte is there
-// and then returns what is there (QSerialPort leaves it to return at once).
-bool waitInRead(int fd)
-{
-    termios settings{};
-    if (::tcgetattr(fd, &settings) != 0)
-        return false;
-    settings.c_cc[VMIN] = 1;
-    settings.c_cc[VTIME] = 0;
-    return ::tcsetattr(fd, TCSANOW, &settings) == 0
-        && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
-}
-
-// The signal that interrupts the reading thread's read(). SIGURG is ignored
-// by default, so one that reaches the process before the link is set up or
-// from elsewhere changes nothing; the program has no socket that sends it.
-constexpr int ReadInterruptSignal = SIGURG;
-
-void installReadInterruptHandler()
-{
-    static std::once_flag installed;
-    std::call_once(installed, [] {
-        struct sigaction action { };
-        action.sa_handler = [](int) {};
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = 0; // no SA_RESTART: the read returns with EINTR
-        ::sigaction(ReadInterruptSignal, &action, nullptr);
-    });
-}
+const QString Closing = QStringLiteral("the program is closing");
 
 } // namespace
 
-SerialReader::SerialReader(ReadingSink& sink, LinkEvents events)
+SerialReader::SerialReader(
+    ReadingSink& sink, LinkEvents events, std::unique_ptr<SerialDevice> device)
     : m_sink(sink)
     , m_events(std::move(events))
+    , m_device(std::move(device))
 {
     m_buffer.resize(PortBufferBytes);
 }
 
 SerialReader::~SerialReader() = default;
 
-bool SerialReader::open(const QString& location, QString* error)
+bool SerialReader::open(const QString& location, PortOpenFailure* failure)
 {
     close();
     m_location = location;
-    if (!openPort(error))
+    if (!openPort(failure))
         return false;
     m_connected = true;
     m_sink.connectionStarted();
@@ -95,81 +39,54 @@ void SerialReader::close()
 {
     m_connected = false;
     m_reopenAt.reset();
-    if (m_port)
+    if (m_device->isOpen())
         drainWaitingLines(); // lines that have fully arrived are still handled
     releasePort();
 }
 
-int SerialReader::portHandle() const
+bool SerialReader::openPort(PortOpenFailure* failure)
 {
-    return m_port ? int(m_port->handle()) : -1;
-}
-
-bool SerialReader::openPort(QString* error)
-{
-    // QSerialPort opens and sets up the port (and keeps it for this program
+    // The device opens and sets up the port (and keeps it for this program
     // alone); the reading itself is done here, without an event loop.
-    m_port = std::make_unique<QSerialPort>();
-    m_port->setPortName(m_location);
-    m_port->setBaudRate(QSerialPort::Baud115200);
-    m_port->setDataBits(QSerialPort::Data8);
-    m_port->setParity(QSerialPort::NoParity);
-    m_port->setStopBits(QSerialPort::OneStop);
-    m_port->setFlowControl(QSerialPort::NoFlowControl);
-    if (!m_port->open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = m_port->errorString();
-        m_port.reset();
+    if (!m_device->open(m_location, failure))
         return false;
-    }
-    if (!waitInRead(portHandle())) {
-        if (error)
-            *error = systemError(errno);
-        releasePort();
-        return false;
-    }
-    m_port->clear(QSerialPort::Input);
     m_splitter.reset();
     // Bytes that arrive while the port is watched are read by the next
     // readPort(), with the first line dropped.
-    m_skipFirstLine = readableWithin(portHandle(), SilenceMs);
+    m_skipFirstLine = m_device->bytesArriveWithin(SilenceMs);
     return true;
 }
 
 void SerialReader::releasePort()
 {
-    if (m_port)
-        m_port->close();
-    m_port.reset();
+    m_device->close();
     m_splitter.reset();
 }
 
 void SerialReader::readPort()
 {
-    if (!m_port)
+    if (!m_device->isOpen())
         return;
-    const ssize_t n = ::read(portHandle(), m_buffer.data(), size_t(m_buffer.size()));
-    if (n > 0)
-        handleBytes(QByteArrayView(m_buffer.constData(), n));
-    else if (n < 0 && errno == EINTR)
-        return;
-    else if (n == 0)
-        lose(QStringLiteral("the device hung up"));
-    else
-        lose(systemError(errno));
+    const PortRead read = m_device->read(m_buffer.data(), m_buffer.size());
+    switch (read.outcome) {
+    case PortRead::Outcome::Bytes:
+        handleBytes(QByteArrayView(m_buffer.constData(), read.bytes));
+        break;
+    case PortRead::Outcome::Interrupted:
+        break;
+    case PortRead::Outcome::Lost:
+        lose(read.reason);
+        break;
+    }
 }
 
 void SerialReader::drainWaitingLines()
 {
-    const int fd = portHandle();
-    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) != 0)
-        return;
     for (;;) {
-        const ssize_t n = ::read(fd, m_buffer.data(), size_t(m_buffer.size()));
-        if (n > 0)
-            handleBytes(QByteArrayView(m_buffer.constData(), n));
-        else if (n == 0 || errno != EINTR)
-            return; // empty (EAGAIN), hung up or gone
+        const qint64 n = m_device->readWaiting(m_buffer.data(), m_buffer.size());
+        if (n <= 0)
+            return; // empty, hung up or gone
+        handleBytes(QByteArrayView(m_buffer.constData(), n));
     }
 }
 
@@ -249,8 +166,8 @@ void SerialReader::reopenIfDue()
     }
 }
 
-SensorLink::SensorLink(ReadingSink& sink, LinkEvents events)
-    : m_reader(sink, std::move(events))
+SensorLink::SensorLink(ReadingSink& sink, LinkEvents events, std::unique_ptr<SerialDevice> device)
+    : m_reader(sink, std::move(events), std::move(device))
 {
 }
 
@@ -261,15 +178,16 @@ SensorLink::~SensorLink()
 
 void SensorLink::start()
 {
-    installReadInterruptHandler();
     m_thread.start([this] { run(); });
 }
 
-bool SensorLink::connectPort(const QString& location, QString* error)
+bool SensorLink::connectPort(const QString& location, QString* error, bool* notAllowed)
 {
     Outcome outcome = carryOut(Request::Kind::Connect, location);
     if (!outcome.opened && error)
-        *error = outcome.error;
+        *error = outcome.failure.reason;
+    if (notAllowed)
+        *notAllowed = !outcome.opened && outcome.failure.notAllowed;
     return outcome.opened;
 }
 
@@ -300,7 +218,7 @@ SensorLink::Outcome SensorLink::carryOut(Request::Kind kind, const QString& loca
         // the reading thread took its last.
         std::lock_guard<std::mutex> lock(m_stateMutex);
         if (m_stopped || !m_thread.isRunning())
-            return Outcome{false, QStringLiteral("the program is closing")};
+            return Outcome{false, {Closing, false}};
         m_requests.push(std::move(request)); // wakes a reading thread without a port
         m_requestsWaiting.fetch_add(1);
     }
@@ -308,7 +226,7 @@ SensorLink::Outcome SensorLink::carryOut(Request::Kind kind, const QString& loca
     // interruption is repeated until the request was carried out.
     for (;;) {
         if (m_reading.load())
-            ::pthread_kill(m_readingThread, ReadInterruptSignal);
+            m_reader.device().interruptRead();
         if (done.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready)
             return done.get();
     }
@@ -316,11 +234,7 @@ SensorLink::Outcome SensorLink::carryOut(Request::Kind kind, const QString& loca
 
 void SensorLink::run()
 {
-    m_readingThread = ::pthread_self();
-    sigset_t interrupt;
-    sigemptyset(&interrupt);
-    sigaddset(&interrupt, ReadInterruptSignal);
-    ::pthread_sigmask(SIG_UNBLOCK, &interrupt, nullptr);
+    m_reader.device().prepareReadingThread();
 
     std::vector<std::unique_ptr<Request>> requests;
     for (;;) {
@@ -355,7 +269,7 @@ bool SensorLink::serve(std::vector<std::unique_ptr<Request>>& requests)
         Outcome outcome;
         switch (request->kind) {
         case Request::Kind::Connect:
-            outcome.opened = m_reader.open(request->location, &outcome.error);
+            outcome.opened = m_reader.open(request->location, &outcome.failure);
             break;
         case Request::Kind::Disconnect:
         case Request::Kind::Stop:
@@ -372,10 +286,10 @@ bool SensorLink::serve(std::vector<std::unique_ptr<Request>>& requests)
             std::vector<std::unique_ptr<Request>> late;
             m_requests.take(late, std::chrono::milliseconds(0));
             for (auto& after : late)
-                after->done.set_value(Outcome{false, QStringLiteral("the program is closing")});
+                after->done.set_value(Outcome{false, {Closing, false}});
             for (auto& rest : requests) {
                 if (rest && rest != request)
-                    rest->done.set_value(Outcome{false, QStringLiteral("the program is closing")});
+                    rest->done.set_value(Outcome{false, {Closing, false}});
             }
             requests.clear();
             return false;

@@ -3,6 +3,7 @@
 #include "base/workerthread.h"
 #include "base/workqueue.h"
 #include "sensor/lineparser.h"
+#include "sensor/serialdevice.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,10 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <pthread.h>
 #include <vector>
-
-class QSerialPort;
 
 namespace zelto {
 
@@ -51,31 +49,33 @@ public:
     // watch, so it holds the UI thread this long and the port's opening.
     static constexpr int SilenceMs = 50;
 
-    SerialReader(ReadingSink& sink, LinkEvents events);
+    SerialReader(ReadingSink& sink, LinkEvents events, std::unique_ptr<SerialDevice> device);
     ~SerialReader();
     SerialReader(const SerialReader&) = delete;
     SerialReader& operator=(const SerialReader&) = delete;
 
-    bool open(const QString& location, QString* error);
+    bool open(const QString& location, PortOpenFailure* failure);
     // Lines that have fully arrived are still handed on, then the port is released.
     void close();
 
     // A port is open to read (not while a device that went away is looked for).
-    bool hasPort() const { return m_port != nullptr; }
-    // Waits in one read() until bytes arrive and hands on the lines they
-    // complete. Returns early when a signal interrupts the wait. When the
-    // device went away (the read fails, or a terminal that was hung up reads
-    // as empty), releases the port and starts looking for it again.
+    bool hasPort() const { return m_device->isOpen(); }
+    // Waits in one read until bytes arrive and hands on the lines they
+    // complete. Returns early when the wait is interrupted. When the device
+    // went away (the read fails, or a terminal that was hung up reads as
+    // empty), releases the port and starts looking for it again.
     void readPort();
     // How long until the next look for a device that went away, if any.
     std::optional<int> msUntilReopen() const;
     // Looks for a device that went away, when that is due.
     void reopenIfDue();
 
+    // The port; interruptRead() may be called from any thread.
+    SerialDevice& device() { return *m_device; }
+
 private:
-    bool openPort(QString* error);
+    bool openPort(PortOpenFailure* failure);
     void releasePort();
-    int portHandle() const;
     // Reads what the port holds without waiting for more.
     void drainWaitingLines();
     void handleBytes(QByteArrayView bytes);
@@ -83,7 +83,7 @@ private:
 
     ReadingSink& m_sink;
     LinkEvents m_events;
-    std::unique_ptr<QSerialPort> m_port;
+    std::unique_ptr<SerialDevice> m_device;
     QByteArray m_buffer;
     LineSplitter m_splitter;
     std::vector<double> m_batch;
@@ -94,16 +94,17 @@ private:
 };
 
 // The sensor link: the reading thread, a WorkerThread job that waits for the
-// cushion in a plain blocking read() of the port, so a line costs one wake-up
+// cushion in a plain blocking read of the port, so a line costs one wake-up
 // and one system call, and closing never waits for a silent device. Connect,
 // Disconnect and stop are requests from the UI thread, carried out on the
-// reading thread; a request interrupts the read with a signal (SIGURG, which
-// the program uses for nothing else). The UI thread waits only for the port to
-// open (with its silence watch, SerialReader::SilenceMs) or close, never for
-// the device.
+// reading thread; a request interrupts the read (SerialDevice::interruptRead:
+// on POSIX the signal SIGURG, which the program uses for nothing else). The
+// UI thread waits only for the port to open (with its silence watch,
+// SerialReader::SilenceMs) or close, never for the device.
 class SensorLink {
 public:
-    explicit SensorLink(ReadingSink& sink, LinkEvents events = {});
+    explicit SensorLink(ReadingSink& sink, LinkEvents events = {},
+        std::unique_ptr<SerialDevice> device = createSystemSerialDevice());
     ~SensorLink(); // stops
     SensorLink(const SensorLink&) = delete;
     SensorLink& operator=(const SensorLink&) = delete;
@@ -115,8 +116,9 @@ public:
     // reads. A device that starts sending after this returns loses no line;
     // of a device already sending, the line under way is dropped (see
     // SerialReader::SilenceMs). Returns false with the reason when it cannot
-    // open, or when the reading thread is not running.
-    bool connectPort(const QString& location, QString* error);
+    // open, or when the reading thread is not running; `notAllowed` tells
+    // whether this user may not open the device at all.
+    bool connectPort(const QString& location, QString* error, bool* notAllowed = nullptr);
     // Ends the connection: lines that have fully arrived are still handed on,
     // then the port is released. It is free again when this returns.
     void disconnectPort();
@@ -130,7 +132,7 @@ public:
 private:
     struct Outcome {
         bool opened = false;
-        QString error;
+        PortOpenFailure failure;
     };
     // A request from the UI thread, carried out on the reading thread.
     struct Request {
@@ -154,7 +156,6 @@ private:
     // Either the reader sees the request or the requester sees the read.
     std::atomic<int> m_requestsWaiting{0};
     std::atomic<bool> m_reading{false};
-    pthread_t m_readingThread{}; // written before m_reading is first set
     std::atomic<std::uint64_t> m_wakeUps{0};
     WorkerThread m_thread{"sensor link"};
 };

@@ -4,6 +4,7 @@
 
 #include "failingfilecalls.h"
 #include "filesizelimit.h"
+#include "systemfaults.h"
 #include "workdir.h"
 
 #include <QDir>
@@ -175,11 +176,11 @@ void TestRecording::appendReportsAFileNamedDataInTheWay()
 void TestRecording::appendTellsACloseErrorFromAFailedWrite()
 {
     TempWorkDir dir;
-    FailingFileCalls failing(FailingFileCalls::Call::Close, 1, EDQUOT);
+    FailingFileCalls failing(FailingFileCalls::Call::Close, 1, systemfaults::quotaExceeded());
     QString error;
     QCOMPARE(appendRows(QStringLiteral("DATA/a.csv"), "1,2\r\n3,4\r\n", &error),
         AppendResult::CloseFailed);
-    QCOMPARE(error, QStringLiteral("DATA/a.csv: Disk quota exceeded"));
+    QCOMPARE(error, "DATA/a.csv: " + systemfaults::text(systemfaults::quotaExceeded()));
     QCOMPARE(dir.read(QStringLiteral("DATA/a.csv")), QByteArray("1,2\r\n3,4\r\n"));
     QCOMPARE(appendRows(QStringLiteral("DATA/a.csv"), "5,6\r\n", &error), AppendResult::Written);
     QCOMPARE(dir.read(QStringLiteral("DATA/a.csv")), QByteArray("1,2\r\n3,4\r\n5,6\r\n"));
@@ -285,11 +286,12 @@ void TestRecording::recorderReportsCloseAndSyncErrorsWithoutWritingAgain_data()
     QTest::addColumn<QString>("trouble");
     QTest::newRow("close fails after the whole write")
         << int(FailingFileCalls::Call::Close)
-        << "DATA/rec.csv: Input/output error (reported on closing the file after writing; its "
-           "last rows may not be on the disk)";
+        << "DATA/rec.csv: " + systemfaults::text(systemfaults::ioError())
+            + " (reported on closing the file after writing; its last rows may not be on the disk)";
     QTest::newRow("fdatasync fails")
         << int(FailingFileCalls::Call::Sync)
-        << "DATA/rec.csv: Input/output error (reported on putting the file on the disk)";
+        << "DATA/rec.csv: " + systemfaults::text(systemfaults::ioError())
+            + " (reported on putting the file on the disk)";
 }
 
 // The rows went out whole, so they are not written again; the error reaches
@@ -304,7 +306,7 @@ void TestRecording::recorderReportsCloseAndSyncErrorsWithoutWritingAgain()
     recorder.start();
     QByteArray expected;
     {
-        FailingFileCalls failing(FailingFileCalls::Call(call), 1);
+        FailingFileCalls failing(FailingFileCalls::Call(call), 1, systemfaults::ioError());
         std::vector<RecordingRow> rows;
         for (int i = 0; i < 20; ++i) {
             rows.push_back(row(4000 + i, i));

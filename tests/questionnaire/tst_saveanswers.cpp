@@ -6,6 +6,7 @@
 #include "fakeclock.h"
 #include "filesizelimit.h"
 #include "outputcapture.h"
+#include "systemfaults.h"
 #include "workdir.h"
 
 #include <QtTest>
@@ -325,15 +326,16 @@ void TestSaveAnswers::closeErrorAfterTheWriteDoesNotWriteAgain()
     TempWorkDir dir;
     FakeClock clock(saveTime());
     BreakTimesRecord record;
-    FailingFileCalls failing(FailingFileCalls::Call::Close, 1);
+    FailingFileCalls failing(FailingFileCalls::Call::Close, 1, systemfaults::ioError());
     StderrCapture err;
     const SaveOutcome outcome = saveAnswers(catalogue::endOfWork(), {}, record, clock);
     QVERIFY(outcome.saved);
-    QCOMPARE(outcome.error, QStringLiteral("DATA/Daily_Questionnaire.csv: Input/output error"));
+    const QString ioError = systemfaults::text(systemfaults::ioError());
+    QCOMPARE(outcome.error, "DATA/Daily_Questionnaire.csv: " + ioError);
     QCOMPARE(dir.read(QuestionnaireFile).count("\"EOD,"), 4);
     QCOMPARE(err.lines(),
-        QStringList{"Questionnaire answers written, but DATA/Daily_Questionnaire.csv: Input/output "
-                    "error (reported on closing the file); they are not written again"});
+        QStringList{"Questionnaire answers written, but DATA/Daily_Questionnaire.csv: " + ioError
+            + " (reported on closing the file); they are not written again"});
     QCOMPARE(record.read(), (BreakTimes{Unknown, Unknown}));
 }
 

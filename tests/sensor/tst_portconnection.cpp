@@ -5,6 +5,7 @@
 
 #include "sensor/readingsink.h"
 #include "sensor/sensorlink.h"
+#include "sensor/serialdevice.h"
 #include "sensor/serialports.h"
 #include "tools/sim/pseudoterminal.h"
 
@@ -32,17 +33,22 @@ public:
     std::atomic<int> started{0};
 };
 
-// Whether an ordinary user ("nobody") is denied `path`. Root may open
-// anything, so as root the check runs in a child that gave its rights away.
-bool deniedToOrdinaryUser(const QString& path)
+// Whether opening `path` fails for an ordinary user ("nobody") as "not
+// allowed". Root may open anything, so as root the open runs in a child that
+// gave its rights away.
+bool notAllowedToOrdinaryUser(const QString& path)
 {
+    const auto notAllowed = [&path] {
+        PortOpenFailure failure;
+        return !createSystemSerialDevice()->open(path, &failure) && failure.notAllowed;
+    };
     if (geteuid() != 0)
-        return PortConnection::accessDenied(path);
+        return notAllowed();
     const pid_t child = fork();
     if (child == 0) {
         if (setgid(65534) != 0 || setuid(65534) != 0)
             _exit(2);
-        _exit(PortConnection::accessDenied(path) ? 1 : 0);
+        _exit(notAllowed() ? 1 : 0);
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -59,9 +65,8 @@ class TestPortConnection : public QObject {
 private Q_SLOTS:
     void connectStartsAConnection();
     void missingDeviceIsNotANotAllowed();
-    void accessDenied_data();
-    void accessDenied();
-    void devicePathOfAPortName();
+    void notAllowedByTheFilesRights_data();
+    void notAllowedByTheFilesRights();
 };
 
 void TestPortConnection::connectStartsAConnection()
@@ -104,7 +109,7 @@ void TestPortConnection::missingDeviceIsNotANotAllowed()
     QCOMPARE(sink.started.load(), 0);
 }
 
-void TestPortConnection::accessDenied_data()
+void TestPortConnection::notAllowedByTheFilesRights_data()
 {
     QTest::addColumn<QFileDevice::Permissions>("permissions");
     QTest::addColumn<bool>("denied");
@@ -117,7 +122,7 @@ void TestPortConnection::accessDenied_data()
         << (owner | QFileDevice::ReadOther | QFileDevice::WriteOther) << false;
 }
 
-void TestPortConnection::accessDenied()
+void TestPortConnection::notAllowedByTheFilesRights()
 {
     QFETCH(QFileDevice::Permissions, permissions);
     QFETCH(bool, denied);
@@ -131,14 +136,7 @@ void TestPortConnection::accessDenied()
     QVERIFY(device.open(QIODevice::WriteOnly));
     device.close();
     QVERIFY(QFile::setPermissions(path, permissions));
-    QCOMPARE(deniedToOrdinaryUser(path), denied);
-}
-
-void TestPortConnection::devicePathOfAPortName()
-{
-    QCOMPARE(PortConnection::devicePath(QStringLiteral("ttyUSB0")), QStringLiteral("/dev/ttyUSB0"));
-    QCOMPARE(
-        PortConnection::devicePath(QStringLiteral("/dev/pts/3")), QStringLiteral("/dev/pts/3"));
+    QCOMPARE(notAllowedToOrdinaryUser(path), denied);
 }
 
 QTEST_GUILESS_MAIN(TestPortConnection)

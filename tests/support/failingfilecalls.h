@@ -1,23 +1,22 @@
 #pragma once
 
+#include "base/filecalls.h"
 #include "base/rowfile.h"
 
 #include <atomic>
-#include <cerrno>
-#include <unistd.h>
 
-// While it lives, the close that ends an append or the fdatasync of a sync
+// While it lives, the close that ends an append or the sync of a sync
 // reports an error, as a network file system or a quota can after every
 // byte was written: the next `times` such calls really close or sync and
-// then fail with `err`.
+// then fail with the system's error code `error`.
 class FailingFileCalls {
 public:
     enum class Call { Close, Sync };
 
-    FailingFileCalls(Call call, int times, int err = EIO)
+    FailingFileCalls(Call call, int times, int error)
     {
         s_left = times;
-        s_errno = err;
+        s_error = error;
         zelto::RowFileCalls calls = zelto::systemRowFileCalls();
         if (call == Call::Close)
             calls.closeFile = &failingClose;
@@ -39,13 +38,18 @@ private:
             s_left = 0;
             return result;
         }
-        errno = s_errno;
-        return -1;
+        return s_error;
     }
-    static int failingClose(int fd) { return fail(::close(fd)); }
-    static int failingSync(int fd) { return fail(::fdatasync(fd)); }
+    static int failingClose(zelto::filecalls::Handle file)
+    {
+        return fail(zelto::filecalls::closeFile(file));
+    }
+    static int failingSync(zelto::filecalls::Handle file)
+    {
+        return fail(zelto::filecalls::syncFile(file));
+    }
 
     static inline std::atomic<int> s_left{0};
-    static inline std::atomic<int> s_errno{EIO};
+    static inline std::atomic<int> s_error{0};
     zelto::RowFileCalls m_before{};
 };

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "base/systemerror.h"
+
+#include <QString>
+
+// Faults as this system reports them, for the tests' failing calls and
+// their expected messages.
+namespace systemfaults {
+
+// An input/output error (EIO; ERROR_IO_DEVICE on Windows).
+int ioError();
+// A full disk quota (EDQUOT; ERROR_DISK_QUOTA_EXCEEDED on Windows).
+int quotaExceeded();
+// What the system says when a file is opened inside a "folder" that is a
+// regular file ("Not a directory" on POSIX).
+QString fileInTheWayOfAFolder();
+
+inline QString text(int code)
+{
+    return zelto::systemErrorText(code);
+}
+
+} // namespace systemfaults
