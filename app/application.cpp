@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/bundledfonts.h"
 #include "app/interrupt.h"
 #include "app/singleinstance.h"
 #include "base/clock.h"
@@ -26,6 +27,7 @@
 #include "reminders/schedulertimer.h"
 #include "sensor/portconnection.h"
 #include "sensor/sensorlink.h"
+#include "sensor/serialdevice.h"
 #include "sensor/serialports.h"
 
 #include <QFile>
@@ -118,6 +120,7 @@ Application::Application(QApplication& app, AppOptions options)
     if (!m_options.clock)
         m_options.clock = std::make_shared<SystemClock>();
     app.setQuitOnLastWindowClosed(false);
+    addBundledFonts();
     installLanguage();
     m_interrupt = std::make_unique<InterruptWatch>(
         [this] { close(); }, [this] { shutdown(Windows::Kept); });
@@ -306,7 +309,8 @@ void Application::buildReadingsPath()
         m_ui->post([this, reason] { m_portPanel->deviceLost(reason); });
     };
     events.deviceBack = [this] { m_ui->post([this] { m_portPanel->deviceBack(); }); };
-    m_link = std::make_unique<SensorLink>(*m_pipeline, std::move(events));
+    m_link = std::make_unique<SensorLink>(*m_pipeline, std::move(events),
+        m_options.serialDevice ? m_options.serialDevice() : createSystemSerialDevice());
     m_connection = std::make_unique<PortConnection>(*m_options.ports, *m_link);
     m_portPanel = new PortPanel(*m_root, *m_options.ports, *m_connection);
     m_portPanel->refreshPorts();

@@ -28,6 +28,7 @@ class Questionnaires;
 class Recorder;
 class SensorLink;
 struct Study;
+class SerialDevice;
 class SerialPorts;
 class SignalBuffer;
 class SignalWindow;
@@ -39,6 +40,9 @@ class YesNoPrompt;
 struct AppOptions {
     // The ports the port list offers.
     std::shared_ptr<SerialPorts> ports;
+    // Makes the device the sensor link opens them with. Empty: the system's
+    // serial port.
+    std::function<std::unique_ptr<SerialDevice>()> serialDevice;
     // How yes/no questions reach the participant.
     std::shared_ptr<YesNoPrompt> prompt;
     // The wall clock.

@@ -1,7 +1,8 @@
 #include "base/programarguments.h"
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 namespace zelto {
 

@@ -2,8 +2,9 @@
 
 #include <QDir>
 
-#include <shlobj.h>
 #include <windows.h>
+
+#include <shlobj.h>
 
 namespace zelto::studyplaces {
 

@@ -7,13 +7,10 @@
 //   zelto-demo [device path...]
 #include "app/application.h"
 #include "app/interrupt.h"
-#include "gui/mainwindow.h"
-#include "sensor/portconnection.h"
+#include "base/diagnostics.h"
+#include "base/standardstreams.h"
 #include "sensor/serialports.h"
-#include "tools/sim/simulatedcushion.h"
-
-#include <QPushButton>
-#include <QTextStream>
+#include "tools/demo/builtincushion.h"
 
 #include <memory>
 
@@ -52,35 +49,25 @@ private:
 
 int main(int argc, char** argv)
 {
+    zelto::connectStandardStreams();
     zelto::installInterruptHandler();
     QApplication app(argc, argv);
 
     const QStringList paths = app.arguments().mid(1);
-    std::unique_ptr<zelto::sim::SimulatedCushion> cushion;
+    std::unique_ptr<BuiltInCushion> cushion;
     if (paths.isEmpty()) {
-        cushion = std::make_unique<zelto::sim::SimulatedCushion>();
-        if (!cushion->isOpen()) {
-            QTextStream(stderr) << "zelto-demo: no simulated cushion: " << cushion->error() << "\n";
+        cushion = std::make_unique<BuiltInCushion>();
+        if (!cushion->isAvailable()) {
+            zelto::errorLine(
+                QStringLiteral("zelto-demo: no simulated cushion: %1").arg(cushion->error()));
             cushion.reset();
         }
     }
 
     zelto::AppOptions options;
-    options.ports = std::make_shared<DemoPorts>(cushion ? cushion->devicePath() : QString(), paths);
-    if (cushion) {
-        // After each press of Connect/Disconnect (the port panel handles it
-        // first), the cushion sends while it is the connected port.
-        zelto::sim::SimulatedCushion* sender = cushion.get();
-        options.started = [sender](zelto::Application& application) {
-            zelto::PortConnection* connection = &application.connection();
-            QObject::connect(application.root().connectButton(), &QPushButton::clicked, [=] {
-                if (connection->isConnected() && connection->chosenPort() == DemoPorts::simulated())
-                    sender->start();
-                else
-                    sender->stop();
-            });
-        };
-    }
+    options.ports = std::make_shared<DemoPorts>(cushion ? cushion->location() : QString(), paths);
+    if (cushion)
+        cushion->wire(options, DemoPorts::simulated());
     zelto::Application application(app, std::move(options));
     const int status = application.exec();
     if (cushion)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/report/reportsystem.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -45,10 +47,16 @@ public:
         std::atomic<std::int64_t>* bytesRead = nullptr);
 
 private:
-    int open(const QString& path, QString* error);
-    // Fills the buffer after `kept` bytes; returns bytes read, 0 at the end, -1 on error.
-    long fill(int fd, std::size_t kept, QString* error);
-    static void close(int fd);
+    // The last line feed in [begin, end), or null. A row is short, so it is
+    // found a few bytes from the end.
+    static const char* lastLineFeed(const char* begin, const char* end)
+    {
+        for (const char* p = end; p != begin;) {
+            if (*--p == '\n')
+                return p;
+        }
+        return nullptr;
+    }
 
     std::size_t m_chunk;
     std::unique_ptr<char[]> m_buffer;
@@ -58,8 +66,8 @@ template <typename OnBlock, typename OnRow>
 bool LineReader::readBlocks(const QString& path, OnBlock&& onBlock, OnRow&& onRow, QString* error,
     std::atomic<std::int64_t>* bytesRead)
 {
-    const int fd = open(path, error);
-    if (fd < 0)
+    const reportsystem::FileHandle file = reportsystem::openToRead(path, error);
+    if (file == reportsystem::NoFile)
         return false;
     char* const buffer = m_buffer.get();
     std::size_t kept = 0; // bytes of an unfinished row at the front of the buffer
@@ -67,7 +75,9 @@ bool LineReader::readBlocks(const QString& path, OnBlock&& onBlock, OnRow&& onRo
     bool skippingLongRow = false;
     bool ok = true;
     while (true) {
-        const long got = fill(fd, kept, error);
+        // The buffer is filled after the `kept` bytes of an unfinished row.
+        const std::int64_t got
+            = reportsystem::readInto(file, m_buffer.get() + kept, m_chunk - kept, error);
         if (got < 0) {
             ok = false;
             break;
@@ -95,8 +105,7 @@ bool LineReader::readBlocks(const QString& path, OnBlock&& onBlock, OnRow&& onRo
                 p = dataEnd;
             }
         }
-        const char* lastFeed
-            = static_cast<const char*>(::memrchr(p, '\n', std::size_t(dataEnd - p)));
+        const char* lastFeed = lastLineFeed(p, dataEnd);
         if (lastFeed) {
             line += onBlock(p, lastFeed + 1, line + 1);
             p = lastFeed + 1;
@@ -112,7 +121,7 @@ bool LineReader::readBlocks(const QString& path, OnBlock&& onBlock, OnRow&& onRo
             std::memmove(buffer, p, kept);
         }
     }
-    close(fd);
+    reportsystem::close(file);
     return ok;
 }
 

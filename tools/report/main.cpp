@@ -1,6 +1,7 @@
 // zelto-report: the research team's check of the study's data folders.
 
 #include "tools/report/report.h"
+#include "tools/report/reportsystem.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <unistd.h>
 
 using namespace zelto::report;
 
@@ -59,7 +59,7 @@ bool isInside(const QString& inner, const QString& outer)
     auto resolved = [](const QString& path) {
         QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
         QString rest;
-        while (!QFileInfo::exists(existing) && existing != QLatin1String("/")) {
+        while (!QFileInfo::exists(existing) && !QDir(existing).isRoot()) {
             rest = QFileInfo(existing).fileName() + QLatin1Char('/') + rest;
             existing = QFileInfo(existing).path();
         }
@@ -115,6 +115,7 @@ int main(int argc, char** argv)
 {
     // The picture needs fonts, not a display: a report also runs over ssh.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    reportsystem::findFontsOffscreen();
     qInstallMessageHandler(quietMessages);
     QGuiApplication app(argc, argv);
 
@@ -179,7 +180,7 @@ int main(int argc, char** argv)
                     .arg(outFolder, folder));
     }
 
-    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    const bool terminal = reportsystem::errorIsTerminal();
     const auto started = std::chrono::steady_clock::now();
     bool progressShown = false;
     options.progress = [&](std::int64_t read, std::int64_t total) {

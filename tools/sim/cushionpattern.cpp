@@ -1,11 +1,24 @@
 #include "tools/sim/cushionpattern.h"
 
+#include "base/decimalform.h"
+
 #include <QFile>
 
 #include <charconv>
 #include <cmath>
 
 namespace zelto::sim {
+
+QByteArray deviceLineOf(double reading)
+{
+    QByteArray line;
+    if (std::isinf(reading))
+        line = reading < 0 ? QByteArrayLiteral("-1e999") : QByteArrayLiteral("1e999");
+    else
+        line = decimalForm(reading);
+    line.append("\r\n");
+    return line;
+}
 
 Posture CushionPattern::postureAt(std::int64_t index)
 {

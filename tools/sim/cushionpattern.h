@@ -20,6 +20,11 @@ inline constexpr double DefaultLinesPerSecond = 250;
 
 inline constexpr std::uint64_t DefaultSeed = 1;
 
+// The bytes the cushion sends for a reading: its decimal form and CR LF.
+// Infinities go out as 1e999 and -1e999, the text that a cushion would send
+// for them.
+QByteArray deviceLineOf(double reading);
+
 // Where simulated readings come from, one at a time.
 class ReadingSource {
 public:

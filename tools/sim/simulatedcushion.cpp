@@ -75,13 +75,7 @@ void SimulatedCushion::setExhaustedHandler(std::function<void()> handler)
 
 QByteArray SimulatedCushion::deviceLine(double reading)
 {
-    QByteArray line;
-    if (std::isinf(reading))
-        line = reading < 0 ? QByteArrayLiteral("-1e999") : QByteArrayLiteral("1e999");
-    else
-        line = decimalForm(reading);
-    line.append("\r\n");
-    return line;
+    return deviceLineOf(reading);
 }
 
 void SimulatedCushion::run()

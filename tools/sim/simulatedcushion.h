@@ -54,8 +54,7 @@ public:
     std::uint64_t linesWritten() const { return m_written.load(); }
     std::uint64_t linesDropped() const { return m_dropped.load(); }
 
-    // The bytes of one device line for a reading. Infinities go out as
-    // 1e999 and -1e999, the text that a cushion would send for them.
+    // The bytes of one device line for a reading (deviceLineOf).
     static QByteArray deviceLine(double reading);
 
 private:

@@ -1,0 +1,9 @@
+#include "app/bundledfonts.h"
+
+namespace zelto {
+
+void addBundledFonts()
+{
+}
+
+} // namespace zelto
