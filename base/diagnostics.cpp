@@ -36,6 +36,9 @@ struct Writer {
     bool finishing = false;
     std::condition_variable progress; // a batch written, a thread ended
     Stream streams[StreamCount];
+    // Joined at stop when they ended; left to end with the process when
+    // blocked on an output for good. Touched by DiagnosticWriter only.
+    std::thread threads[StreamCount];
 };
 
 std::mutex queueLock;
@@ -147,10 +150,9 @@ DiagnosticWriter::DiagnosticWriter()
         current = writer;
     }
     m_running = true;
-    // Detached: a thread blocked on an output for good must not hold up the
-    // end of the process. Each keeps the shared state alive while it runs.
+    // Each keeps the shared state alive while it runs.
     for (int i = 0; i < StreamCount; ++i)
-        std::thread(runStream, writer, i).detach();
+        writer->threads[i] = std::thread(runStream, writer, i);
 }
 
 DiagnosticWriter::~DiagnosticWriter()
@@ -204,6 +206,20 @@ void DiagnosticWriter::stop(std::chrono::milliseconds wait)
         return true;
     });
     current.reset();
+    bool ended[StreamCount];
+    for (int i = 0; i < StreamCount; ++i)
+        ended[i] = streams[i].ended;
+    lock.unlock();
+    // A thread that ended is joined, so none is still on its way out when
+    // the process ends (a thread cut off there may hold a lock of the C
+    // library that the end of the process needs). One blocked on an output
+    // for good must not hold up the end: it is left to end with the process.
+    for (int i = 0; i < StreamCount; ++i) {
+        if (ended[i])
+            writer->threads[i].join();
+        else
+            writer->threads[i].detach();
+    }
 }
 
 bool flushDiagnostics(std::chrono::milliseconds wait)

@@ -1,5 +1,7 @@
 #include "app/interrupt.h"
 
+#include "app/processend.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QObject>
@@ -30,7 +32,8 @@ std::function<void()> onSessionEndNow;
 {
     if (onSessionEndNow)
         onSessionEndNow();
-    ::ExitProcess(0);
+    endProcess(0);
+    ::ExitProcess(0); // not reached
 }
 
 BOOL WINAPI consoleControl(DWORD event)

@@ -258,16 +258,25 @@ private:
             cancel(overlapped);
             return Wait::Arrived;
         }
-        const HANDLE handles[2] = {m_ioDone, m_interrupt};
-        const DWORD woken = ::WaitForMultipleObjects(interruptible ? 2 : 1, handles, FALSE, ms);
-        if (woken == WAIT_OBJECT_0) {
+        // The interrupt first: WaitForMultipleObjects tells the first of
+        // several, and a driver may end its waits at once again and again
+        // (Wine does for a pseudo-terminal).
+        const HANDLE handles[2] = {m_interrupt, m_ioDone};
+        const DWORD count = interruptible ? 2 : 1;
+        const DWORD woken = ::WaitForMultipleObjects(count, handles + (2 - count), FALSE, ms);
+        if (interruptible && woken == WAIT_OBJECT_0) {
+            cancel(overlapped);
+            return Wait::Interrupted;
+        }
+        if (woken == WAIT_OBJECT_0 + (count - 1)) {
             DWORD unused = 0;
             if (::GetOverlappedResult(m_port, &overlapped, &unused, FALSE))
                 return Wait::Arrived;
+            // A wait the driver ended without an arrival: look again.
             return ::GetLastError() == ERROR_OPERATION_ABORTED ? Wait::TimedOut : Wait::Failed;
         }
         cancel(overlapped);
-        return woken == WAIT_OBJECT_0 + 1 ? Wait::Interrupted : Wait::TimedOut;
+        return Wait::TimedOut;
     }
 
     // Ends a wait under way and waits until the driver let go of it.

@@ -7,6 +7,7 @@
 //   zelto-demo [device path...]
 #include "app/application.h"
 #include "app/interrupt.h"
+#include "app/processend.h"
 #include "base/diagnostics.h"
 #include "base/standardstreams.h"
 #include "sensor/serialports.h"
@@ -68,9 +69,12 @@ int main(int argc, char** argv)
     options.ports = std::make_shared<DemoPorts>(cushion ? cushion->location() : QString(), paths);
     if (cushion)
         cushion->wire(options, DemoPorts::simulated());
-    zelto::Application application(app, std::move(options));
-    const int status = application.exec();
+    int status = 0;
+    {
+        zelto::Application application(app, std::move(options));
+        status = application.exec();
+    }
     if (cushion)
         cushion->stop();
-    return status;
+    return zelto::endProcess(status);
 }

@@ -1,0 +1,10 @@
+#include "app/processend.h"
+
+namespace zelto {
+
+int endProcess(int status)
+{
+    return status;
+}
+
+} // namespace zelto
