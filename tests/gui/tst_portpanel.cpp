@@ -74,7 +74,7 @@ void clickInWindow(AppFixture& fx, QWidget* widget)
 QString linkCushion(AppFixture& fx)
 {
     const QString link = fx.dir().path() + QStringLiteral("/cushion-link");
-    if (!QFile::link(fx.cushion().devicePath(), link))
+    if (!QFile::link(fx.cushion().location(), link))
         return {};
     fx.ports().set(QStringLiteral("cushion"), link);
     return link;
@@ -169,7 +169,7 @@ void TestPortPanel::refreshKeepsTheChoice()
     QVERIFY(fx.root().connectButton()->isEnabled());
 
     // It comes back: a second Refresh lists it, again with "None" selected.
-    fx.ports().set(QStringLiteral("cushion"), fx.cushion().devicePath());
+    fx.ports().set(QStringLiteral("cushion"), fx.cushion().location());
     QVERIFY(refresh(fx));
     QCOMPARE(entryTexts(fx.app().portPanel().entries()), (QStringList{"None", "cushion"}));
     QVERIFY(fx.entry(QStringLiteral("None"))->isChecked());
@@ -420,7 +420,7 @@ void TestPortPanel::disconnectReleasesThePort()
 
     // The port is free for anyone right away.
     {
-        QSerialPort other(fx.cushion().devicePath());
+        QSerialPort other(fx.cushion().location());
         QVERIFY2(other.open(QIODevice::ReadOnly), qPrintable(other.errorString()));
     }
 
@@ -447,7 +447,7 @@ void TestPortPanel::disconnectFromSilentDevice()
     std::condition_variable cv;
     bool cancelled = false;
     std::atomic<bool> lineCame{false};
-    zelto::sim::PseudoTerminal& cushion = fx.cushion();
+    TestCushion& cushion = fx.cushion();
     std::thread device([&] {
         std::unique_lock<std::mutex> lock(mutex);
         if (!cv.wait_for(lock, std::chrono::seconds(2), [&] { return cancelled; })) {
@@ -557,7 +557,7 @@ void TestPortPanel::unopenablePort()
 
     AppFixture fx;
     QString name = QStringLiteral("cushion");
-    QString location = fx.cushion().devicePath();
+    QString location = fx.cushion().location();
     QSerialPort holder(location);
     if (missing) {
         name = QStringLiteral("ghost");
@@ -590,7 +590,7 @@ void TestPortPanel::unopenablePort()
     // Once the device is there and free, the same choice connects, and the
     // reason of the failed attempt no longer shows.
     if (missing)
-        fx.ports().set(name, fx.cushion().devicePath());
+        fx.ports().set(name, fx.cushion().location());
     else
         holder.close();
     fx.pressConnectToggle();
@@ -631,7 +631,7 @@ void TestPortPanel::unpluggedDeviceComesBack()
 
     // Plugged in again at the same place.
     fx.replugCushion();
-    QVERIFY(QFile::link(fx.cushion().devicePath(), link));
+    QVERIFY(QFile::link(fx.cushion().location(), link));
     // Lines sent before the port is opened again are discarded by the opening,
     // so keep sending until one arrives.
     QTRY_VERIFY_WITH_TIMEOUT((fx.send({8000}), completeRowCount(fx.recording()) > 10), 5000);
@@ -667,9 +667,9 @@ void TestPortPanel::disconnectWhileDeviceAway()
     // later look for it takes the port. This waits for something that must
     // not happen, so it lasts just past the time of the next look.
     fx.replugCushion();
-    QVERIFY(QFile::link(fx.cushion().devicePath(), link));
+    QVERIFY(QFile::link(fx.cushion().location(), link));
     QTest::qWait(zelto::SerialReader::ReopenIntervalMs * 3 / 2);
-    QCOMPARE(openDescriptors(fx.cushion().devicePath()), 1); // the terminal's own
+    QCOMPARE(openDescriptors(fx.cushion().location()), 1); // the terminal's own
     {
         QSerialPort other(link);
         QVERIFY2(other.open(QIODevice::ReadOnly), qPrintable(other.errorString()));
@@ -724,7 +724,7 @@ void TestPortPanel::lossShownAfterTheWindowsBeforeIt()
     // The reading thread has taken every line out of the terminal; what it
     // had not read yet would be lost with the device.
     QTRY_VERIFY(bytesReadByThreads("sensor link") - readBefore >= lines.size());
-    const QString device = fx.cushion().devicePath();
+    const QString device = fx.cushion().location();
     QVERIFY(QFile::remove(link));
     fx.cushion().close();
     // It has seen the hang-up and let go of the device.

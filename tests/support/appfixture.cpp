@@ -53,13 +53,14 @@ void TestPorts::remove(const QString& name)
 AppFixture::AppFixture(
     Prompt prompt, const QByteArray& studyFile, const std::function<void()>& prepare)
     : m_output(std::make_unique<StdoutCapture>())
-    , m_cushion(std::make_unique<zelto::sim::PseudoTerminal>())
+    , m_cushion(std::make_unique<TestCushion>())
     , m_ports(std::make_shared<TestPorts>())
     , m_clock(std::make_shared<FakeClock>(QDateTime(QDate(2024, 3, 5), QTime(9, 14, 0))))
 {
-    m_ports->set(QStringLiteral("cushion"), m_cushion->devicePath());
+    m_ports->set(QStringLiteral("cushion"), m_cushion->location());
     zelto::AppOptions options;
     options.ports = m_ports;
+    options.serialDevice = TestCushion::programDevice();
     options.clock = m_clock;
     if (prompt == Prompt::Scripted) {
         m_prompt = std::make_shared<ScriptedPrompt>();
@@ -140,6 +141,6 @@ QByteArray AppFixture::recording()
 
 void AppFixture::replugCushion()
 {
-    m_cushion = std::make_unique<zelto::sim::PseudoTerminal>();
-    m_ports->set(QStringLiteral("cushion"), m_cushion->devicePath());
+    m_cushion = std::make_unique<TestCushion>();
+    m_ports->set(QStringLiteral("cushion"), m_cushion->location());
 }

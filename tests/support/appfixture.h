@@ -2,11 +2,11 @@
 
 #include "app/application.h"
 #include "sensor/serialports.h"
-#include "tools/sim/pseudoterminal.h"
 
 #include "fakeclock.h"
 #include "scriptedprompt.h"
 #include "stdoutcapture.h"
+#include "testcushion.h"
 #include "workdir.h"
 
 #include <functional>
@@ -15,7 +15,7 @@
 class QRadioButton;
 
 // Port names offered to the port list, each opened at a location of the
-// test's choosing (a pseudo-terminal's path, or a link to one).
+// test's choosing (a test cushion's, or a link to one).
 class TestPorts final : public zelto::SerialPorts {
 public:
     QStringList names() const override;
@@ -28,9 +28,9 @@ private:
     QList<QPair<QString, QString>> m_ports;
 };
 
-// The whole program, in-process, with a pseudo-terminal as the cushion
-// ("cushion" in the port list), a fake clock, and a scripted or real yes/no
-// prompt. It runs in a fresh temporary working directory and captures
+// The whole program, in-process, with a test cushion ("cushion" in the port
+// list; a pseudo-terminal on POSIX), a fake clock, and a scripted or real
+// yes/no prompt. It runs in a fresh temporary working directory and captures
 // standard output from before start-up.
 class AppFixture {
 public:
@@ -46,7 +46,7 @@ public:
     zelto::Application& app() { return *m_app; }
     zelto::MainWindow& root();
     TempWorkDir& dir() { return m_dir; }
-    zelto::sim::PseudoTerminal& cushion() { return *m_cushion; }
+    TestCushion& cushion() { return *m_cushion; }
     TestPorts& ports() { return *m_ports; }
     FakeClock& clock() { return *m_clock; }
     // Only with Prompt::Scripted.
@@ -65,13 +65,13 @@ public:
     QString status();
     // The recording file of the current connection, as it is on disk.
     QByteArray recording();
-    // A new pseudo-terminal in place of the old one (the old one is closed).
+    // A new cushion in place of the old one (the old one is closed).
     void replugCushion();
 
 private:
     std::unique_ptr<StdoutCapture> m_output;
     TempWorkDir m_dir;
-    std::unique_ptr<zelto::sim::PseudoTerminal> m_cushion;
+    std::unique_ptr<TestCushion> m_cushion;
     std::shared_ptr<TestPorts> m_ports;
     std::shared_ptr<FakeClock> m_clock;
     std::shared_ptr<ScriptedPrompt> m_prompt;

@@ -5,26 +5,21 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include <unistd.h>
-
 OutputCapture::OutputCapture(Stream stream)
     : m_stream(stream)
-    , m_fd(stream == Stream::Stdout ? STDOUT_FILENO : STDERR_FILENO)
 {
     m_file.open();
     // Lines queued before the capture belong to the output before it.
     zelto::flushDiagnostics();
     std::fflush(stdioStream());
-    m_saved = ::dup(m_fd);
-    ::dup2(m_file.handle(), m_fd);
+    redirect();
 }
 
 OutputCapture::~OutputCapture()
 {
     zelto::flushDiagnostics();
     std::fflush(stdioStream());
-    ::dup2(m_saved, m_fd);
-    ::close(m_saved);
+    restore();
     const QByteArray captured = bytes();
     if (!captured.isEmpty()) {
         std::fwrite(captured.constData(), 1, static_cast<size_t>(captured.size()), stdioStream());

@@ -6,10 +6,12 @@
 
 #include <cstdio>
 
-// Sends one of the process's output file descriptors (standard output or
-// standard error) to a temporary file while it lives, so a test can read the
-// lines that were really written, whichever thread or library wrote them. At
-// its end it passes everything on to the real output, so nothing is lost.
+// Sends one of the process's outputs (standard output or standard error) to
+// a temporary file while it lives, so a test can read the lines that were
+// really written, whichever thread wrote them. At its end it passes
+// everything on to the real output, so nothing is lost. The redirection is
+// the system's (posix/, windows/): the file descriptor on POSIX, the
+// standard handle on Windows.
 class OutputCapture {
 public:
     enum class Stream { Stdout, Stderr };
@@ -26,11 +28,13 @@ public:
 
 private:
     std::FILE* stdioStream() const;
+    // The system's part: sends the output to m_file, and back.
+    void redirect();
+    void restore();
 
     Stream m_stream;
-    int m_fd;
     QTemporaryFile m_file;
-    int m_saved = -1;
+    qintptr m_saved = -1; // the output as it was: a descriptor, or a HANDLE
 };
 
 // Standard output, where the program writes its diagnostic lines.

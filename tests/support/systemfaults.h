@@ -10,7 +10,7 @@ namespace systemfaults {
 
 // An input/output error (EIO; ERROR_IO_DEVICE on Windows).
 int ioError();
-// A full disk quota (EDQUOT; ERROR_DISK_QUOTA_EXCEEDED on Windows).
+// A full disk quota (EDQUOT; a full disk, ERROR_DISK_FULL, on Windows).
 int quotaExceeded();
 // What the system says when a file is opened inside a "folder" that is a
 // regular file ("Not a directory" on POSIX).

@@ -1,7 +1,6 @@
 #include "monitor/classifier.h"
 #include "sensor/lineparser.h"
 #include "tools/sim/cushionpattern.h"
-#include "tools/sim/simulatedcushion.h"
 
 #include <QTest>
 
@@ -110,7 +109,7 @@ void TestPatternClassified::reachesBreakAndSitsAgain()
     const std::vector<double> readings = patternReadings(DefaultSeed, offset + Budget);
     const Outcome outcome = classify(offset, [&](std::int64_t i) {
         const std::optional<double> parsed
-            = parseDeviceLine(SimulatedCushion::deviceLine(readings[static_cast<std::size_t>(i)]));
+            = parseDeviceLine(deviceLineOf(readings[static_cast<std::size_t>(i)]));
         return parsed ? *parsed : -1e9;
     });
     QVERIFY2(outcome.readings > 0, qPrintable(outcome.labels));

@@ -11,7 +11,7 @@ int ioError()
 
 int quotaExceeded()
 {
-    return ERROR_DISK_QUOTA_EXCEEDED;
+    return ERROR_DISK_FULL;
 }
 
 QString fileInTheWayOfAFolder()
