@@ -177,6 +177,25 @@ Bitte klicken Sie erneut auf Speichern.</translation>
     </message>
 </context>
 <context>
+    <name>SerialDevice</name>
+    <message>
+        <source>there is no such port: the cushion is not plugged in, or its port has another name now</source>
+        <translation>diesen Port gibt es nicht: das Kissen ist nicht angeschlossen, oder sein Port heißt jetzt anders</translation>
+    </message>
+    <message>
+        <source>another program is using the port</source>
+        <translation>ein anderes Programm verwendet den Port</translation>
+    </message>
+    <message>
+        <source>access denied: another program is using the port, or this user may not open it</source>
+        <translation>Zugriff verweigert: ein anderes Programm verwendet den Port, oder dieser Benutzer darf ihn nicht öffnen</translation>
+    </message>
+    <message>
+        <source>the port cannot be set to 115200 baud, 8N1: %1</source>
+        <translation>der Port lässt sich nicht auf 115200 Baud, 8N1 einstellen: %1</translation>
+    </message>
+</context>
+<context>
     <name>SignalWindow</name>
     <message>
         <source>Label: %1</source>

@@ -177,6 +177,25 @@ Druk nogmaals op Opslaan om het opnieuw te proberen.</translation>
     </message>
 </context>
 <context>
+    <name>SerialDevice</name>
+    <message>
+        <source>there is no such port: the cushion is not plugged in, or its port has another name now</source>
+        <translation>deze poort bestaat niet: het kussen is niet aangesloten, of de poort heeft nu een andere naam</translation>
+    </message>
+    <message>
+        <source>another program is using the port</source>
+        <translation>een ander programma gebruikt de poort</translation>
+    </message>
+    <message>
+        <source>access denied: another program is using the port, or this user may not open it</source>
+        <translation>toegang geweigerd: een ander programma gebruikt de poort, of deze gebruiker mag hem niet openen</translation>
+    </message>
+    <message>
+        <source>the port cannot be set to 115200 baud, 8N1: %1</source>
+        <translation>de poort kan niet op 115200 baud, 8N1 worden ingesteld: %1</translation>
+    </message>
+</context>
+<context>
     <name>SignalWindow</name>
     <message>
         <source>Label: %1</source>

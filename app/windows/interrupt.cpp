@@ -66,6 +66,9 @@ BOOL WINAPI consoleControl(DWORD event)
 
 void installInterruptHandler()
 {
+    // Ctrl+C is taken also where the program that started this one had it
+    // ignored, which a started program inherits.
+    ::SetConsoleCtrlHandler(nullptr, FALSE);
     ::SetConsoleCtrlHandler(consoleControl, TRUE);
 }
 

@@ -33,21 +33,20 @@ bool writeConsole(HANDLE console, const QByteArray& bytes)
 
 void connectStandardStreams()
 {
-    HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
-    HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
-    // Outputs that were redirected (a file, a pipe) or a console the program
-    // has already are kept.
-    if (usable(output) && usable(error))
-        return;
+    // The console of the program that started this one, if any: its Ctrl+C
+    // and its closing reach the program (app/windows/interrupt.cpp), and
+    // outputs that were not redirected go to it. Started from the Start
+    // menu there is none, and none is opened.
     if (!::AttachConsole(ATTACH_PARENT_PROCESS))
-        return; // started from the Start menu or a program without a console
+        return;
     const auto openConsole = [] {
         return ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     };
-    if (!usable(output))
+    // Outputs redirected to a file or a pipe are kept.
+    if (!usable(::GetStdHandle(STD_OUTPUT_HANDLE)))
         ::SetStdHandle(STD_OUTPUT_HANDLE, openConsole());
-    if (!usable(error))
+    if (!usable(::GetStdHandle(STD_ERROR_HANDLE)))
         ::SetStdHandle(STD_ERROR_HANDLE, openConsole());
 }
 

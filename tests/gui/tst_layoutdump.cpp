@@ -13,6 +13,7 @@
 #include "questionnairefixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,6 +148,15 @@ private:
 
 void TestLayoutDump::initTestCase()
 {
+    // The dumps hold the pixel widths of texts, from the same font files
+    // everywhere. Debian's fontconfig asks for slight hinting, which keeps
+    // the fonts' own advances; Qt's FreeType without fontconfig (the
+    // offscreen platform on Windows) hints fully and rounds every glyph's
+    // advance, a few pixels more per line. Slight hinting, asked for here,
+    // gives every system the widths of the dumps.
+    QFont font = QApplication::font();
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    QApplication::setFont(font);
     AppOptions options;
     options.ports = std::make_shared<OnePort>(QStringLiteral("/nonexistent/cushion"));
     m_app = std::make_unique<Application>(*qApp, options);

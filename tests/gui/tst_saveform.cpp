@@ -4,6 +4,7 @@
 #include "outputcapture.h"
 #include "popupdriver.h"
 #include "questionnairefixture.h"
+#include "systemfaults.h"
 
 #include <QApplication>
 #include <QFile>
@@ -283,7 +284,8 @@ void TestSaveForm::failedSaveKeepsWindowThenSucceeds()
     QPointer<QLabel> message = window->findChild<QLabel*>(QStringLiteral("save_message"));
     QVERIFY(message && message->isVisible());
     QVERIFY(message->text().contains("not saved"));
-    QVERIFY(message->text().contains("Not a directory"));
+    QVERIFY2(message->text().contains(systemfaults::fileInTheWayOfAFolder()),
+        qPrintable(message->text()));
     QCOMPARE(window->saveFailureText(), message->text());
     // The answers stay; the break times keep what the save settled.
     QCOMPARE(window->answer(), Social);

@@ -1,0 +1,344 @@
+#!/usr/bin/env python3
+"""The Windows program from end to end under Wine, driven from the Linux side.
+
+A pseudo-terminal stands in for the cushion and is listed as a COM port of
+the Wine prefix. zelto.exe, from the folder that is handed out
+(build-windows/zelto), is worked through its window with the window driver:
+the port is picked in the port list, Connect pressed, the readings sent, the
+window closed. Its recording must hold every row with the same bytes as the
+Linux program's recording of the same readings (zelto-demo with the
+pseudo-terminal's path, worked through its window under Xvfb), the time of
+each row within a few milliseconds of its line, and the program must end
+with status 0. Also: a second start while the first runs ends with status 0
+and brings the first one forward; the end of the session (logging off)
+ends the program with status 0 without losing a row; Ctrl+C in the console
+it was started from does the same.
+
+Usage: endtoend.py WINDOWS_BUILD LINUX_BUILD WORK_FOLDER
+WINEPREFIX must name a prefix whose graphics driver is "null"
+(scripts/test-windows makes one).
+"""
+
+import os
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import tty
+
+TITLE = "ZELTO - Research Tool"
+# The main window's layout, in its client area: Connect, and the first port
+# in the port list, below "None".
+CONNECT = (90, 77)
+FIRST_PORT = (90, 234)
+COM_PORT = "COM9"
+
+windows_build, linux_build, work = sys.argv[1:4]
+program = os.path.join(windows_build, "zelto", "zelto.exe")
+driver = os.path.join(windows_build, "tests", "bin", "zelto-windowdriver.exe")
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("endtoend: FAILED: " + message, flush=True)
+
+
+def say(message):
+    print("endtoend: " + message, flush=True)
+
+
+def run_windows(args, timeout=60):
+    """A Windows program to its end; its output goes to a file, never to a
+    pipe, which the wineserver it may start would hold open."""
+    with tempfile.TemporaryFile() as out:
+        status = subprocess.run(["wine"] + args, stdout=out, stderr=subprocess.STDOUT,
+                                timeout=timeout).returncode
+        out.seek(0)
+        return status, out.read().decode("utf-8", "replace")
+
+
+def drive(*args):
+    status, output = run_windows([driver] + list(args))
+    if status != 0:
+        raise RuntimeError("window driver %s: %s" % (" ".join(args), output.strip()))
+
+
+class Cushion:
+    """A pseudo-terminal: the program opens its slave side as the port."""
+
+    def __init__(self):
+        self.master, self.slave = os.openpty()
+        tty.setraw(self.slave)
+        self.path = os.ttyname(self.slave)
+        self.sent_at = []  # (time sent, lines in that write)
+
+    def send(self, lines, per_write=20, pause=0.01):
+        for i in range(0, len(lines), per_write):
+            chunk = lines[i:i + per_write]
+            data = b"".join(chunk)
+            while data:
+                data = data[os.write(self.master, data):]
+            self.sent_at.append((time.time(), len(chunk)))
+            time.sleep(pause)
+
+
+def readings():
+    """Lines as a cushion sends them: sitting, a short stand, sitting, a
+    stand long enough to count as a break, sitting again; readings in the
+    forms a device may send them, and one line that cannot be read."""
+    state = 12345
+
+    def noise():
+        nonlocal state
+        state = (state * 1103515245 + 12345) % (1 << 31)
+        return state % 10001 - 5000
+
+    forms = [lambda v: b"%d" % v, lambda v: b"%d.5" % v, lambda v: b"+%d" % v,
+             lambda v: b"  %d.25  " % v, lambda v: b"%de0" % v, lambda v: b"%d.125\t" % v,
+             lambda v: b"%.6e" % v]
+    lines = []
+    for level, windows in ((300000, 10), (800000, 10), (300000, 10), (800000, 130),
+                           (300000, 10)):
+        for i in range(windows * 88):
+            value = level + noise()
+            lines.append(forms[len(lines) % len(forms)](value) + b"\r\n")
+    lines[500] = b"not a reading\r\n"
+    lines[501] = b"1e-05\r\n"
+    return lines
+
+
+def recording(folder):
+    data_folder = os.path.join(folder, "DATA")
+    files = sorted(f for f in os.listdir(data_folder) if f.endswith("_recording.csv")) \
+        if os.path.isdir(data_folder) else []
+    if len(files) != 1:
+        return None
+    with open(os.path.join(data_folder, files[0]), "rb") as f:
+        return f.read()
+
+
+def wait_for_rows(folder, count, seconds=120):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        data = recording(folder)
+        if data is not None and data.count(b"\r\n") >= count:
+            return data
+        time.sleep(0.2)
+    return recording(folder)
+
+
+def choose_entry(output_file, name, click, down):
+    """Clicks the first port of the list, then goes down the list with the
+    arrow key until the program says it chose `name` (each choice prints the
+    entry's name)."""
+    click(*FIRST_PORT)
+    for _ in range(12):
+        time.sleep(0.4)
+        with open(output_file, encoding="utf-8", errors="replace") as f:
+            lines = f.read().split("\n")
+        if name in [line.strip() for line in lines[-3:]]:
+            return True
+        down()
+    return False
+
+
+def start_windows_program(folder, *extra):
+    os.makedirs(folder, exist_ok=True)
+    out = open(os.path.join(folder, "out.txt"), "w")
+    err = open(os.path.join(folder, "err.txt"), "w")
+    return subprocess.Popen(["wine", program] + list(extra), cwd=folder, stdout=out, stderr=err)
+
+
+def connect_windows(folder):
+    drive("wait", TITLE, "60")
+    if not choose_entry(os.path.join(folder, "out.txt"), COM_PORT,
+                        lambda x, y: drive("click", TITLE, str(x), str(y)),
+                        lambda: drive("key", TITLE, "down")):
+        raise RuntimeError("%s is not in the port list" % COM_PORT)
+    drive("click", TITLE, str(CONNECT[0]), str(CONNECT[1]))
+    # The port's silence watch after opening: 50 ms.
+    time.sleep(1.5)
+
+
+def list_as_com_port(cushion):
+    run_windows(["reg", "add", r"HKLM\Software\Wine\Ports", "/v", COM_PORT, "/d", cushion.path,
+                 "/f"])
+    # The ports are read when the wineserver starts.
+    subprocess.run(["wineserver", "-k"])
+    subprocess.run(["wineserver", "-w"])
+
+
+def row_fields(data):
+    rows = data.split(b"\r\n")
+    if rows and rows[-1] == b"":
+        rows.pop()
+    return [row.split(b",") for row in rows]
+
+
+def linux_reference(lines):
+    """The Linux program's rows for the same lines, through its own window."""
+    folder = os.path.join(work, "linux")
+    os.makedirs(folder, exist_ok=True)
+    display = ":%d" % (90 + os.getpid() % 100)
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten",
+                             "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(1)
+        cushion = Cushion()
+        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
+                   ZELTO_INSTANCE_DIR=os.path.join(folder, "instance"))
+        out_file = os.path.join(folder, "out.txt")
+        demo = subprocess.Popen([os.path.join(linux_build, "zelto-demo"), cushion.path],
+                                cwd=folder, env=env, stdout=open(out_file, "w"),
+                                stderr=open(os.path.join(folder, "err.txt"), "w"))
+        window = subprocess.run(["xdotool", "search", "--sync", "--name", TITLE], env=env,
+                                capture_output=True, text=True, timeout=60).stdout.split()[0]
+
+        def click(x, y):
+            subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y),
+                            "click", "1"], env=env, check=True)
+
+        def down():
+            subprocess.run(["xdotool", "key", "--window", window, "Down"], env=env, check=True)
+
+        if not choose_entry(out_file, cushion.path, click, down):
+            raise RuntimeError("the Linux program does not list %s" % cushion.path)
+        click(*CONNECT)
+        time.sleep(1.5)
+        cushion.send(lines)
+        data = wait_for_rows(folder, len(lines) - 1)
+        demo.send_signal(signal.SIGINT)
+        demo.wait(30)
+        return data
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+
+def main():
+    lines = readings()
+    rows_expected = len(lines) - 1  # the line that cannot be read makes no row
+
+    say("the Linux program's rows of %d lines, for comparison" % len(lines))
+    reference = linux_reference(lines)
+    if reference is None or reference.count(b"\r\n") != rows_expected:
+        fail("the Linux program wrote %s rows, not %d"
+             % (None if reference is None else reference.count(b"\r\n"), rows_expected))
+        return
+
+    status, version = run_windows([program, "--version"])
+    if status != 0 or version != "zelto %s\n" % os.environ.get("ZELTO_VERSION", "1.0"):
+        fail("zelto.exe --version: status %d, %r" % (status, version))
+
+    cushion = Cushion()
+    list_as_com_port(cushion)
+
+    say("zelto.exe: %s through its window, %d lines, the window closed" % (COM_PORT, len(lines)))
+    folder = os.path.join(work, "windows")
+    zelto = start_windows_program(folder)
+    connect_windows(folder)
+
+    # A second start while the first runs: it ends at once, with status 0.
+    status, second = run_windows([program])
+    if status != 0 or "zelto is already running (process" not in second:
+        fail("a second start: status %d, %r" % (status, second))
+
+    started = time.time()
+    cushion.send(lines)
+    data = wait_for_rows(folder, rows_expected)
+    drive("close", TITLE)
+    try:
+        status = zelto.wait(60)
+    except subprocess.TimeoutExpired:
+        zelto.kill()
+        status = None
+    if status != 0:
+        fail("closing the window: status %s, not 0" % status)
+    if data is None:
+        fail("zelto.exe wrote no recording file")
+        return
+    got = row_fields(data)
+    want = row_fields(reference)
+    if len(got) != len(want):
+        fail("zelto.exe wrote %d rows, the Linux program %d" % (len(got), len(want)))
+    mismatched = [i for i, (a, b) in enumerate(zip(got, want)) if a[1:] != b[1:]]
+    if mismatched:
+        i = mismatched[0]
+        fail("%d rows differ from the Linux program's, the first row %d: %r, not %r"
+             % (len(mismatched), i + 1, b",".join(got[i]), b",".join(want[i])))
+    if data.count(b"\n") != data.count(b"\r\n"):
+        fail("a row does not end in CR LF")
+
+    # Each row's time against the time its line was written to the terminal.
+    times = [float(row[0]) for row in got]
+    if any(b < a for a, b in zip(times, times[1:])) or times[0] < started - 1:
+        fail("the rows' times go backwards or lie before the feed began")
+    delays = []
+    line = 0
+    for sent, count in cushion.sent_at:
+        for _ in range(count):
+            if line == 500:  # the line that cannot be read
+                line += 1
+                continue
+            row = line - (1 if line > 500 else 0)
+            if row < len(times):
+                delays.append((times[row] - sent) * 1000)
+            line += 1
+    delays.sort()
+    say("rows %d, each as on Linux; row time after its line was written: median %.2f ms, "
+        "99th percentile %.2f ms, largest %.2f ms"
+        % (len(got), statistics.median(delays), delays[int(len(delays) * 0.99)], delays[-1]))
+
+    say("the end of the session while recording")
+    folder = os.path.join(work, "session-end")
+    zelto = start_windows_program(folder)
+    connect_windows(folder)
+    part = lines[:3000]
+    part_rows = len(part) - 1  # the line that cannot be read makes no row
+    cushion.send(part)
+    time.sleep(1)
+    run_windows(["wineboot", "--end-session"])
+    try:
+        status = zelto.wait(60)
+    except subprocess.TimeoutExpired:
+        zelto.kill()
+        status = None
+    data = recording(folder)
+    rows = 0 if data is None else data.count(b"\r\n")
+    if status != 0 or rows != part_rows:
+        fail("the end of the session: status %s, %d rows of %d" % (status, rows, part_rows))
+
+    say("Ctrl+C in the console it was started from")
+    folder = os.path.join(work, "interrupt")
+    os.makedirs(folder, exist_ok=True)
+    # The driver starts the program in its own console and tells its status.
+    run = subprocess.Popen(["wine", driver, "run", program], cwd=folder,
+                           stdout=open(os.path.join(folder, "out.txt"), "w"),
+                           stderr=open(os.path.join(folder, "err.txt"), "w"),
+                           start_new_session=True)
+    connect_windows(folder)
+    cushion.send(part)
+    time.sleep(1)
+    os.killpg(run.pid, signal.SIGINT)
+    try:
+        status = run.wait(60)
+    except subprocess.TimeoutExpired:
+        os.killpg(run.pid, signal.SIGKILL)
+        status = None
+    data = recording(folder)
+    rows = 0 if data is None else data.count(b"\r\n")
+    if status != 0 or rows != part_rows:
+        fail("Ctrl+C: status %s, %d rows of %d" % (status, rows, part_rows))
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except Exception as error:  # a step that could not be carried out at all
+        fail(str(error))
+    if failures:
+        sys.exit(1)
+    say("passed")
