@@ -166,9 +166,13 @@ def connect_windows(folder):
 def list_as_com_port(cushion):
     run_windows(["reg", "add", r"HKLM\Software\Wine\Ports", "/v", COM_PORT, "/d", cushion.path,
                  "/f"])
-    # The ports are read when the wineserver starts.
+    # The ports are read when the wineserver starts. One is started here,
+    # with outputs of its own: one started by the program would write its
+    # state dump into the program's standard error when it ends.
     subprocess.run(["wineserver", "-k"])
     subprocess.run(["wineserver", "-w"])
+    subprocess.run(["wineserver", "-p"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    run_windows(["wineboot"])
 
 
 def row_fields(data):
@@ -332,6 +336,50 @@ def main():
     rows = 0 if data is None else data.count(b"\r\n")
     if status != 0 or rows != part_rows:
         fail("Ctrl+C: status %s, %d rows of %d" % (status, rows, part_rows))
+
+    say("the cushion unplugged and plugged in again")
+    folder = os.path.join(work, "unplug")
+    zelto = start_windows_program(folder)
+    connect_windows(folder)
+    first = [b"%d\r\n" % (300000 + i) for i in range(1000)]
+    cushion.send(first)
+    wait_for_rows(folder, len(first), 30)
+    old_path = cushion.path
+    os.close(cushion.master)
+    os.close(cushion.slave)
+    deadline = time.time() + 10
+    while time.time() < deadline and "went away" not in open(os.path.join(folder, "err.txt")).read():
+        time.sleep(0.2)
+    err = open(os.path.join(folder, "err.txt")).read()
+    if "sensor: %s went away" % COM_PORT not in err:
+        fail("an unplugged cushion is not told on standard error: %r" % err)
+    # The port is looked for again every second. A new pseudo-terminal gets
+    # the number the old one had when no other took it meanwhile; only then
+    # is it the same COM port.
+    cushion = Cushion()
+    if cushion.path == old_path:
+        deadline = time.time() + 10
+        while time.time() < deadline and "is back" not in open(os.path.join(folder, "err.txt")).read():
+            time.sleep(0.2)
+        time.sleep(0.5)
+        second = [b"%d\r\n" % (400000 + i) for i in range(1000)]
+        cushion.send(second)
+        data = wait_for_rows(folder, len(first) + len(second), 30)
+        readings_written = [float(row[1]) for row in row_fields(data or b"")]
+        if readings_written != [float(line) for line in first + second]:
+            fail("after plugging in again the recording file holds %d rows, not the %d sent, "
+                 "in order" % (len(readings_written), len(first) + len(second)))
+    else:
+        say("(the new pseudo-terminal is %s, not %s: plugging in again is not checked)"
+            % (cushion.path, old_path))
+    drive("close", TITLE)
+    try:
+        status = zelto.wait(60)
+    except subprocess.TimeoutExpired:
+        zelto.kill()
+        status = None
+    if status != 0:
+        fail("closing the window after an unplug: status %s, not 0" % status)
 
 
 if __name__ == "__main__":
