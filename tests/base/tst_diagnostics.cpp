@@ -4,77 +4,21 @@
 #include "base/diagnostics.h"
 
 #include "outputcapture.h"
+#include "stdoutpipe.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 
-#include <csignal>
-#include <fcntl.h>
 #include <functional>
 #include <future>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 using namespace zelto;
 
 namespace {
-
-// Standard output goes into a pipe while it lives; the test reads it, or
-// does not.
-class StdoutPipe {
-public:
-    StdoutPipe()
-    {
-        if (::pipe2(m_fds, O_CLOEXEC) != 0)
-            return;
-        // One page, so it fills after a few dozen lines.
-        ::fcntl(m_fds[1], F_SETPIPE_SZ, 4096);
-        m_saved = ::dup(STDOUT_FILENO);
-        ::dup2(m_fds[1], STDOUT_FILENO);
-    }
-    ~StdoutPipe()
-    {
-        restore();
-        drain();
-        ::close(m_fds[0]);
-        ::close(m_fds[1]);
-    }
-    bool isOpen() const { return m_saved >= 0; }
-    // Puts the real standard output back; a write already blocked on the
-    // pipe stays there until the pipe is read.
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        ::dup2(m_saved, STDOUT_FILENO);
-        ::close(m_saved);
-        m_saved = -1;
-    }
-    // Everything the pipe holds now.
-    QByteArray drain()
-    {
-        QByteArray bytes;
-        const int flags = ::fcntl(m_fds[0], F_GETFL);
-        ::fcntl(m_fds[0], F_SETFL, flags | O_NONBLOCK);
-        char buffer[65536];
-        ssize_t n;
-        while ((n = ::read(m_fds[0], buffer, sizeof buffer)) > 0)
-            bytes.append(buffer, n);
-        ::fcntl(m_fds[0], F_SETFL, flags);
-        m_read += bytes;
-        return bytes;
-    }
-    // Everything read from the pipe so far.
-    QByteArray read() const { return m_read; }
-
-private:
-    int m_fds[2] = {-1, -1};
-    int m_saved = -1;
-    QByteArray m_read;
-};
 
 QByteArray numberedLine(int thread, int i)
 {
@@ -142,8 +86,7 @@ private Q_SLOTS:
 
 void TestDiagnostics::initTestCase()
 {
-    // As in the program: a closed output fails a write instead of ending the process.
-    std::signal(SIGPIPE, SIG_IGN);
+    failWritesToClosedOutputs();
 }
 
 void TestDiagnostics::everyLineInOrder_data()

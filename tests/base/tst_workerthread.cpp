@@ -5,6 +5,8 @@
 #include "base/workerthread.h"
 #include "base/workqueue.h"
 
+#include "systemthreadname.h"
+
 #include <QTest>
 #include <QThread>
 
@@ -13,8 +15,6 @@
 #include <future>
 #include <thread>
 #include <vector>
-
-#include <pthread.h>
 
 using namespace zelto;
 using namespace std::chrono_literals;
@@ -153,9 +153,8 @@ void TestWorkerThread::workerRunsItsJobOnANamedThread()
     };
     std::promise<Seen> ran;
     worker.start([&] {
-        char name[16] = {};
-        pthread_getname_np(pthread_self(), name, sizeof name);
-        ran.set_value({std::this_thread::get_id(), QByteArray(name), QThread::currentThread()});
+        ran.set_value(
+            {std::this_thread::get_id(), currentSystemThreadName(), QThread::currentThread()});
     });
     QVERIFY(worker.isRunning());
     const Seen seen = ran.get_future().get();

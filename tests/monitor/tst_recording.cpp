@@ -4,6 +4,7 @@
 
 #include "failingfilecalls.h"
 #include "filesizelimit.h"
+#include "heldfile.h"
 #include "systemfaults.h"
 #include "workdir.h"
 
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void appendTellsACloseErrorFromAFailedWrite();
     void recorderWritesEveryRowInOrder();
     void recorderKeepsRowsWhileWritingFailsAndWritesThemLater();
+    void recorderKeepsRowsWhileAnotherProgramHoldsTheFile();
     void recorderDropsTheNewestPastItsLimit();
     void recorderStopsPromptlyWhileWritingFails();
     void recorderReportsCloseAndSyncErrorsWithoutWritingAgain_data();
@@ -169,7 +171,7 @@ void TestRecording::appendReportsAFileNamedDataInTheWay()
     QString error;
     QCOMPARE(appendRow(QStringLiteral("DATA/a.csv"), "1,2\r\n", &error), AppendResult::NotWritten);
     QVERIFY2(error.contains(QLatin1String("DATA")), qPrintable(error));
-    QVERIFY2(error.contains(QLatin1String("Not a directory")), qPrintable(error));
+    QVERIFY2(error.contains(systemfaults::fileInTheWayOfAFolder()), qPrintable(error));
     QCOMPARE(dir.read(QStringLiteral("DATA")), QByteArray("not a folder"));
 }
 
@@ -221,7 +223,7 @@ void TestRecording::recorderKeepsRowsWhileWritingFailsAndWritesThemLater()
         expected += encodeRecordingRow(row(2000 + i, i));
     }
     QTRY_COMPARE(log.taken().size(), 1);
-    QVERIFY2(log.taken().first().contains(QLatin1String("Not a directory")),
+    QVERIFY2(log.taken().first().contains(systemfaults::fileInTheWayOfAFolder()),
         qPrintable(log.taken().first()));
     QCOMPARE(recorder.backlog(), std::size_t(30));
 
@@ -232,6 +234,44 @@ void TestRecording::recorderKeepsRowsWhileWritingFailsAndWritesThemLater()
     QTRY_COMPARE(log.taken(), (QStringList{log.taken().first(), QString()}));
     recorder.stop();
     // In order, with the times the rows were built with, nothing twice.
+    QCOMPARE(dir.read(QStringLiteral("DATA/rec.csv")), expected);
+    QCOMPARE(recorder.dropped(), std::uint64_t(0));
+}
+
+// A researcher has the recording file open in a spreadsheet program, which
+// lets others read it but not write to it: the rows wait, the warning says
+// that the file is held, and once it is closed the rows follow in order.
+void TestRecording::recorderKeepsRowsWhileAnotherProgramHoldsTheFile()
+{
+    if (const char* why = HeldFile::unavailable())
+        QSKIP(why);
+    TempWorkDir dir;
+    QDir().mkdir(QStringLiteral("DATA"));
+    const QByteArray first = encodeRecordingRow(row(1709626442.5, 1));
+    writeFile(QStringLiteral("DATA/rec.csv"), first);
+    HeldFile held(QStringLiteral("DATA/rec.csv"));
+    QVERIFY(held.isHeld());
+    TroubleLog log;
+    Recorder recorder(log.sink());
+    recorder.start();
+    QByteArray expected = first;
+    for (int i = 0; i < 30; ++i) {
+        recorder.submit({row(2000 + i, i)});
+        expected += encodeRecordingRow(row(2000 + i, i));
+    }
+    QTRY_COMPARE(log.taken().size(), 1);
+    const QString trouble = log.taken().first();
+    QVERIFY2(HeldFile::appendFailure(QStringLiteral("DATA/rec.csv")).match(trouble).hasMatch(),
+        qPrintable(trouble));
+    QCOMPARE(recorder.backlog(), std::size_t(30));
+    QCOMPARE(dir.read(QStringLiteral("DATA/rec.csv")), first);
+
+    held.release();
+    recorder.submit({row(3000, 99)});
+    expected += encodeRecordingRow(row(3000, 99));
+    QTRY_COMPARE(recorder.backlog(), std::size_t(0));
+    QTRY_COMPARE(log.taken(), (QStringList{trouble, QString()}));
+    recorder.stop();
     QCOMPARE(dir.read(QStringLiteral("DATA/rec.csv")), expected);
     QCOMPARE(recorder.dropped(), std::uint64_t(0));
 }
@@ -250,7 +290,7 @@ void TestRecording::recorderDropsTheNewestPastItsLimit()
     QCOMPARE(recorder.backlog(), std::size_t(5));
     // The count reaches the warning line, next to why writing fails.
     QTRY_VERIFY(!log.taken().filter(QLatin1String("3 readings dropped")).isEmpty());
-    QVERIFY2(log.taken().last().contains(QLatin1String("Not a directory")),
+    QVERIFY2(log.taken().last().contains(systemfaults::fileInTheWayOfAFolder()),
         qPrintable(log.taken().last()));
 
     QVERIFY(QFile::remove(QStringLiteral("DATA")));
@@ -377,6 +417,8 @@ void TestRecording::batchedRowsAreTheBytesOfRowByRow()
 
 void TestRecording::batchCutShortByTheFileSizeLimitLeavesNoPartAndIsWrittenLater()
 {
+    if (const char* why = FileSizeLimit::unavailable())
+        QSKIP(why);
     TempWorkDir dir;
     QDir().mkdir(QStringLiteral("DATA"));
     const QByteArray first = encodeRecordingRow(row(1709626442.5, 1));
@@ -392,7 +434,7 @@ void TestRecording::batchCutShortByTheFileSizeLimitLeavesNoPartAndIsWrittenLater
     recorder.start();
     {
         // Room for the first row and a half of the batch: the write stops inside a row.
-        FileSizeLimit limit(rlim_t(first.size() + (expected.size() - first.size()) / 2 + 7));
+        FileSizeLimit limit(first.size() + (expected.size() - first.size()) / 2 + 7);
         QVERIFY(limit.isSet());
         recorder.submit(std::move(rows));
         QTRY_COMPARE(log.taken().size(), 1);

@@ -5,6 +5,7 @@
 #include "failingfilecalls.h"
 #include "fakeclock.h"
 #include "filesizelimit.h"
+#include "heldfile.h"
 #include "outputcapture.h"
 #include "systemfaults.h"
 #include "workdir.h"
@@ -54,6 +55,7 @@ private Q_SLOTS:
     void breakTimeSetDuringSaveSurvives();
     void failedSaveLeavesTheFileAsItWas_data();
     void failedSaveLeavesTheFileAsItWas();
+    void saveWhileAnotherProgramHoldsTheFileWritesNothing();
     void closeErrorAfterTheWriteDoesNotWriteAgain();
     void sliderWithoutValueSavesZero();
     void savedOnDay_data();
@@ -271,6 +273,8 @@ void TestSaveAnswers::failedSaveLeavesTheFileAsItWas()
 {
     QFETCH(bool, diskFillsAfterFirstRow);
     QFETCH(QString, reason);
+    if (const char* why = FileSizeLimit::unavailable(); why && diskFillsAfterFirstRow)
+        QSKIP(why);
     TempWorkDir dir;
     FakeClock clock(saveTime());
     BreakTimesRecord record;
@@ -300,7 +304,7 @@ void TestSaveAnswers::failedSaveLeavesTheFileAsItWas()
     const FormAnswers answers = breakAnswers("10:02", QString());
     std::optional<FileSizeLimit> limit;
     if (diskFillsAfterFirstRow) {
-        limit.emplace(rlim_t(earlier.size() + firstRow));
+        limit.emplace(earlier.size() + firstRow);
         QVERIFY(limit->isSet());
     }
     SaveOutcome outcome = saveAnswers(
@@ -317,6 +321,45 @@ void TestSaveAnswers::failedSaveLeavesTheFileAsItWas()
     QVERIFY(outcome.saved);
     QCOMPARE(dir.read(QuestionnaireFile), earlier + rows);
     QCOMPARE(record.read(), (BreakTimes{Unknown, Unknown}));
+}
+
+// A researcher has the questionnaire file open in a spreadsheet program,
+// which lets others read it but not write to it: Save writes nothing and
+// says that the file is held; once it is closed, the next Save writes each
+// row once.
+void TestSaveAnswers::saveWhileAnotherProgramHoldsTheFileWritesNothing()
+{
+    if (const char* why = HeldFile::unavailable())
+        QSKIP(why);
+    TempWorkDir dir;
+    FakeClock clock(saveTime());
+    BreakTimesRecord record;
+    const QByteArray earlier = "\"SOD,Q_SleepQ,0,,unknown,unknown,2024-05-14_09:00:00\"\r\n";
+    QVERIFY(QDir().mkdir(QStringLiteral("DATA")));
+    {
+        QFile file(QuestionnaireFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    HeldFile held(QuestionnaireFile);
+    QVERIFY(held.isHeld());
+    StderrCapture err;
+    SaveOutcome outcome = saveAnswers(catalogue::endOfWork(), {}, record, clock);
+    QVERIFY(!outcome.saved);
+    QVERIFY2(HeldFile::appendFailure(QuestionnaireFile).match(outcome.error).hasMatch(),
+        qPrintable(outcome.error));
+    QCOMPARE(dir.read(QuestionnaireFile), earlier);
+    QCOMPARE(err.lines(), QStringList{"Questionnaire answers not saved: " + outcome.error});
+
+    held.release();
+    outcome = saveAnswers(catalogue::endOfWork(), {}, record, clock, outcome.taken);
+    QVERIFY(outcome.saved);
+    QCOMPARE(dir.read(QuestionnaireFile),
+        earlier
+            + "\"EOD,Q_NeedEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
+              "\"EOD,Q_NervEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
+              "\"EOD,Q_ControlEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
+              "\"EOD,Q_RevTenseEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n");
 }
 
 // The rows went out whole; closing the file reported an error after that.

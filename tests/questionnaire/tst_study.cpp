@@ -2,13 +2,18 @@
 // is found, and the copy kept beside the data.
 #include "questionnaire/study.h"
 
+#include "studyplacelayout.h"
+#include "symboliclink.h"
+#include "systemfaults.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <unistd.h>
+#include <memory>
+#include <vector>
 
 using namespace zelto;
 
@@ -74,23 +79,23 @@ void compareDefinitions(const QuestionnaireDefinition& a, const QuestionnaireDef
 // Sets an environment variable while it lives, and puts the old value back.
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(const char* name, const QByteArray& value)
+    ScopedEnvironment(const QByteArray& name, const QByteArray& value)
         : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
+        , m_had(qEnvironmentVariableIsSet(name.constData()))
+        , m_old(qgetenv(name.constData()))
     {
-        qputenv(name, value);
+        qputenv(name.constData(), value);
     }
     ~ScopedEnvironment()
     {
         if (m_had)
-            qputenv(m_name, m_old);
+            qputenv(m_name.constData(), m_old);
         else
-            qunsetenv(m_name);
+            qunsetenv(m_name.constData());
     }
 
 private:
-    const char* m_name;
+    QByteArray m_name;
     bool m_had;
     QByteArray m_old;
 };
@@ -437,13 +442,18 @@ void TestStudy::fileThatCannotBeRead()
     QCOMPARE(load.mistake->what, QStringLiteral("it does not exist"));
 
     const QString link = dir.filePath(QStringLiteral("link.json"));
-    QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere.json")), link));
+    QString linkNotAllowed;
+    const bool linkMade
+        = makeSymbolicLink(dir.filePath(QStringLiteral("nowhere.json")), link, &linkNotAllowed);
+    if (!linkMade && !linkNotAllowed.isEmpty())
+        QSKIP(qPrintable(linkNotAllowed));
+    QVERIFY(linkMade);
     load = loadStudyFile(link);
     QVERIFY(!load.ok());
     QCOMPARE(load.mistake->what, QStringLiteral("it is a link to nothing"));
 
-    if (::geteuid() == 0)
-        QSKIP("root reads a file without read permission");
+    if (const char* why = systemfaults::unreadableFileUnavailable())
+        QSKIP(why);
     const QString locked = dir.filePath(QStringLiteral("locked.json"));
     QVERIFY(writeFile(locked, "{}"));
     QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));
@@ -454,34 +464,21 @@ void TestStudy::fileThatCannotBeRead()
 
 void TestStudy::findingOrder_data()
 {
-    QTest::addColumn<QStringList>("present"); // of "cwd", "xdg", "home", "etc"
-    QTest::addColumn<bool>("xdgSet");
+    QTest::addColumn<QStringList>("present"); // of the places' short names
+    QTest::addColumn<bool>("userVariableSet");
     QTest::addColumn<QString>("found"); // one of them, or empty
-
-    QTest::newRow("working directory first") << QStringList{"cwd", "xdg", "etc"} << true << "cwd";
-    QTest::newRow("then XDG_CONFIG_HOME") << QStringList{"xdg", "etc"} << true << "xdg";
-    QTest::newRow("then /etc") << QStringList{"etc"} << true << "etc";
-    QTest::newRow("~/.config when XDG_CONFIG_HOME is unset")
-        << QStringList{"home", "etc"} << false << "home";
-    QTest::newRow("~/.config is not read when XDG_CONFIG_HOME is set")
-        << QStringList{"home", "etc"} << true << "etc";
-    QTest::newRow("none: the built-in study") << QStringList{} << true << "";
+    studyplacelayout::addOrderRows();
 }
 
 void TestStudy::findingOrder()
 {
     QFETCH(QStringList, present);
-    QFETCH(bool, xdgSet);
+    QFETCH(bool, userVariableSet);
     QFETCH(QString, found);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QMap<QString, QString> places{
-        {"cwd", dir.filePath("work/study.json")},
-        {"xdg", dir.filePath("config/zelto/study.json")},
-        {"home", dir.filePath("home/.config/zelto/study.json")},
-        {"etc", dir.filePath("etc/zelto/study.json")},
-    };
+    const QMap<QString, QString> places = studyplacelayout::placesUnder(dir.path());
     for (const QString& place : places)
         QVERIFY(QDir().mkpath(QFileInfo(place).path()));
     for (const QString& name : present) {
@@ -491,10 +488,11 @@ void TestStudy::findingOrder()
 
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.filePath("work")));
-    ScopedEnvironment home("HOME", QFile::encodeName(dir.filePath("home")));
-    ScopedEnvironment config(
-        "XDG_CONFIG_HOME", xdgSet ? QFile::encodeName(dir.filePath("config")) : QByteArray());
-    const QStringList candidates = studyFileCandidates(places["etc"]);
+    std::vector<std::unique_ptr<ScopedEnvironment>> environment;
+    for (const auto& [name, value] : studyplacelayout::environmentFor(dir.path(), userVariableSet))
+        environment.push_back(std::make_unique<ScopedEnvironment>(name, value));
+    const QStringList candidates
+        = studyFileCandidates(studyplacelayout::computerFileArgument(dir.path()));
     const StudyLoad load = loadStudy(candidates);
     QVERIFY(QDir::setCurrent(previous));
 

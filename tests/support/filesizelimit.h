@@ -1,33 +1,28 @@
 #pragma once
 
-#include <csignal>
-#include <sys/resource.h>
+#include <QtGlobal>
 
-// Lowers the limit on the size of files this process writes (RLIMIT_FSIZE),
-// so a write stops half way as on a full disk, and puts it back at the end.
+#include <cstdint>
+
+// Lowers the limit on the size of files this process writes, so a write
+// stops half way as on a full disk, and puts it back at the end. Only POSIX
+// systems have such a limit (RLIMIT_FSIZE, posix/).
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
+    // Null where the system has such a limit; otherwise why it has none.
+    static const char* unavailable();
+
+    explicit FileSizeLimit(qint64 bytes);
     ~FileSizeLimit() { lift(); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
     bool isSet() const { return m_set; }
-    void lift()
-    {
-        if (!m_set)
-            return;
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-        m_set = false;
-    }
+    void lift();
 
 private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = SIG_DFL;
+    std::uint64_t m_oldCurrent = 0;
+    std::uint64_t m_oldMaximum = 0;
+    void (*m_oldHandler)(int) = nullptr;
     bool m_set = false;
 };

@@ -15,6 +15,9 @@ int quotaExceeded();
 // What the system says when a file is opened inside a "folder" that is a
 // regular file ("Not a directory" on POSIX).
 QString fileInTheWayOfAFolder();
+// Null when a file can be made unreadable to this process by taking its
+// owner's read permission; otherwise why not.
+const char* unreadableFileUnavailable();
 
 inline QString text(int code)
 {

@@ -29,10 +29,11 @@ import time
 import tty
 
 TITLE = "ZELTO - Research Tool"
-# The main window's layout, in its client area: Connect, and the first port
-# in the port list, below "None".
+# The main window's layout, in its client area: Connect, and the rows of
+# "None" and the first port in the port list. An entry is as wide as its
+# name, so each row is tried at a few places.
 CONNECT = (90, 77)
-FIRST_PORT = (90, 234)
+ENTRY_PLACES = [(x, y) for y in (234, 204) for x in (90, 60, 120, 40, 140)]
 COM_PORT = "COM9"
 
 windows_build, linux_build, work = sys.argv[1:4]
@@ -130,18 +131,27 @@ def wait_for_rows(folder, count, seconds=120):
     return recording(folder)
 
 
-def choose_entry(output_file, name, click, down):
-    """Clicks the first port of the list, then goes down the list with the
-    arrow key until the program says it chose `name` (each choice prints the
-    entry's name)."""
-    click(*FIRST_PORT)
-    for _ in range(12):
-        time.sleep(0.4)
+def choose_entry(output_file, name, click, key):
+    """Clicks an entry of the port list, so the list has the keyboard, then
+    goes through it with the arrow keys until the program says it chose
+    `name` (each choice prints the entry's name)."""
+    def output():
         with open(output_file, encoding="utf-8", errors="replace") as f:
-            lines = f.read().split("\n")
-        if name in [line.strip() for line in lines[-3:]]:
+            return f.read().split("\n")
+
+    for place in ENTRY_PLACES:
+        before = len(output())
+        click(*place)
+        time.sleep(0.4)
+        if any(line.startswith("You toggled number") for line in output()[before - 1:]):
+            break
+    else:
+        return False
+    for direction in ["down"] * 12 + ["up"] * 24:
+        if name in [line.strip() for line in output()[-3:]]:
             return True
-        down()
+        key(direction)
+        time.sleep(0.3)
     return False
 
 
@@ -156,7 +166,7 @@ def connect_windows(folder):
     drive("wait", TITLE, "60")
     if not choose_entry(os.path.join(folder, "out.txt"), COM_PORT,
                         lambda x, y: drive("click", TITLE, str(x), str(y)),
-                        lambda: drive("key", TITLE, "down")):
+                        lambda direction: drive("key", TITLE, direction)):
         raise RuntimeError("%s is not in the port list" % COM_PORT)
     drive("click", TITLE, str(CONNECT[0]), str(CONNECT[1]))
     # The port's silence watch after opening: 50 ms.
@@ -205,10 +215,11 @@ def linux_reference(lines):
             subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y),
                             "click", "1"], env=env, check=True)
 
-        def down():
-            subprocess.run(["xdotool", "key", "--window", window, "Down"], env=env, check=True)
+        def key(direction):
+            subprocess.run(["xdotool", "key", "--window", window, direction.capitalize()],
+                           env=env, check=True)
 
-        if not choose_entry(out_file, cushion.path, click, down):
+        if not choose_entry(out_file, cushion.path, click, key):
             raise RuntimeError("the Linux program does not list %s" % cushion.path)
         click(*CONNECT)
         time.sleep(1.5)
@@ -295,6 +306,29 @@ def main():
     say("rows %d, each as on Linux; row time after its line was written: median %.2f ms, "
         "99th percentile %.2f ms, largest %.2f ms"
         % (len(got), statistics.median(delays), delays[int(len(delays) * 0.99)], delays[-1]))
+
+    say("zelto-demo.exe with its built-in cushion")
+    folder = os.path.join(work, "demo")
+    os.makedirs(folder, exist_ok=True)
+    demo = subprocess.Popen(["wine", os.path.join(windows_build, "zelto", "zelto-demo.exe")],
+                            cwd=folder, stdout=open(os.path.join(folder, "out.txt"), "w"),
+                            stderr=open(os.path.join(folder, "err.txt"), "w"))
+    drive("wait", TITLE, "60")
+    if not choose_entry(os.path.join(folder, "out.txt"), "Simulated cushion",
+                        lambda x, y: drive("click", TITLE, str(x), str(y)),
+                        lambda direction: drive("key", TITLE, direction)):
+        fail("the demo does not list its simulated cushion")
+    drive("click", TITLE, str(CONNECT[0]), str(CONNECT[1]))
+    data = wait_for_rows(folder, 500, 30)
+    drive("close", TITLE)
+    try:
+        status = demo.wait(60)
+    except subprocess.TimeoutExpired:
+        demo.kill()
+        status = None
+    rows = row_fields(data or b"")
+    if status != 0 or len(rows) < 500 or any(row[2] != b"Recording..." for row in rows[:88]):
+        fail("the demo: status %s, %d rows" % (status, len(rows)))
 
     say("the end of the session while recording")
     folder = os.path.join(work, "session-end")

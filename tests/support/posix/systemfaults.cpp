@@ -1,6 +1,7 @@
 #include "systemfaults.h"
 
 #include <cerrno>
+#include <unistd.h>
 
 namespace systemfaults {
 
@@ -17,6 +18,11 @@ int quotaExceeded()
 QString fileInTheWayOfAFolder()
 {
     return text(ENOTDIR);
+}
+
+const char* unreadableFileUnavailable()
+{
+    return ::geteuid() == 0 ? "root reads a file without read permission" : nullptr;
 }
 
 } // namespace systemfaults
