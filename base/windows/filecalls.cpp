@@ -3,6 +3,7 @@
 #include "base/systemerror.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <vector>
@@ -74,6 +75,13 @@ bool failed(const QString& path, Error* error)
     return false;
 }
 
+// Whether a file, not a folder, stands at the place of the folder of `path`.
+bool fileInPlaceOfTheFolder(const QString& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(nativePath(QFileInfo(path).path()).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 // Everyone may read, write and rename the file while it is open here:
 // appending must never stand in the way of a researcher's look at the data.
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -93,6 +101,16 @@ Handle openToAppend(const QString& path, bool* folderMissing, Error* error)
             ShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD code = ::GetLastError();
+        // Windows tells a file in the folder's place only as a path it
+        // cannot find: say what is in the way, as POSIX systems do.
+        if (code == ERROR_PATH_NOT_FOUND && fileInPlaceOfTheFolder(path)) {
+            if (folderMissing)
+                *folderMissing = false;
+            if (error)
+                *error = Error{
+                    int(ERROR_DIRECTORY), QStringLiteral("a file is in the way of its folder")};
+            return NoFile;
+        }
         if (folderMissing)
             *folderMissing = code == ERROR_PATH_NOT_FOUND;
         ::SetLastError(code);

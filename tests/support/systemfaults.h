@@ -12,7 +12,7 @@ namespace systemfaults {
 int ioError();
 // A full disk quota (EDQUOT; a full disk, ERROR_DISK_FULL, on Windows).
 int quotaExceeded();
-// What the system says when a file is opened inside a "folder" that is a
+// What appending reports when a file is opened inside a "folder" that is a
 // regular file ("Not a directory" on POSIX).
 QString fileInTheWayOfAFolder();
 // Null when a file can be made unreadable to this process by taking its

@@ -16,7 +16,9 @@ int quotaExceeded()
 
 QString fileInTheWayOfAFolder()
 {
-    return text(ERROR_PATH_NOT_FOUND);
+    // Windows itself only says that the path is not found; the program says
+    // what is in the way (base/windows/filecalls.cpp).
+    return QStringLiteral("a file is in the way of its folder");
 }
 
 const char* unreadableFileUnavailable()
