@@ -17,6 +17,17 @@ using namespace zelto;
 namespace {
 
 const QString Unknown = QStringLiteral("unknown");
+
+// A row of an earlier day's save, in the questionnaire file before a test's save.
+const QByteArray EarlierSave = "\"SOD,Q_SleepQ,0,,unknown,unknown,2024-05-14_09:00:00\"\r\n";
+
+// Makes DATA/ with a questionnaire file that holds EarlierSave.
+bool writeEarlierSave()
+{
+    QFile file(QuestionnaireFile);
+    return QDir().mkdir(QStringLiteral("DATA")) && file.open(QIODevice::WriteOnly)
+        && file.write(EarlierSave) == EarlierSave.size();
+}
 const QString DetectedStart = QStringLiteral("2024-05-14_10:02:11");
 const QString DetectedEnd = QStringLiteral("2024-05-14_10:30:40");
 const QString Later = QStringLiteral("2024-05-14_10:33:06");
@@ -278,13 +289,8 @@ void TestSaveAnswers::failedSaveLeavesTheFileAsItWas()
     TempWorkDir dir;
     FakeClock clock(saveTime());
     BreakTimesRecord record;
-    const QByteArray earlier = "\"SOD,Q_SleepQ,0,,unknown,unknown,2024-05-14_09:00:00\"\r\n";
-    QVERIFY(QDir().mkdir(QStringLiteral("DATA")));
-    {
-        QFile file(QuestionnaireFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(earlier);
-    }
+    const QByteArray earlier = EarlierSave;
+    QVERIFY(writeEarlierSave());
     const QByteArray rows = "\"Break,Q_Recovery,1,Social         (Non-work "
                             "conversation),10:02,,2024-05-14_10:33:05\"\r\n"
                             "\"Break,Q_Motivation,2,Social         (Non-work "
@@ -334,13 +340,8 @@ void TestSaveAnswers::saveWhileAnotherProgramHoldsTheFileWritesNothing()
     TempWorkDir dir;
     FakeClock clock(saveTime());
     BreakTimesRecord record;
-    const QByteArray earlier = "\"SOD,Q_SleepQ,0,,unknown,unknown,2024-05-14_09:00:00\"\r\n";
-    QVERIFY(QDir().mkdir(QStringLiteral("DATA")));
-    {
-        QFile file(QuestionnaireFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(earlier);
-    }
+    const QByteArray earlier = EarlierSave;
+    QVERIFY(writeEarlierSave());
     HeldFile held(QuestionnaireFile);
     QVERIFY(held.isHeld());
     StderrCapture err;

@@ -155,6 +155,15 @@ def choose_entry(output_file, name, click, key):
     return False
 
 
+def status_at_end(process, seconds=60):
+    """The exit status, or None when the process had to be killed."""
+    try:
+        return process.wait(seconds)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        return None
+
+
 def start_windows_program(folder, *extra):
     os.makedirs(folder, exist_ok=True)
     out = open(os.path.join(folder, "out.txt"), "w")
@@ -265,11 +274,7 @@ def main():
     cushion.send(lines)
     data = wait_for_rows(folder, rows_expected)
     drive("close", TITLE)
-    try:
-        status = zelto.wait(60)
-    except subprocess.TimeoutExpired:
-        zelto.kill()
-        status = None
+    status = status_at_end(zelto)
     if status != 0:
         fail("closing the window: status %s, not 0" % status)
     if data is None:
@@ -321,11 +326,7 @@ def main():
     drive("click", TITLE, str(CONNECT[0]), str(CONNECT[1]))
     data = wait_for_rows(folder, 500, 30)
     drive("close", TITLE)
-    try:
-        status = demo.wait(60)
-    except subprocess.TimeoutExpired:
-        demo.kill()
-        status = None
+    status = status_at_end(demo)
     rows = row_fields(data or b"")
     if status != 0 or len(rows) < 500 or any(row[2] != b"Recording..." for row in rows[:88]):
         fail("the demo: status %s, %d rows" % (status, len(rows)))
@@ -339,11 +340,7 @@ def main():
     cushion.send(part)
     time.sleep(1)
     run_windows(["wineboot", "--end-session"])
-    try:
-        status = zelto.wait(60)
-    except subprocess.TimeoutExpired:
-        zelto.kill()
-        status = None
+    status = status_at_end(zelto)
     data = recording(folder)
     rows = 0 if data is None else data.count(b"\r\n")
     if status != 0 or rows != part_rows:
@@ -407,11 +404,7 @@ def main():
         say("(the new pseudo-terminal is %s, not %s: plugging in again is not checked)"
             % (cushion.path, old_path))
     drive("close", TITLE)
-    try:
-        status = zelto.wait(60)
-    except subprocess.TimeoutExpired:
-        zelto.kill()
-        status = None
+    status = status_at_end(zelto)
     if status != 0:
         fail("closing the window after an unplug: status %s, not 0" % status)
 
