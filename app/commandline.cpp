@@ -8,6 +8,7 @@
 #include "questionnaire/studyplaces.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 
 #ifndef ZELTO_VERSION
 #error "ZELTO_VERSION must be defined by the build"
@@ -106,6 +107,12 @@ CommandLineOutcome checkStudy(const QString& file, const QStringList& candidates
     return outcome;
 }
 
+// Makes `folder` when missing and the working folder.
+bool startIn(const QString& folder)
+{
+    return QDir().mkpath(folder) && QDir::setCurrent(folder);
+}
+
 } // namespace
 
 CommandLineOutcome readCommandLine(const QStringList& arguments)
@@ -138,8 +145,12 @@ CommandLineOutcome readCommandLine(const QStringList& arguments, const QStringLi
                        "use (%1), prints a summary and ends with status 0, or prints the mistake "
                        "and ends with status 2.")
             .arg(studyplaces::described()));
+    const QCommandLineOption startInOption(QStringLiteral("start-in"),
+        QStringLiteral("Starts the program in the folder named after it, made when missing, so "
+                       "that DATA/ and a study.json are there (the Windows Start menu entry and "
+                       "the start at login use it)."));
     // Listed first: the help's last lines stay those of --help and --version.
-    parser.addOptions({checkStudyOption, helpOption, versionOption});
+    parser.addOptions({checkStudyOption, startInOption, helpOption, versionOption});
 
     const QString tryHelp
         = QStringLiteral("Try '%1 --help' for more information.\n").arg(programName);
@@ -149,17 +160,38 @@ CommandLineOutcome readCommandLine(const QStringList& arguments, const QStringLi
             = programName + QStringLiteral(": ") + parser.errorText() + u'\n' + tryHelp;
         return outcome;
     }
-    const bool checkingStudy = parser.isSet(checkStudyOption) && !parser.isSet(helpOption)
-        && !parser.isSet(versionOption);
-    const qsizetype argumentsAllowed = checkingStudy ? 1 : 0;
+    const bool answering = parser.isSet(helpOption) || parser.isSet(versionOption);
+    const bool checkingStudy = parser.isSet(checkStudyOption) && !answering;
+    const bool startingIn = parser.isSet(startInOption) && !answering;
+    if (checkingStudy && startingIn) {
+        outcome.exitStatus = 2;
+        outcome.standardError
+            = QStringLiteral("%1: --start-in and --check-study go apart\n").arg(programName)
+            + tryHelp;
+        return outcome;
+    }
+    if (startingIn && parser.positionalArguments().isEmpty()) {
+        outcome.exitStatus = 2;
+        outcome.standardError
+            = QStringLiteral("%1: --start-in names the folder after it\n").arg(programName)
+            + tryHelp;
+        return outcome;
+    }
+    const qsizetype argumentsAllowed = checkingStudy || startingIn ? 1 : 0;
     if (parser.positionalArguments().size() > argumentsAllowed) {
         outcome.exitStatus = 2;
         outcome.standardError
             = QStringLiteral("%1: unexpected argument \"%2\"; %3\n")
                   .arg(programName, parser.positionalArguments().at(argumentsAllowed),
-                      checkingStudy ? QStringLiteral("--check-study takes one file")
-                                    : QStringLiteral("the program takes no arguments"))
+                      checkingStudy    ? QStringLiteral("--check-study takes one file")
+                          : startingIn ? QStringLiteral("--start-in takes one folder")
+                                       : QStringLiteral("the program takes no arguments"))
             + tryHelp;
+        return outcome;
+    }
+    if (startingIn) {
+        // The program starts: in that folder.
+        outcome.workingFolder = parser.positionalArguments().constFirst();
         return outcome;
     }
     if (parser.isSet(helpOption)) {
@@ -189,6 +221,12 @@ std::optional<int> handleCommandLine(int argc, char** argv)
         print(StandardStream::Output, outcome.standardOutput);
     if (!outcome.standardError.isEmpty())
         print(StandardStream::Error, outcome.standardError);
+    if (!outcome.workingFolder.isEmpty() && !startIn(outcome.workingFolder)) {
+        print(StandardStream::Error,
+            QStringLiteral("%1: cannot start in %2: the folder cannot be made or entered\n")
+                .arg(programName, QDir::toNativeSeparators(outcome.workingFolder)));
+        return 2;
+    }
     return outcome.exitStatus;
 }
 

@@ -11,6 +11,8 @@ namespace zelto {
 struct CommandLineOutcome {
     // Empty: start the program. Otherwise end at once with this status.
     std::optional<int> exitStatus;
+    // Where the program starts, when not in the working folder (--start-in).
+    QString workingFolder;
     QString standardOutput;
     QString standardError;
 };
@@ -18,8 +20,9 @@ struct CommandLineOutcome {
 // Reads the command line (the program's name first): no arguments start the
 // program; --help and --version give their text and status 0; --check-study
 // [FILE] checks FILE, or the study file the program would use, and gives a
-// summary and status 0 or the mistake and status 2; any other option or
-// argument gives a message and status 2. `studyCandidates` are the places
+// summary and status 0 or the mistake and status 2; --start-in FOLDER starts
+// the program in FOLDER; any other option or argument gives a message and
+// status 2. `studyCandidates` are the places
 // where --check-study looks for the study file.
 CommandLineOutcome readCommandLine(const QStringList& arguments);
 CommandLineOutcome readCommandLine(

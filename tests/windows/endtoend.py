@@ -24,21 +24,16 @@ import signal
 import statistics
 import subprocess
 import sys
-import tempfile
 import time
-import tty
 
-TITLE = "ZELTO - Research Tool"
-# The main window's layout, in its client area: Connect, and the rows of
-# "None" and the first port in the port list. An entry is as wide as its
-# name, so each row is tried at a few places.
-CONNECT = (90, 77)
-ENTRY_PLACES = [(x, y) for y in (234, 204) for x in (90, 60, 120, 40, 140)]
-COM_PORT = "COM9"
+from wineprogram import (COM_PORT, CONNECT, TITLE, Cushion, choose_entry, connect_windows,
+                         drive, list_as_com_port, recording, row_fields, run_windows,
+                         start_windows_program, status_at_end, wait_for_rows)
+import wineprogram
 
 windows_build, linux_build, work = sys.argv[1:4]
 program = os.path.join(windows_build, "zelto", "zelto.exe")
-driver = os.path.join(windows_build, "tests", "bin", "zelto-windowdriver.exe")
+wineprogram.driver = os.path.join(windows_build, "tests", "bin", "zelto-windowdriver.exe")
 failures = []
 
 
@@ -49,41 +44,6 @@ def fail(message):
 
 def say(message):
     print("endtoend: " + message, flush=True)
-
-
-def run_windows(args, timeout=60):
-    """A Windows program to its end; its output goes to a file, never to a
-    pipe, which the wineserver it may start would hold open."""
-    with tempfile.TemporaryFile() as out:
-        status = subprocess.run(["wine"] + args, stdout=out, stderr=subprocess.STDOUT,
-                                timeout=timeout).returncode
-        out.seek(0)
-        return status, out.read().decode("utf-8", "replace")
-
-
-def drive(*args):
-    status, output = run_windows([driver] + list(args))
-    if status != 0:
-        raise RuntimeError("window driver %s: %s" % (" ".join(args), output.strip()))
-
-
-class Cushion:
-    """A pseudo-terminal: the program opens its slave side as the port."""
-
-    def __init__(self):
-        self.master, self.slave = os.openpty()
-        tty.setraw(self.slave)
-        self.path = os.ttyname(self.slave)
-        self.sent_at = []  # (time sent, lines in that write)
-
-    def send(self, lines, per_write=20, pause=0.01):
-        for i in range(0, len(lines), per_write):
-            chunk = lines[i:i + per_write]
-            data = b"".join(chunk)
-            while data:
-                data = data[os.write(self.master, data):]
-            self.sent_at.append((time.time(), len(chunk)))
-            time.sleep(pause)
 
 
 def readings():
@@ -109,96 +69,6 @@ def readings():
     lines[500] = b"not a reading\r\n"
     lines[501] = b"1e-05\r\n"
     return lines
-
-
-def recording(folder):
-    data_folder = os.path.join(folder, "DATA")
-    files = sorted(f for f in os.listdir(data_folder) if f.endswith("_recording.csv")) \
-        if os.path.isdir(data_folder) else []
-    if len(files) != 1:
-        return None
-    with open(os.path.join(data_folder, files[0]), "rb") as f:
-        return f.read()
-
-
-def wait_for_rows(folder, count, seconds=120):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        data = recording(folder)
-        if data is not None and data.count(b"\r\n") >= count:
-            return data
-        time.sleep(0.2)
-    return recording(folder)
-
-
-def choose_entry(output_file, name, click, key):
-    """Clicks an entry of the port list, so the list has the keyboard, then
-    goes through it with the arrow keys until the program says it chose
-    `name` (each choice prints the entry's name)."""
-    def output():
-        with open(output_file, encoding="utf-8", errors="replace") as f:
-            return f.read().split("\n")
-
-    for place in ENTRY_PLACES:
-        before = len(output())
-        click(*place)
-        time.sleep(0.4)
-        if any(line.startswith("You toggled number") for line in output()[before - 1:]):
-            break
-    else:
-        return False
-    for direction in ["down"] * 12 + ["up"] * 24:
-        if name in [line.strip() for line in output()[-3:]]:
-            return True
-        key(direction)
-        time.sleep(0.3)
-    return False
-
-
-def status_at_end(process, seconds=60):
-    """The exit status, or None when the process had to be killed."""
-    try:
-        return process.wait(seconds)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        return None
-
-
-def start_windows_program(folder, *extra):
-    os.makedirs(folder, exist_ok=True)
-    out = open(os.path.join(folder, "out.txt"), "w")
-    err = open(os.path.join(folder, "err.txt"), "w")
-    return subprocess.Popen(["wine", program] + list(extra), cwd=folder, stdout=out, stderr=err)
-
-
-def connect_windows(folder):
-    drive("wait", TITLE, "60")
-    if not choose_entry(os.path.join(folder, "out.txt"), COM_PORT,
-                        lambda x, y: drive("click", TITLE, str(x), str(y)),
-                        lambda direction: drive("key", TITLE, direction)):
-        raise RuntimeError("%s is not in the port list" % COM_PORT)
-    drive("click", TITLE, str(CONNECT[0]), str(CONNECT[1]))
-    # The port's silence watch after opening: 50 ms.
-    time.sleep(1.5)
-
-
-def list_as_com_port(cushion):
-    run_windows(["reg", "add", r"HKLM\Software\Wine\Ports", "/v", COM_PORT, "/d", cushion.path,
-                 "/f"])
-    # The ports are read when the wineserver starts. One is started here,
-    # with outputs of its own: one started by the program would write its
-    # state dump into the program's standard error when it ends.
-    subprocess.run(["wineserver", "-k"])
-    subprocess.run(["wineserver", "-w"])
-    subprocess.run(["wineserver", "-p"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    run_windows(["wineboot"])
-
-
-def row_fields(data):
-    rows = data.split(b"\r\n")
-    if rows and rows[-1] == b"":
-        rows.pop()
-    return [row.split(b",") for row in rows]
 
 
 def linux_reference(lines):
@@ -262,7 +132,7 @@ def main():
 
     say("zelto.exe: %s through its window, %d lines, the window closed" % (COM_PORT, len(lines)))
     folder = os.path.join(work, "windows")
-    zelto = start_windows_program(folder)
+    zelto = start_windows_program(program, folder)
     connect_windows(folder)
 
     # A second start while the first runs: it ends at once, with status 0.
@@ -333,7 +203,7 @@ def main():
 
     say("the end of the session while recording")
     folder = os.path.join(work, "session-end")
-    zelto = start_windows_program(folder)
+    zelto = start_windows_program(program, folder)
     connect_windows(folder)
     part = lines[:3000]
     part_rows = len(part) - 1  # the line that cannot be read makes no row
@@ -350,7 +220,7 @@ def main():
     folder = os.path.join(work, "interrupt")
     os.makedirs(folder, exist_ok=True)
     # The driver starts the program in its own console and tells its status.
-    run = subprocess.Popen(["wine", driver, "run", program], cwd=folder,
+    run = subprocess.Popen(["wine", wineprogram.driver, "run", program], cwd=folder,
                            stdout=open(os.path.join(folder, "out.txt"), "w"),
                            stderr=open(os.path.join(folder, "err.txt"), "w"),
                            start_new_session=True)
@@ -370,7 +240,7 @@ def main():
 
     say("the cushion unplugged and plugged in again")
     folder = os.path.join(work, "unplug")
-    zelto = start_windows_program(folder)
+    zelto = start_windows_program(program, folder)
     connect_windows(folder)
     first = [b"%d\r\n" % (300000 + i) for i in range(1000)]
     cushion.send(first)
