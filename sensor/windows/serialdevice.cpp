@@ -1,9 +1,9 @@
 #include "sensor/serialdevice.h"
 
 #include "base/systemerror.h"
+#include "sensor/windows/comportname.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -21,10 +21,7 @@ constexpr DWORD DriverOutputBytes = 4 * 1024;
 // the only form that reaches COM10 and above. A path is kept as it is.
 std::wstring devicePath(const QString& location)
 {
-    static const QRegularExpression portName(
-        QStringLiteral("^COM[0-9]+$"), QRegularExpression::CaseInsensitiveOption);
-    const QString path
-        = portName.match(location).hasMatch() ? QStringLiteral("\\\\.\\") + location : location;
+    const QString path = comPortNumber(location) ? QStringLiteral("\\\\.\\") + location : location;
     return path.toStdWString();
 }
 

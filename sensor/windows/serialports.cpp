@@ -1,6 +1,6 @@
 #include "sensor/serialports.h"
 
-#include <QRegularExpression>
+#include "sensor/windows/comportname.h"
 
 #include <algorithm>
 
@@ -82,17 +82,14 @@ QStringList SystemSerialPorts::names() const
     addRegisteredPorts(found);
     // Each port once, named as Windows names them ("COM3"), in the order of
     // their numbers: COM2 before COM10.
-    static const QRegularExpression portName(
-        QStringLiteral("^COM([0-9]+)$"), QRegularExpression::CaseInsensitiveOption);
     QStringList names;
     for (const QString& name : std::as_const(found)) {
         const QString trimmed = name.trimmed();
-        if (portName.match(trimmed).hasMatch() && !names.contains(trimmed, Qt::CaseInsensitive))
+        if (comPortNumber(trimmed) && !names.contains(trimmed, Qt::CaseInsensitive))
             names.append(trimmed);
     }
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return portName.match(a).captured(1).toInt() < portName.match(b).captured(1).toInt();
-    });
+    std::sort(names.begin(), names.end(),
+        [](const QString& a, const QString& b) { return *comPortNumber(a) < *comPortNumber(b); });
     return names;
 }
 

@@ -9,6 +9,7 @@
 
 #include "appfixture.h"
 #include "recordingrows.h"
+#include "systemfaults.h"
 
 #include <QFile>
 #include <QLabel>
@@ -127,7 +128,7 @@ void TestRecordingFlow::noRowLostWhileAFileNamedDataIsInTheWay()
     // The classifier and the label go on; the participant sees the trouble.
     QTRY_COMPARE(f.status(), QStringLiteral("Recording..."));
     QTRY_VERIFY(f.root().warningLine()->isVisible());
-    QVERIFY2(f.root().warningLine()->text().contains(QLatin1String("Not a directory")),
+    QVERIFY2(f.root().warningLine()->text().contains(systemfaults::fileInTheWayOfAFolder()),
         qPrintable(f.root().warningLine()->text()));
     QCOMPARE(f.root().statusLabel()->text(), QStringLiteral("Recording..."));
     QVERIFY(f.send({1, 2, 3}));

@@ -13,16 +13,16 @@
 #include "gui/questionnairewindow.h"
 #include "sensor/portconnection.h"
 #include "sensor/serialports.h"
-#include "tools/sim/pseudoterminal.h"
 
+#include "childprocess.h"
 #include "oneport.h"
+#include "testcushion.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
-#include <csignal>
 #include <thread>
 
 using namespace zelto;
@@ -36,9 +36,10 @@ int runBusyChild(int argc, char** argv, const QString& mode)
 {
     installInterruptHandler();
     QApplication qapp(argc, argv);
-    sim::PseudoTerminal cushion; // never sends a byte
+    TestCushion cushion; // never sends a byte
     AppOptions options;
-    options.ports = std::make_shared<OnePort>(cushion.devicePath());
+    options.ports = std::make_shared<OnePort>(cushion.location());
+    options.serialDevice = TestCushion::programDevice();
     options.started = [&](Application& app) {
         app.portPanel().choosePort(1);
         app.portPanel().toggleConnection();
@@ -93,6 +94,7 @@ Finished TestShutdown::runUntil(QProcess& child, const QByteArray& readyLine, bo
         QStringLiteral("ZELTO_INSTANCE_DIR"), m_workDir.filePath(QStringLiteral("instance")));
     child.setProcessEnvironment(env);
     child.setWorkingDirectory(m_workDir.path());
+    childprocess::prepareInterrupt(child);
     child.start();
     if (!child.waitForStarted(10000))
         return result;
@@ -105,8 +107,8 @@ Finished TestShutdown::runUntil(QProcess& child, const QByteArray& readyLine, bo
     }
     if (!out.contains(readyLine))
         qWarning() << "child never got ready:" << out << child.readAllStandardError();
-    if (interrupt)
-        ::kill(static_cast<pid_t>(child.processId()), SIGINT);
+    if (interrupt && !childprocess::interrupt(child))
+        qWarning() << "the interrupt could not be sent";
     // "At once": a blocked thread must not hold the process for seconds.
     QElapsedTimer ending;
     ending.start();

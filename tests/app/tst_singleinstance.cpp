@@ -2,19 +2,19 @@
 // ends with status 0 and one line on standard error; a lock left by a
 // crashed program does not block the next start. Each case runs the real
 // program as child processes that share a lock folder of the test's own.
+#include "childprocess.h"
+
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
 
 namespace {
 
 class Zelto {
 public:
     explicit Zelto(const QString& instanceDir)
-        : m_socket(QDir(instanceDir).filePath(QStringLiteral("zelto.socket")))
+        : m_instanceDir(instanceDir)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -23,6 +23,7 @@ public:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), instanceDir);
         m_process.setProcessEnvironment(env);
         m_process.setWorkingDirectory(instanceDir);
+        childprocess::prepareInterrupt(m_process);
         m_process.start(QStringLiteral(ZELTO_PATH), QStringList{});
     }
     ~Zelto()
@@ -42,24 +43,20 @@ public:
             m_out += m_process.readAllStandardOutput();
         }
         // Then it listens for later starts.
-        while (!QFile::exists(m_socket) && !deadline.hasExpired()
+        while (!childprocess::listensForLaterStarts(m_instanceDir) && !deadline.hasExpired()
             && m_process.state() != QProcess::NotRunning)
             QTest::qWait(20);
-        return m_out.contains("refreshed\n") && QFile::exists(m_socket);
+        return m_out.contains("refreshed\n") && childprocess::listensForLaterStarts(m_instanceDir);
     }
     bool waitForEnd(int ms = 20000) { return m_process.waitForFinished(ms); }
-    // Only to a running child: a process id of 0 would signal the test's
-    // whole process group.
-    void signal(int sig)
-    {
-        if (m_process.processId() > 0)
-            ::kill(static_cast<pid_t>(m_process.processId()), sig);
-    }
+    bool interrupt() { return childprocess::interrupt(m_process); }
+    // Ends it at once, as a crash would (SIGKILL on POSIX).
+    void kill() { m_process.kill(); }
     qint64 pid() const { return m_process.processId(); }
     QProcess& process() { return m_process; }
 
 private:
-    QString m_socket;
+    QString m_instanceDir;
     QProcess m_process;
     QByteArray m_out;
 };
@@ -101,7 +98,7 @@ void TestSingleInstance::secondStartRaisesTheFirstAndEnds()
     // The first keeps running, holds the lock, and still ends normally.
     QVERIFY(!first.waitForEnd(500));
     QCOMPARE(lockHolder(dir.path()), first.pid());
-    first.signal(SIGINT);
+    QVERIFY(first.interrupt());
     QVERIFY(first.waitForEnd());
     QCOMPARE(first.process().exitCode(), 0);
 }
@@ -113,11 +110,13 @@ void TestSingleInstance::lockOfACrashedProgramDoesNotBlock()
         Zelto crashed(dir.path());
         QVERIFY(crashed.waitUntilRunning());
         const qint64 pid = crashed.pid();
-        crashed.signal(SIGKILL);
+        crashed.kill();
         QVERIFY(crashed.waitForEnd());
-        // Its lock file and socket stay behind.
+        // Its lock file stays behind, and so does its socket where that is a file.
         QCOMPARE(lockHolder(dir.path()), pid);
-        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("zelto.socket"))));
+        const QString socket = childprocess::socketFile(dir.path());
+        if (!socket.isEmpty())
+            QVERIFY(QFile::exists(socket));
     }
     Zelto next(dir.path());
     QVERIFY2(next.waitUntilRunning(), next.process().readAllStandardError().constData());
@@ -128,7 +127,7 @@ void TestSingleInstance::lockOfACrashedProgramDoesNotBlock()
     QVERIFY(another.waitForEnd());
     QCOMPARE(another.process().exitCode(), 0);
     QVERIFY(another.process().readAllStandardError().contains("was brought to the front"));
-    next.signal(SIGINT);
+    QVERIFY(next.interrupt());
     QVERIFY(next.waitForEnd());
     QCOMPARE(next.process().exitCode(), 0);
 }
@@ -147,7 +146,7 @@ void TestSingleInstance::helpAndVersionNeedNoLock()
     QCOMPARE(version.exitCode(), 0);
     QVERIFY(version.readAllStandardOutput().startsWith("zelto "));
     QCOMPARE(version.readAllStandardError(), QByteArray());
-    running.signal(SIGINT);
+    QVERIFY(running.interrupt());
     QVERIFY(running.waitForEnd());
 }
 

@@ -1,14 +1,14 @@
 // The real program started with a study file that has a mistake: the mistake
 // on standard error and, where a display can be used, in a box; status 2;
 // nothing written in the working folder.
+#include "childprocess.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
 
 namespace {
 
@@ -49,6 +49,7 @@ struct BrokenStudyRun {
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), work + QStringLiteral("/config"));
         zelto.setProcessEnvironment(env);
         zelto.setWorkingDirectory(work);
+        childprocess::prepareInterrupt(zelto);
         zelto.start(QStringLiteral(ZELTO_PATH), {});
         return zelto.waitForStarted(10000);
     }
@@ -85,6 +86,8 @@ void TestStudyStart::withoutDisplayEndsAtOnce_data()
 void TestStudyStart::withoutDisplayEndsAtOnce()
 {
     QFETCH(QString, platform);
+    if (platform.isEmpty() && !childprocess::displayCanBeAbsent())
+        QSKIP("this system always has a desktop, where the box is shown");
     BrokenStudyRun run;
     QVERIFY(run.start(platform));
     QVERIFY(run.zelto.waitForFinished(30000));
@@ -114,7 +117,7 @@ void TestStudyStart::withDisplayShowsTheMistakeUntilClosed()
     QCOMPARE(run.zelto.state(), QProcess::Running);
     QCOMPARE(run.written(), QStringList());
 
-    QCOMPARE(::kill(static_cast<pid_t>(run.zelto.processId()), SIGINT), 0);
+    QVERIFY(childprocess::interrupt(run.zelto));
     QVERIFY(run.zelto.waitForFinished(30000));
     QCOMPARE(run.zelto.exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.zelto.exitCode(), 2);

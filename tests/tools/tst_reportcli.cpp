@@ -1,3 +1,4 @@
+#include "reportclisystem.h"
 #include "reportfixture.h"
 
 #include <QDirIterator>
@@ -5,14 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <grp.h>
-#include <optional>
-#include <unistd.h>
-
 using namespace reportfixture;
+using reportclisystem::textLines;
 
 namespace {
 
@@ -24,13 +19,9 @@ struct Run {
     QString failure;
 };
 
-constexpr uid_t Nobody = 65534;
-
-// Runs zelto-report in `folder`; with `program` (a copy the user nobody can
-// run) as nobody when the test runs as root, since root reads any folder and
-// permissions could not be tested.
+// Runs zelto-report in `folder`; with `locked`, so that its lock holds for the report.
 Run runReport(
-    const QString& folder, const QStringList& arguments, const QString& program = QString())
+    const QString& folder, const QStringList& arguments, const LockedFolder* locked = nullptr)
 {
     QProcess process;
     process.setWorkingDirectory(folder);
@@ -38,14 +29,9 @@ Run runReport(
     environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Amsterdam"));
     environment.insert(QStringLiteral("HOME"), folder);
     process.setProcessEnvironment(environment);
-    if (!program.isEmpty() && ::geteuid() == 0) {
-        process.setChildProcessModifier([] {
-            const gid_t group = Nobody;
-            if (::setgroups(1, &group) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
-                ::_exit(99);
-        });
-    }
-    process.start(program.isEmpty() ? QStringLiteral(ZELTO_REPORT_PATH) : program, arguments);
+    const QString program
+        = locked ? locked->reportProgram(process) : QStringLiteral(ZELTO_REPORT_PATH);
+    process.start(program, arguments);
     Run run;
     if (!process.waitForFinished(60000)) {
         run.failure = process.error() == QProcess::Timedout
@@ -60,49 +46,6 @@ Run runReport(
         run.failure = QStringLiteral("zelto-report crashed: %1").arg(process.errorString());
     return run;
 }
-
-// A copy of zelto-report in a folder of its own under /tmp, open to every
-// user: the build folder may lie where the user nobody cannot enter (root's
-// home, a folder made by mktemp -d).
-class ProgramForNobody {
-public:
-    ProgramForNobody()
-    {
-        QByteArray folder = "/tmp/zelto-report-XXXXXX";
-        if (!::mkdtemp(folder.data())) {
-            m_failure = QStringLiteral("cannot make a folder under /tmp: %1")
-                            .arg(QString::fromLocal8Bit(std::strerror(errno)));
-            return;
-        }
-        m_folder = QString::fromLocal8Bit(folder);
-        const QString path = m_folder + QStringLiteral("/zelto-report");
-        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-        if (!QFile::setPermissions(m_folder, open)
-            || !QFile::copy(QStringLiteral(ZELTO_REPORT_PATH), path)
-            || !QFile::setPermissions(path, open)) {
-            m_failure = QStringLiteral("cannot copy %1 to %2").arg(ZELTO_REPORT_PATH, path);
-            return;
-        }
-        m_path = path;
-    }
-    ~ProgramForNobody()
-    {
-        if (!m_folder.isEmpty())
-            QDir(m_folder).removeRecursively();
-    }
-    ProgramForNobody(const ProgramForNobody&) = delete;
-    ProgramForNobody& operator=(const ProgramForNobody&) = delete;
-
-    // The copy, or empty when it could not be made.
-    QString path() const { return m_path; }
-    QString failure() const { return m_failure; }
-
-private:
-    QString m_folder;
-    QString m_path;
-    QString m_failure;
-};
 
 // Names, sizes and contents of every file under a folder.
 QMap<QString, QByteArray> snapshot(const QString& folder)
@@ -211,7 +154,7 @@ void TestReportCli::badArgumentsShowUsage()
     QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.startsWith("zelto-report: " + message.toUtf8()), run.err.constData());
-    QVERIFY2(run.err.contains("\nUsage: zelto-report [--out DIR]"), run.err.constData());
+    QVERIFY2(run.err.contains(textLines("\nUsage: zelto-report [--out DIR]")), run.err.constData());
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(snapshot(m_path), before);
 }
@@ -241,7 +184,7 @@ void TestReportCli::folderWithoutDataIsNoReport()
     const Run run = runReport(m_path, {QStringLiteral("p01")});
     QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.err, message);
+    QCOMPARE(run.err, textLines(message));
     QCOMPARE(run.out, QByteArray());
     QVERIFY(!QFileInfo::exists(m_path + QStringLiteral("/report")));
 }
@@ -260,24 +203,14 @@ void TestReportCli::folderWithoutPermission()
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     writeParticipants();
-    const QString locked = m_path + QStringLiteral("/p01/DATA");
-    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
-    auto unlock = qScopeGuard([&] {
-        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    });
-
-    std::optional<ProgramForNobody> program;
-    if (::geteuid() == 0) {
-        program.emplace();
-        if (program->path().isEmpty())
-            QSKIP(qPrintable(QStringLiteral("no copy of zelto-report that the user nobody can "
-                                            "run: %1")
-                                 .arg(program->failure())));
-    }
-    const Run run = runReport(m_path, arguments, program ? program->path() : QString());
+    LockedFolder locked(m_path + QStringLiteral("/p01/DATA"));
+    QVERIFY(locked.isLocked());
+    if (!locked.unavailable().isEmpty())
+        QSKIP(qPrintable(locked.unavailable()));
+    const Run run = runReport(m_path, arguments, &locked);
     QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
     QCOMPARE(run.exitCode, exitCode);
-    QVERIFY2(run.err.contains("zelto-report: cannot read p01/DATA: Permission denied\n"),
+    QVERIFY2(run.err.contains(textLines("zelto-report: cannot read p01/DATA: Permission denied\n")),
         run.err.constData());
     if (exitCode == 0) {
         QFile problems(m_path + QStringLiteral("/report/problems.csv"));
@@ -303,16 +236,16 @@ void TestReportCli::writesTheReportAndLeavesTheFoldersAlone()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray()); // no progress when standard error is not a terminal
     QCOMPARE(run.out,
-        QByteArray("p01: 1 day, 0.0 hours recorded\n"
-                   "  date        hours  sitting  breaks  questionnaires\n"
-                   "  2024-05-14    0.0      60%       1               1\n"
-                   "p01: 1 day under 4 hours recorded: 2024-05-14 (0.0 h)\n"
-                   "p02: 1 day, 4.0 hours recorded\n"
-                   "  date        hours  sitting  breaks  questionnaires\n"
-                   "  2024-05-15    4.0     100%       0               0\n"
-                   "p02: no day under 4 hours recorded\n"
-                   "Report written to checked: daily.csv, problems.csv (0 problems), "
-                   "timeline.png, timeline.pdf\n"));
+        textLines("p01: 1 day, 0.0 hours recorded\n"
+                  "  date        hours  sitting  breaks  questionnaires\n"
+                  "  2024-05-14    0.0      60%       1               1\n"
+                  "p01: 1 day under 4 hours recorded: 2024-05-14 (0.0 h)\n"
+                  "p02: 1 day, 4.0 hours recorded\n"
+                  "  date        hours  sitting  breaks  questionnaires\n"
+                  "  2024-05-15    4.0     100%       0               0\n"
+                  "p02: no day under 4 hours recorded\n"
+                  "Report written to checked: daily.csv, problems.csv (0 problems), "
+                  "timeline.png, timeline.pdf\n"));
 
     QFile daily(m_path + QStringLiteral("/checked/daily.csv"));
     QVERIFY(daily.open(QIODevice::ReadOnly));
@@ -349,7 +282,7 @@ void TestReportCli::validDayThreshold()
     const Run run = runReport(m_path, arguments);
     QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.out.contains(line), run.out.constData());
+    QVERIFY2(run.out.contains(textLines(line)), run.out.constData());
     QVERIFY(QFileInfo::exists(m_path + QStringLiteral("/report/daily.csv")));
 }
 
