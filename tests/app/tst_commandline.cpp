@@ -103,6 +103,14 @@ void TestCommandLine::outcome_data()
     QTest::newRow("version with an argument is refused")
         << QStringList{"--version", "extra"} << 2 << QString()
         << "zelto: unexpected argument \"extra\"; the program takes no arguments";
+    QTest::newRow("--start-in without a folder") << QStringList{"--start-in"} << 2 << QString()
+                                                 << "zelto: --start-in names the folder after it";
+    QTest::newRow("--start-in with two folders") << QStringList{"--start-in", "a",
+        "b"} << 2 << QString() << "zelto: unexpected argument \"b\"; --start-in takes one folder";
+    QTest::newRow("--start-in with --check-study") << QStringList{"--start-in", "a",
+        "--check-study"} << 2 << QString() << "zelto: --start-in and --check-study go apart";
+    QTest::newRow("--start-in with a folder starts the program")
+        << QStringList{"--start-in", "Documents/ZELTO"} << -1 << QString() << QString();
     QTest::newRow("Qt's display option is refused") << QStringList{"-platform",
         "offscreen"} << 2 << QString() << "zelto: Unknown options: p, l, a, t, f, o, r, m.";
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -32,7 +33,9 @@ struct BrokenStudyRun {
     QString work;
     QProcess zelto;
 
-    bool start(const QString& platform)
+    // With `viaStartIn`, the program is started elsewhere and told to start
+    // in the folder (--start-in), as the Windows Start menu entry does.
+    bool start(const QString& platform, bool viaStartIn = false)
     {
         if (!dir.isValid())
             return false;
@@ -48,9 +51,17 @@ struct BrokenStudyRun {
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), work + QStringLiteral("/config"));
         zelto.setProcessEnvironment(env);
-        zelto.setWorkingDirectory(work);
+        QStringList arguments;
+        if (viaStartIn) {
+            const QString elsewhere = work + QStringLiteral("/elsewhere");
+            QDir().mkdir(elsewhere);
+            zelto.setWorkingDirectory(elsewhere);
+            arguments = QStringList{QStringLiteral("--start-in"), work};
+        } else {
+            zelto.setWorkingDirectory(work);
+        }
         childprocess::prepareInterrupt(zelto);
-        zelto.start(QStringLiteral(ZELTO_PATH), {});
+        zelto.start(QStringLiteral(ZELTO_PATH), arguments);
         return zelto.waitForStarted(10000);
     }
 
@@ -60,6 +71,7 @@ struct BrokenStudyRun {
         QStringList entries
             = QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         entries.removeOne(QStringLiteral("study.json"));
+        entries.removeOne(QStringLiteral("elsewhere"));
         return entries;
     }
 };
@@ -73,6 +85,8 @@ private Q_SLOTS:
     void withoutDisplayEndsAtOnce_data();
     void withoutDisplayEndsAtOnce();
     void withDisplayShowsTheMistakeUntilClosed();
+    void startInFindsTheStudyFileThere();
+    void startInMakesTheFolderAndStartsThere();
 };
 
 void TestStudyStart::withoutDisplayEndsAtOnce_data()
@@ -124,6 +138,50 @@ void TestStudyStart::withDisplayShowsTheMistakeUntilClosed()
     err += run.zelto.readAllStandardError();
     QCOMPARE(QString::fromUtf8(err), mistakeLine(run.work));
     QCOMPARE(run.written(), QStringList());
+}
+
+// Started elsewhere with --start-in, the program looks for its study file in
+// that folder first, as if started there.
+void TestStudyStart::startInFindsTheStudyFileThere()
+{
+    BrokenStudyRun run;
+    QVERIFY(run.start(QStringLiteral("no-such-platform"), true));
+    QVERIFY(run.zelto.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(run.zelto.readAllStandardError()), mistakeLine(run.work));
+    QCOMPARE(run.zelto.exitCode(), 2);
+    QCOMPARE(run.written(), QStringList());
+}
+
+// A folder that is missing is made, and the program runs there: its window
+// opens (the port list is read), and the interrupt ends it with status 0.
+void TestStudyStart::startInMakesTheFolderAndStartsThere()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("Documents/ZELTO"));
+    QProcess zelto;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("ZELTO_INSTANCE_DIR"), dir.filePath(QStringLiteral("instance")));
+    zelto.setProcessEnvironment(env);
+    zelto.setWorkingDirectory(dir.path());
+    childprocess::prepareInterrupt(zelto);
+    zelto.start(QStringLiteral(ZELTO_PATH), {QStringLiteral("--start-in"), folder});
+    QVERIFY(zelto.waitForStarted(10000));
+    QByteArray out;
+    QElapsedTimer waited;
+    waited.start();
+    while (!out.contains("refreshed") && waited.elapsed() < 30000) {
+        zelto.waitForReadyRead(1000);
+        out += zelto.readAllStandardOutput();
+    }
+    QVERIFY2(out.contains("refreshed"), out.constData());
+    QVERIFY(QFileInfo(folder).isDir());
+    QVERIFY(childprocess::interrupt(zelto));
+    QVERIFY(zelto.waitForFinished(30000));
+    QCOMPARE(zelto.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(zelto.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestStudyStart)
