@@ -133,7 +133,7 @@ def main():
     say("zelto.exe: %s through its window, %d lines, the window closed" % (COM_PORT, len(lines)))
     folder = os.path.join(work, "windows")
     zelto = start_windows_program(program, folder)
-    connect_windows(folder)
+    connect_windows(folder, cushion)
 
     # A second start while the first runs: it ends at once, with status 0.
     status, second = run_windows([program])
@@ -204,7 +204,7 @@ def main():
     say("the end of the session while recording")
     folder = os.path.join(work, "session-end")
     zelto = start_windows_program(program, folder)
-    connect_windows(folder)
+    connect_windows(folder, cushion)
     part = lines[:3000]
     part_rows = len(part) - 1  # the line that cannot be read makes no row
     cushion.send(part)
@@ -224,7 +224,7 @@ def main():
                            stdout=open(os.path.join(folder, "out.txt"), "w"),
                            stderr=open(os.path.join(folder, "err.txt"), "w"),
                            start_new_session=True)
-    connect_windows(folder)
+    connect_windows(folder, cushion)
     cushion.send(part)
     time.sleep(1)
     os.killpg(run.pid, signal.SIGINT)
@@ -241,7 +241,7 @@ def main():
     say("the cushion unplugged and plugged in again")
     folder = os.path.join(work, "unplug")
     zelto = start_windows_program(program, folder)
-    connect_windows(folder)
+    connect_windows(folder, cushion)
     first = [b"%d\r\n" % (300000 + i) for i in range(1000)]
     cushion.send(first)
     wait_for_rows(folder, len(first), 30)

@@ -189,7 +189,7 @@ def main():
         extra = [a.replace("/", "\\") for a in arguments[1:]]
         logs = os.path.join(work, "program")
         zelto = start_windows_program(program, logs, *extra)
-        connect_windows(logs)
+        connect_windows(logs, cushion)
         lines = [b"%d\r\n" % (300000 + i) for i in range(2000)]
         cushion.send(lines)
         data = wait_for_rows(documents, len(lines), 60)
@@ -197,8 +197,10 @@ def main():
         status = status_at_end(zelto)
         rows = row_fields(data or b"")
         if status != 0 or len(rows) != len(lines):
-            fail("the installed program: status %s, %d rows of %d in Documents\\ZELTO\\DATA"
-                 % (status, len(rows), len(lines)))
+            with open(os.path.join(logs, "err.txt"), errors="replace") as f:
+                errors = f.read()[-2000:]
+            fail("the installed program: status %s, %d rows of %d in Documents\\ZELTO\\DATA;"
+                 " its standard error: %r" % (status, len(rows), len(lines), errors))
 
     autostart = os.path.join(installed, "zelto-autostart.exe")
     status, output = run_windows([autostart, "disable"])

@@ -123,16 +123,43 @@ def start_windows_program(program, folder, *extra):
     return subprocess.Popen(["wine", program] + list(extra), cwd=folder, stdout=out, stderr=err)
 
 
-def connect_windows(output_folder):
-    """Picks COM_PORT in the program's port list and presses Connect;
-    `output_folder` holds the program's out.txt."""
+def opened_elsewhere(path):
+    """Whether a process other than this one has `path` open."""
+    own = str(os.getpid())
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit() or pid == own:
+            continue
+        try:
+            fds = os.listdir("/proc/%s/fd" % pid)
+        except OSError:
+            continue
+        for fd in fds:
+            try:
+                if os.readlink("/proc/%s/fd/%s" % (pid, fd)) == path:
+                    return True
+            except OSError:
+                pass
+    return False
+
+
+def connect_windows(output_folder, cushion):
+    """Picks COM_PORT in the program's port list, presses Connect and waits
+    until the program has the cushion's port open; `output_folder` holds the
+    program's out.txt."""
     drive("wait", TITLE, "60")
     if not choose_entry(os.path.join(output_folder, "out.txt"), COM_PORT,
                         lambda x, y: drive("click", TITLE, str(x), str(y)),
                         lambda direction: drive("key", TITLE, direction)):
         raise RuntimeError("%s is not in the port list" % COM_PORT)
     drive("click", TITLE, str(CONNECT[0]), str(CONNECT[1]))
-    # The port's silence watch after opening: 50 ms.
+    # A loaded machine may take seconds to open the port; what is sent
+    # before the open is set up is cleared with the driver's buffer.
+    deadline = time.time() + 60
+    while not opened_elsewhere(cushion.path):
+        if time.time() > deadline:
+            raise RuntimeError("the program did not open %s" % COM_PORT)
+        time.sleep(0.1)
+    # The set-up after the open, and the port's silence watch: 50 ms.
     time.sleep(1.5)
 
 
