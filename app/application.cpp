@@ -29,12 +29,14 @@
 #include "sensor/sensorlink.h"
 #include "sensor/serialdevice.h"
 #include "sensor/serialports.h"
+#include "sensor/studyport.h"
 
 #include <QFile>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 
 #include <array>
 #include <cstdio>
@@ -117,6 +119,9 @@ Application::Application(QApplication& app, AppOptions options)
 {
     if (!m_options.ports)
         m_options.ports = std::make_shared<SystemSerialPorts>();
+    // A study's device path is listed while the device is there.
+    if (isDevicePath(m_study->port))
+        m_options.ports = std::make_shared<StudyPorts>(std::move(m_options.ports), m_study->port);
     if (!m_options.clock)
         m_options.clock = std::make_shared<SystemClock>();
     app.setQuitOnLastWindowClosed(false);
@@ -136,6 +141,12 @@ Application::Application(QApplication& app, AppOptions options)
     connectQuestionnaireButtons();
     buildReadingsPath();
     startThreads();
+    // The study's port is taken by itself, as a participant's Connect would,
+    // once the event loop runs: what watches the connection is wired by then.
+    if (!m_study->port.isEmpty()) {
+        QTimer::singleShot(0, m_portPanel,
+            [panel = m_portPanel, port = m_study->port] { panel->followStudyPort(port); });
+    }
 }
 
 void Application::startThreads()
@@ -313,6 +324,8 @@ void Application::buildReadingsPath()
         m_options.serialDevice ? m_options.serialDevice() : createSystemSerialDevice());
     m_connection = std::make_unique<PortConnection>(*m_options.ports, *m_link);
     m_portPanel = new PortPanel(*m_root, *m_options.ports, *m_connection);
+    SignalBuffer* buffer = m_signalBuffer.get();
+    QObject::connect(m_portPanel, &PortPanel::connecting, [buffer] { buffer->markConnect(); });
     m_portPanel->refreshPorts();
 }
 
@@ -330,12 +343,6 @@ void Application::addSignalWindow(MonitorPipeline::Hooks& hooks)
         if (show)
             show();
     };
-    // This runs before the port panel's own handler: a press while no
-    // connection is on is a Connect.
-    QObject::connect(m_root->connectButton(), &QPushButton::clicked, [this, buffer] {
-        if (m_connection && !m_connection->isConnected())
-            buffer->markConnect();
-    });
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), m_root.get());
     QObject::connect(shortcut, &QShortcut::activated, [this, buffer] {
         if (!m_signalWindow)
@@ -395,15 +402,22 @@ void Application::shutdown(Windows windows)
     m_diagnostics.stop();
 }
 
+std::optional<int> takeStudy(int& argc, char** argv, AppOptions& options)
+{
+    if (options.study)
+        return std::nullopt;
+    StudyLoad load = loadStudy();
+    if (!load.ok())
+        return refuseStudy(argc, argv, *load.mistake, options.showStudyMistake);
+    options.study = std::make_shared<const Study>(std::move(load.study));
+    return std::nullopt;
+}
+
 int runApplication(int& argc, char** argv, AppOptions options)
 {
     installInterruptHandler();
-    if (!options.study) {
-        StudyLoad load = loadStudy();
-        if (!load.ok())
-            return refuseStudy(argc, argv, *load.mistake, options.showStudyMistake);
-        options.study = std::make_shared<const Study>(std::move(load.study));
-    }
+    if (const auto refused = takeStudy(argc, argv, options))
+        return *refused;
     QApplication app(argc, argv);
     SingleInstance instance;
     QString why;

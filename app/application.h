@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zelto {
 
@@ -143,6 +144,13 @@ private:
     PortPanel* m_portPanel = nullptr; // owned by the main window
     bool m_shutDown = false;
 };
+
+// Loads the study into `options` unless it brings one. A study file with a
+// mistake is refused before anything is written: the mistake goes to standard
+// error and, when a display can be used, to the participant
+// (showStudyMistake); the exit status is returned then. Runs before the
+// program's QApplication exists.
+std::optional<int> takeStudy(int& argc, char** argv, AppOptions& options);
 
 // The program's entry: installs the interrupt handler, loads the study
 // (unless `options` brings one), creates the application and runs it.

@@ -51,6 +51,12 @@ QString describeStudy(const Study& study)
         = QStringLiteral("Study: %1\n")
               .arg(study.name.isEmpty() ? QStringLiteral("(no name)") : jsonQuoted(study.name));
     text += QStringLiteral("Language: %1\n").arg(study.language);
+    if (study.port == QLatin1String("auto")) {
+        text += QStringLiteral("Port: auto, the one USB serial adapter plugged in, connected at "
+                               "start\n");
+    } else if (!study.port.isEmpty()) {
+        text += QStringLiteral("Port: %1, connected at start\n").arg(jsonQuoted(study.port));
+    }
     text += QStringLiteral("Questionnaires:\n");
     for (QuestionnaireRole role : AllQuestionnaireRoles) {
         text += QStringLiteral("  %1: %2\n")

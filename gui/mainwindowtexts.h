@@ -48,6 +48,26 @@ struct MainWindowTexts {
             "MainWindow", "Not allowed to use %1: join the group dialout, then log in again")
             .arg(port);
     }
+    // The status label while the study's port is not there.
+    static QString waitingForPort(const QString& port)
+    {
+        return QCoreApplication::translate("MainWindow", "Waiting for the cushion on %1...")
+            .arg(port);
+    }
+    // The status label while the study takes the one USB serial adapter and none is there.
+    static QString waitingForAdapter()
+    {
+        return QCoreApplication::translate(
+            "MainWindow", "Waiting for the cushion: no USB serial adapter is plugged in...");
+    }
+    // ... and while several are, so that none can be taken.
+    static QString severalAdapters(const QString& ports)
+    {
+        return QCoreApplication::translate("MainWindow",
+            "Waiting for the cushion: several USB serial adapters are plugged in (%1); "
+            "unplug all but the cushion's")
+            .arg(ports);
+    }
     // The status label when a line from the cushion cannot be used.
     static QString lineFailure()
     {

@@ -5,11 +5,13 @@
 #include "gui/mainwindowtexts.h"
 #include "sensor/portconnection.h"
 #include "sensor/serialports.h"
+#include "sensor/studyport.h"
 
 #include <QButtonGroup>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zelto {
@@ -84,31 +86,103 @@ void PortPanel::choosePort(int index)
 
 void PortPanel::toggleConnection()
 {
-    if (m_connection.isConnected())
+    if (m_connection.isConnected()) {
+        // The participant's Disconnect holds: the study's port is not taken
+        // again by itself before the next start.
+        if (m_studyPortTimer)
+            m_studyPortTimer->stop();
         disconnectPort();
-    else
+    } else {
         connectPort();
+    }
 }
 
-void PortPanel::connectPort()
+void PortPanel::followStudyPort(const QString& port)
 {
+    m_studyPort = port;
+    if (!m_studyPortTimer) {
+        m_studyPortTimer = new QTimer(this);
+        m_studyPortTimer->setInterval(1000);
+        connect(m_studyPortTimer, &QTimer::timeout, this, &PortPanel::tryStudyPort);
+    }
+    m_studyPortTimer->start();
+    tryStudyPort();
+}
+
+bool PortPanel::isFollowingStudyPort() const
+{
+    return m_studyPortTimer && m_studyPortTimer->isActive();
+}
+
+void PortPanel::tryStudyPort()
+{
+    if (m_connection.isConnected()) {
+        m_studyPortTimer->stop();
+        return;
+    }
+    const StudyPortChoice choice = chooseStudyPort(m_studyPort, m_ports);
+    // A port that came or went shows in the list, as after Refresh; an
+    // unchanged list keeps what the participant picked in it.
+    if (QStringList{QStringLiteral("None")} + m_ports.names() != m_portNames)
+        refreshPorts();
+    switch (choice.outcome) {
+    case StudyPortChoice::Outcome::Found:
+        break;
+    case StudyPortChoice::Outcome::Missing:
+        showConnectProblem(MainWindowTexts::waitingForPort(m_studyPort));
+        return;
+    case StudyPortChoice::Outcome::NoAdapter:
+        showConnectProblem(MainWindowTexts::waitingForAdapter());
+        return;
+    case StudyPortChoice::Outcome::SeveralAdapters:
+        showConnectProblem(
+            MainWindowTexts::severalAdapters(choice.adapters.join(QStringLiteral(", "))));
+        return;
+    }
+    const int index = int(m_portNames.indexOf(choice.entry));
+    if (index <= 0)
+        return; // listed again at the next try
+    m_entries.at(index)->setChecked(true);
+    m_connection.choosePort(choice.entry);
+    m_root.connectButton()->setEnabled(true);
+    if (connectPort(true)) {
+        m_studyPortTimer->stop();
+        errorLine(QStringLiteral("sensor: connected to %1, the study's port").arg(choice.entry));
+    }
+}
+
+void PortPanel::showConnectProblem(const QString& text)
+{
+    if (text == m_connectError && m_root.statusLabel()->text() == text)
+        return;
+    m_connectError = text;
+    m_root.setStatus(text);
+}
+
+bool PortPanel::connectPort(bool repeated)
+{
+    emit connecting();
     QString error;
     if (!m_connection.connect(&error)) {
         // A link that does not exist is never shown as a connection.
         const QString port = m_connection.chosenPort();
-        errorLine(QStringLiteral("sensor: cannot open %1: %2").arg(port, error));
-        if (m_connection.lastFailureWasNotAllowed()) {
-            errorLine(QStringLiteral("sensor: this user may not open %1; on Debian an "
-                                     "administrator adds the user to the group dialout "
-                                     "(sudo adduser <user> dialout), and the user logs in again")
-                          .arg(port));
-            m_connectError = MainWindowTexts::notAllowed(port);
-        } else {
-            m_connectError = MainWindowTexts::couldNotConnect(port, error);
+        const QString status = m_connection.lastFailureWasNotAllowed()
+            ? MainWindowTexts::notAllowed(port)
+            : MainWindowTexts::couldNotConnect(port, error);
+        if (!repeated || status != m_connectError) {
+            errorLine(QStringLiteral("sensor: cannot open %1: %2").arg(port, error));
+            if (m_connection.lastFailureWasNotAllowed()) {
+                errorLine(QStringLiteral("sensor: this user may not open %1; on Debian an "
+                                         "administrator adds the user to the group dialout "
+                                         "(sudo adduser <user> dialout), and the user logs in "
+                                         "again")
+                              .arg(port));
+            }
         }
+        m_connectError = status;
         m_root.setStatus(m_connectError);
         showPortChosen();
-        return;
+        return false;
     }
     // The reason of an earlier failed attempt must not stand beside a connection.
     if (!m_connectError.isEmpty() && m_root.statusLabel()->text() == m_connectError)
@@ -119,6 +193,8 @@ void PortPanel::connectPort()
     m_root.refreshButton()->setEnabled(false);
     for (QRadioButton* entry : std::as_const(m_entries))
         entry->setEnabled(false);
+    emit connectionChanged(true);
+    return true;
 }
 
 void PortPanel::disconnectPort()
@@ -127,6 +203,7 @@ void PortPanel::disconnectPort()
     showPortChosen();
     m_root.setStatus(MainWindowTexts::awaitingConnection());
     refreshPorts();
+    emit connectionChanged(false);
 }
 
 void PortPanel::showPortChosen()

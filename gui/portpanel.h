@@ -6,6 +6,7 @@
 
 class QButtonGroup;
 class QRadioButton;
+class QTimer;
 
 namespace zelto {
 
@@ -32,16 +33,34 @@ public:
     void deviceLost(const QString& reason);
     void deviceBack();
 
+    // Connects to the study's port (chooseStudyPort) by itself: now, and
+    // while it cannot, every second, saying in the status label what it
+    // waits for, until a connection is on. The participant's Disconnect
+    // ends it until the next start.
+    void followStudyPort(const QString& port);
+    bool isFollowingStudyPort() const;
+
     // What the entries show, by index.
     const QStringList& portNames() const { return m_portNames; }
     // The entries of the current list, by index.
     const QList<QRadioButton*>& entries() const { return m_entries; }
     PortConnection& connection() const { return m_connection; }
 
+signals:
+    // Before each attempt to connect, by the participant or by itself.
+    void connecting();
+    // After a connection came on or was ended here.
+    void connectionChanged(bool connected);
+
 private:
-    void connectPort();
+    // Returns whether the connection is on. `repeated`: a failure told
+    // already is not told again on standard error.
+    bool connectPort(bool repeated = false);
     void disconnectPort();
     void showPortChosen();
+    void tryStudyPort();
+    // Shows `text` in the status label in place of the last such text.
+    void showConnectProblem(const QString& text);
 
     MainWindow& m_root;
     SerialPorts& m_ports;
@@ -49,7 +68,9 @@ private:
     QStringList m_portNames;
     QList<QRadioButton*> m_entries;
     QButtonGroup* m_entryGroup = nullptr;
-    QString m_connectError; // the status text of the last failed Connect
+    QString m_connectError; // the status text of the last failed Connect or wait
+    QString m_studyPort;
+    QTimer* m_studyPortTimer = nullptr;
 };
 
 } // namespace zelto

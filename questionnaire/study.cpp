@@ -225,7 +225,7 @@ Study StudyChecker::check(const QJsonObject& top)
     onlyKeys(top, root,
         {QStringLiteral("$schema"), QStringLiteral("study"), QStringLiteral("language"),
             QStringLiteral("questionnaires"), QStringLiteral("breakQuestion"),
-            QStringLiteral("reminders")});
+            QStringLiteral("reminders"), QStringLiteral("port")});
 
     if (top.contains(QStringLiteral("$schema")))
         isKind(top.value(QStringLiteral("$schema")), QJsonValue::String,
@@ -249,6 +249,25 @@ Study StudyChecker::check(const QJsonObject& top)
                         .arg(jsonQuoted(value.toString()),
                             languagesAvailable().join(QStringLiteral(", "))));
             }
+        }
+    }
+
+    if (top.contains(QStringLiteral("port"))) {
+        const Node node = root.key(QStringLiteral("port"));
+        const QJsonValue value = top.value(QStringLiteral("port"));
+        if (isKind(value, QJsonValue::String, node)) {
+            const QString port = value.toString();
+            if (port.trimmed().isEmpty())
+                atValue(node,
+                    QStringLiteral("%1 is empty; it names the cushion's port as the port list "
+                                   "shows it, a device path, or \"auto\"")
+                        .arg(node.label));
+            else if (port.trimmed() != port)
+                atValue(node,
+                    QStringLiteral("%1 begins or ends with a space, which no port name has")
+                        .arg(node.label));
+            else
+                study.port = port;
         }
     }
 

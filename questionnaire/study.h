@@ -55,6 +55,11 @@ struct Study {
     StudyText breakQuestion;
     // In the file's order.
     QList<StudyReminder> reminders;
+    // The cushion's port, which the program connects to at start by itself:
+    // a port name as the port list shows it ("ttyUSB0", "COM3"), a device
+    // path, or "auto" (the one USB serial adapter). Empty: the participant
+    // connects by hand.
+    QString port;
     // The study file that was read, and its bytes exactly as read; both empty
     // for the built-in study.
     QString filePath;

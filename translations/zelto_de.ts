@@ -132,6 +132,18 @@ den Fragebogen „Arbeitsende“ ausfüllen?</translation>
         <source>The study file could not be copied into DATA/: %1</source>
         <translation>Die Studiendatei konnte nicht nach DATA/ kopiert werden: %1</translation>
     </message>
+    <message>
+        <source>Waiting for the cushion on %1...</source>
+        <translation>Warten auf das Kissen an %1...</translation>
+    </message>
+    <message>
+        <source>Waiting for the cushion: no USB serial adapter is plugged in...</source>
+        <translation>Warten auf das Kissen: kein USB-Seriell-Adapter ist eingesteckt...</translation>
+    </message>
+    <message>
+        <source>Waiting for the cushion: several USB serial adapters are plugged in (%1); unplug all but the cushion&apos;s</source>
+        <translation>Warten auf das Kissen: mehrere USB-Seriell-Adapter sind eingesteckt (%1); ziehen Sie alle außer dem des Kissens ab</translation>
+    </message>
 </context>
 <context>
     <name>QuestionnaireWindow</name>

@@ -132,6 +132,18 @@ de vragenlijst &apos;Einde werkdag&apos; invullen?</translation>
         <source>The study file could not be copied into DATA/: %1</source>
         <translation>Het studiebestand kon niet naar DATA/ worden gekopieerd: %1</translation>
     </message>
+    <message>
+        <source>Waiting for the cushion on %1...</source>
+        <translation>Wachten op het kussen op %1...</translation>
+    </message>
+    <message>
+        <source>Waiting for the cushion: no USB serial adapter is plugged in...</source>
+        <translation>Wachten op het kussen: er is geen USB-seriële adapter aangesloten...</translation>
+    </message>
+    <message>
+        <source>Waiting for the cushion: several USB serial adapters are plugged in (%1); unplug all but the cushion&apos;s</source>
+        <translation>Wachten op het kussen: er zijn meerdere USB-seriële adapters aangesloten (%1); koppel ze los, behalve die van het kussen</translation>
+    </message>
 </context>
 <context>
     <name>QuestionnaireWindow</name>

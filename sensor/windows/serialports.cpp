@@ -28,9 +28,21 @@ QString stringValue(HKEY key, const wchar_t* name)
     return QString::fromWCharArray(value);
 }
 
+// Whether a Plug and Play device sits on USB: its instance ID names the bus
+// driver first ("USB\VID_0403&PID_6001\...", "FTDIBUS\...").
+bool isOnUsb(HDEVINFO devices, SP_DEVINFO_DATA& device)
+{
+    wchar_t id[512] = {};
+    if (!::SetupDiGetDeviceInstanceIdW(devices, &device, id, DWORD(std::size(id)), nullptr))
+        return false;
+    const QString instance = QString::fromWCharArray(id);
+    return instance.startsWith(QLatin1String("USB\\"), Qt::CaseInsensitive)
+        || instance.startsWith(QLatin1String("FTDIBUS\\"), Qt::CaseInsensitive);
+}
+
 // The ports Plug and Play knows that are present now, USB serial adapters
-// among them: each device's "PortName".
-void addPlugAndPlayPorts(QStringList& names)
+// among them: each device's "PortName"; with `usbOnly`, only those on USB.
+void addPlugAndPlayPorts(QStringList& names, bool usbOnly = false)
 {
     const HDEVINFO devices = ::SetupDiGetClassDevsW(
         &ComPortInterface, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
@@ -43,7 +55,8 @@ void addPlugAndPlayPorts(QStringList& names)
             = ::SetupDiOpenDevRegKey(devices, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
         if (key == INVALID_HANDLE_VALUE)
             continue;
-        names.append(stringValue(key, L"PortName"));
+        if (!usbOnly || isOnUsb(devices, device))
+            names.append(stringValue(key, L"PortName"));
         ::RegCloseKey(key);
     }
     ::SetupDiDestroyDeviceInfoList(devices);
@@ -73,17 +86,12 @@ void addRegisteredPorts(QStringList& names)
     ::RegCloseKey(key);
 }
 
-} // namespace
-
-QStringList SystemSerialPorts::names() const
+// Each port once, named as Windows names them ("COM3"), in the order of
+// their numbers: COM2 before COM10.
+QStringList comPortsInOrder(const QStringList& found)
 {
-    QStringList found;
-    addPlugAndPlayPorts(found);
-    addRegisteredPorts(found);
-    // Each port once, named as Windows names them ("COM3"), in the order of
-    // their numbers: COM2 before COM10.
     QStringList names;
-    for (const QString& name : std::as_const(found)) {
+    for (const QString& name : found) {
         const QString trimmed = name.trimmed();
         if (comPortNumber(trimmed) && !names.contains(trimmed, Qt::CaseInsensitive))
             names.append(trimmed);
@@ -91,6 +99,23 @@ QStringList SystemSerialPorts::names() const
     std::sort(names.begin(), names.end(),
         [](const QString& a, const QString& b) { return *comPortNumber(a) < *comPortNumber(b); });
     return names;
+}
+
+} // namespace
+
+QStringList SystemSerialPorts::names() const
+{
+    QStringList found;
+    addPlugAndPlayPorts(found);
+    addRegisteredPorts(found);
+    return comPortsInOrder(found);
+}
+
+QStringList SystemSerialPorts::usbSerialAdapters() const
+{
+    QStringList found;
+    addPlugAndPlayPorts(found, true);
+    return comPortsInOrder(found);
 }
 
 } // namespace zelto

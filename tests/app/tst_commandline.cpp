@@ -19,7 +19,7 @@ const QString GoodStudy = StudiesFolder + QStringLiteral("/good/replaced-removed
 const QString BrokenStudy = StudiesFolder + QStringLiteral("/broken/unknown-top-key.json");
 const QString BrokenStudyLine = QStringLiteral(
     "line 3, column 3: unknown key \"reminder\" (the keys here are: $schema, study, language, "
-    "questionnaires, breakQuestion, reminders). Please tell the research team.\n");
+    "questionnaires, breakQuestion, reminders, port). Please tell the research team.\n");
 
 // What --check-study prints of the built-in study, after its first line.
 const QString BuiltInSummary = QStringLiteral(
@@ -266,7 +266,7 @@ void TestCommandLine::installedProgramChecksStudyWithoutDisplay_data()
         << QString()
         << "The study file %1/study.json cannot be used: line 2, column 3: unknown key "
            "\"reminder\" (the keys here are: $schema, study, language, questionnaires, "
-           "breakQuestion, reminders). Please tell the research team.\n";
+           "breakQuestion, reminders, port). Please tell the research team.\n";
 }
 
 // The real program, with no display and no platform chosen, as a research

@@ -79,7 +79,7 @@ void TestStudyBox::mistakeShownOnceThenStatus2()
     const QString line = QStringLiteral(
         "The study file %1/study.json cannot be used: line 2, column 3: unknown key "
         "\"reminder\" (the keys here are: $schema, study, language, questionnaires, "
-        "breakQuestion, reminders). Please tell the research team.")
+        "breakQuestion, reminders, port). Please tell the research team.")
                              .arg(work);
     QStringList shown;
     bool appDuringBox = false;
@@ -124,7 +124,7 @@ void TestStudyBox::mistakeShownInTheFilesLanguage()
 
     const QString what = QStringLiteral(
         "line 3, column 3: unknown key \"reminder\" (the keys here are: $schema, study, "
-        "language, questionnaires, breakQuestion, reminders)");
+        "language, questionnaires, breakQuestion, reminders, port)");
     const QString line = QStringLiteral("The study file %1/study.json cannot be used: %2. Please "
                                         "tell the research team.")
                              .arg(work, what);

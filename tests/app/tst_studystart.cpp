@@ -18,10 +18,11 @@ const QByteArray UnknownKey = "{\n  \"study\": \"Pilot\",\n  \"reminder\": []\n}
 // The line the program gives for UnknownKey as `work`/study.json.
 QString mistakeLine(const QString& work)
 {
-    return QStringLiteral("The study file %1/study.json cannot be used: line 3, column 3: unknown "
-                          "key \"reminder\" (the keys here are: $schema, study, language, "
-                          "questionnaires, breakQuestion, reminders). Please tell the research "
-                          "team.\n")
+    return QStringLiteral(
+        "The study file %1/study.json cannot be used: line 3, column 3: unknown "
+        "key \"reminder\" (the keys here are: $schema, study, language, "
+        "questionnaires, breakQuestion, reminders, port). Please tell the research "
+        "team.\n")
         .arg(work);
 }
 

@@ -27,8 +27,8 @@ const QString CommonIntro
     = QStringLiteral("Please, choose the answer which fits you best.\n"
                      " For the slider questions you may choose between 5 options:\n"
                      " Strongly Disagree | Disagree | Undecided | Agree | Strongly Agree");
-const QString KeysHere = QStringLiteral(
-    "(the keys here are: $schema, study, language, questionnaires, breakQuestion, reminders)");
+const QString KeysHere = QStringLiteral("(the keys here are: $schema, study, language, "
+                                        "questionnaires, breakQuestion, reminders, port)");
 const QString RoleNames
     = QStringLiteral("startOfResearch, startOfWork, break, endOfWork, endOfResearch");
 const QString NameRule = QStringLiteral("must be one or more of the letters A-Z and a-z, the "
@@ -112,6 +112,8 @@ private Q_SLOTS:
     void removingAQuestionnaireTakesItsBuiltInReminder();
     void eachLanguageAvailable_data();
     void eachLanguageAvailable();
+    void portAsWritten_data();
+    void portAsWritten();
     void mistakes_data();
     void mistakes();
     void fileThatCannotBeRead();
@@ -271,6 +273,27 @@ void TestStudy::removingAQuestionnaireTakesItsBuiltInReminder()
     QCOMPARE(load.study.reminders[0].opens, QuestionnaireRole::StartOfWork);
 }
 
+void TestStudy::portAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("port");
+    QTest::newRow("none: connected by hand") << QByteArray("{}") << QString();
+    QTest::newRow("a port's name") << QByteArray(R"({"port": "ttyUSB0"})") << "ttyUSB0";
+    QTest::newRow("a COM port") << QByteArray(R"({"port": "COM12"})") << "COM12";
+    QTest::newRow("a device path") << QByteArray(R"({"port": "/dev/pts/3"})") << "/dev/pts/3";
+    QTest::newRow("the one USB adapter") << QByteArray(R"({"port": "auto"})") << "auto";
+}
+
+void TestStudy::portAsWritten()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, port);
+    const StudyLoad load = readStudy(QStringLiteral("study.json"), file);
+    QVERIFY(load.ok());
+    QCOMPARE(load.study.port, port);
+    QVERIFY(builtInStudy().port.isEmpty());
+}
+
 void TestStudy::eachLanguageAvailable_data()
 {
     QTest::addColumn<QString>("language");
@@ -336,6 +359,15 @@ void TestStudy::mistakes_data()
         << "\"sliders\" is empty; a questionnaire needs at least one slider, because a save "
            "writes one row per slider";
     QTest::newRow("empty button") << "broken/empty-button.json" << 5 << 17 << "\"button\" is empty";
+    QTest::newRow("port empty")
+        << "broken/port-empty.json" << 3 << 11
+        << "\"port\" is empty; it names the cushion's port as the port list shows it, a device "
+           "path, or \"auto\"";
+    QTest::newRow("port with a space")
+        << "broken/port-with-space.json" << 3 << 11
+        << "\"port\" begins or ends with a space, which no port name has";
+    QTest::newRow("port not a string")
+        << "broken/port-not-string.json" << 3 << 11 << "\"port\" must be a string, not a number";
     QTest::newRow("breakTimes not true or false")
         << "broken/break-times-not-boolean.json" << 7 << 21
         << "\"breakTimes\" must be true or false, not a string";

@@ -50,6 +50,18 @@ void TestPorts::remove(const QString& name)
     m_ports.removeIf([&](const auto& port) { return port.first == name; });
 }
 
+QStringList TestPorts::usbSerialAdapters() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_usbAdapters;
+}
+
+void TestPorts::setUsbSerialAdapters(const QStringList& names)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_usbAdapters = names;
+}
+
 AppFixture::AppFixture(
     Prompt prompt, const QByteArray& studyFile, const std::function<void()>& prepare)
     : m_output(std::make_unique<StdoutCapture>())

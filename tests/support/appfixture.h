@@ -22,10 +22,13 @@ public:
     QString location(const QString& name) const override;
     void set(const QString& name, const QString& location);
     void remove(const QString& name);
+    QStringList usbSerialAdapters() const override;
+    void setUsbSerialAdapters(const QStringList& names);
 
 private:
     mutable std::mutex m_mutex;
     QList<QPair<QString, QString>> m_ports;
+    QStringList m_usbAdapters;
 };
 
 // The whole program, in-process, with a test cushion ("cushion" in the port

@@ -1,8 +1,10 @@
-// zelto-demo: the tool as a participant uses it, whose port list also offers
-// a built-in simulated cushion, or, when device paths are given on the
-// command line (for example the pseudo-terminal printed by zelto-sim), those
-// instead. The built-in cushion sends only while it is the connected port, so
-// the demo costs what the participant's program costs.
+// zelto-demo: the tool as a participant uses it, with the study file the
+// participant's program would run (the same search, the same copy into
+// DATA/), whose port list also offers a built-in simulated cushion, or, when
+// device paths are given on the command line (for example the
+// pseudo-terminal printed by zelto-sim), those instead. The built-in cushion
+// sends only while it is the connected port, so the demo costs what the
+// participant's program costs.
 //
 //   zelto-demo [device path...]
 #include "app/application.h"
@@ -38,6 +40,16 @@ public:
         return name == simulated() ? m_cushionPath : name;
     }
 
+    // The simulated cushion stands in for the cushion's USB adapter, so that
+    // a study's "auto" finds it.
+    QStringList usbSerialAdapters() const override
+    {
+        QStringList adapters = m_system.usbSerialAdapters();
+        if (!m_cushionPath.isEmpty())
+            adapters << simulated();
+        return adapters;
+    }
+
     static QString simulated() { return QStringLiteral("Simulated cushion"); }
 
 private:
@@ -52,6 +64,9 @@ int main(int argc, char** argv)
 {
     zelto::connectStandardStreams();
     zelto::installInterruptHandler();
+    zelto::AppOptions options;
+    if (const auto refused = zelto::takeStudy(argc, argv, options))
+        return zelto::endProcess(*refused);
     QApplication app(argc, argv);
 
     const QStringList paths = app.arguments().mid(1);
@@ -65,7 +80,6 @@ int main(int argc, char** argv)
         }
     }
 
-    zelto::AppOptions options;
     options.ports = std::make_shared<DemoPorts>(cushion ? cushion->location() : QString(), paths);
     if (cushion)
         cushion->wire(options, DemoPorts::simulated());

@@ -1,10 +1,8 @@
 #include "tools/demo/builtincushion.h"
 
-#include "gui/mainwindow.h"
+#include "gui/portpanel.h"
 #include "sensor/portconnection.h"
 #include "tools/sim/simulatedcushion.h"
-
-#include <QPushButton>
 
 class BuiltInCushion::Parts {
 public:
@@ -38,17 +36,17 @@ QString BuiltInCushion::location() const
 
 void BuiltInCushion::wire(zelto::AppOptions& options, const QString& entryName)
 {
-    // After each press of Connect/Disconnect (the port panel handles it
-    // first), the cushion sends while it is the connected port.
+    // The cushion sends while it is the connected port.
     zelto::sim::SimulatedCushion* sender = &m_parts->cushion;
     options.started = [sender, entryName](zelto::Application& application) {
         zelto::PortConnection* connection = &application.connection();
-        QObject::connect(application.root().connectButton(), &QPushButton::clicked, [=] {
-            if (connection->isConnected() && connection->chosenPort() == entryName)
-                sender->start();
-            else
-                sender->stop();
-        });
+        QObject::connect(
+            &application.portPanel(), &zelto::PortPanel::connectionChanged, [=](bool connected) {
+                if (connected && connection->chosenPort() == entryName)
+                    sender->start();
+                else
+                    sender->stop();
+            });
     };
 }
 
