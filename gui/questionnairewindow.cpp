@@ -437,13 +437,14 @@ void Questionnaires::reopenCurrent()
     if (!m_current)
         return;
 
-    // Both times in one access, so they belong together; the guard is not
-    // held while the window is built.
-    const BreakTimes shown = m_current->asksBreakTimes ? m_breakTimes.read() : BreakTimes{};
-    auto* window = new QuestionnairePopup(*m_current, shown, m_root);
+    // The save takes both times in one access, so they belong together; the
+    // guard is not held while the window is built. The window shows them and
+    // every save of it writes them, whatever the break check records
+    // meanwhile.
+    m_save = std::make_unique<QuestionnaireSave>(*m_current, m_breakTimes, m_clock);
+    auto* window = new QuestionnairePopup(*m_current, m_save->opened(), m_root);
     connect(window, &QuestionnairePopup::saveRequested, this, &Questionnaires::saveOpenWindow);
     m_popup = window;
-    m_save = std::make_unique<QuestionnaireSave>(*m_current, m_breakTimes, m_clock);
     window->show();
 }
 

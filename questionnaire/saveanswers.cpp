@@ -16,28 +16,59 @@ bool openToEntry(const QString& recorded, const std::optional<QString>& earlierT
     return BreakTimes::isUnknown(recorded) || (earlierTaken && recorded == *earlierTaken);
 }
 
+// One break time of a save that asks for it. The window asked for it where
+// it showed "unknown" (without `shown`: where the record is open to the
+// entry); then `written` becomes the entry's text, and the record takes the
+// same text where it is open to the entry.
+void settleTime(QString& recorded, QString& written, const QString* shown,
+    const std::optional<QString>& entry, const std::optional<QString>& earlierTaken,
+    std::optional<QString>& took)
+{
+    const bool open = openToEntry(recorded, earlierTaken);
+    if (!(shown ? BreakTimes::isUnknown(*shown) : open))
+        return;
+    written = entry.value_or(QString());
+    if (open) {
+        recorded = written;
+        took = written;
+    }
+}
+
+// The settling of both settleBreakTimes; without `opened`, the window's
+// times are the record as it stands.
+BreakTimes settleInRecord(BreakTimesRecord& times, const BreakTimes* opened,
+    const QuestionnaireDefinition& definition, const FormAnswers& answers,
+    const TakenFromEntries& earlier, TakenFromEntries* taken)
+{
+    TakenFromEntries took;
+    const BreakTimes settled = times.with([&](BreakTimes& t) {
+        BreakTimes s = opened ? *opened : t;
+        if (definition.asksBreakTimes) {
+            settleTime(t.start, s.start, opened ? &opened->start : nullptr, answers.startEntry,
+                earlier.start, took.start);
+            settleTime(t.end, s.end, opened ? &opened->end : nullptr, answers.endEntry, earlier.end,
+                took.end);
+        }
+        return s;
+    });
+    if (taken)
+        *taken = took;
+    return settled;
+}
+
 } // namespace
 
 BreakTimes settleBreakTimes(BreakTimesRecord& times, const QuestionnaireDefinition& definition,
     const FormAnswers& answers, const TakenFromEntries& earlier, TakenFromEntries* taken)
 {
-    TakenFromEntries took;
-    const BreakTimes settled = times.with([&](BreakTimes& t) {
-        if (definition.asksBreakTimes) {
-            if (openToEntry(t.start, earlier.start)) {
-                t.start = answers.startEntry.value_or(QString());
-                took.start = t.start;
-            }
-            if (openToEntry(t.end, earlier.end)) {
-                t.end = answers.endEntry.value_or(QString());
-                took.end = t.end;
-            }
-        }
-        return t;
-    });
-    if (taken)
-        *taken = took;
-    return settled;
+    return settleInRecord(times, nullptr, definition, answers, earlier, taken);
+}
+
+BreakTimes settleBreakTimes(BreakTimesRecord& times, const BreakTimes& opened,
+    const QuestionnaireDefinition& definition, const FormAnswers& answers,
+    const TakenFromEntries& earlier, TakenFromEntries* taken)
+{
+    return settleInRecord(times, &opened, definition, answers, earlier, taken);
 }
 
 void resetBreakTimes(BreakTimesRecord& times, const BreakTimes& used)
@@ -58,12 +89,17 @@ QByteArray questionnaireRow(const QString& qtype, const QString& key, int slider
     return encodeRow({values.join(QLatin1Char(',')).toUtf8()});
 }
 
-SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAnswers& answers,
-    BreakTimesRecord& times, const Clock& clock, const TakenFromEntries& earlier,
-    const QString& path, const RowAppender& append)
+namespace {
+
+// The save of both saveAnswers; without `opened`, the break times are
+// settled from the record as it stands.
+SaveOutcome saveWith(const QuestionnaireDefinition& definition, const FormAnswers& answers,
+    BreakTimesRecord& times, const BreakTimes* opened, const Clock& clock,
+    const TakenFromEntries& earlier, const QString& path, const RowAppender& append)
 {
     SaveOutcome outcome;
-    outcome.breakTimes = settleBreakTimes(times, definition, answers, earlier, &outcome.taken);
+    outcome.breakTimes
+        = settleInRecord(times, opened, definition, answers, earlier, &outcome.taken);
 
     // Every row of one save carries the same entry time.
     const QString entryTime = timeStamp(clock.now());
@@ -88,6 +124,22 @@ SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAns
     resetBreakTimes(times, outcome.breakTimes);
     outcome.saved = true;
     return outcome;
+}
+
+} // namespace
+
+SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAnswers& answers,
+    BreakTimesRecord& times, const Clock& clock, const TakenFromEntries& earlier,
+    const QString& path, const RowAppender& append)
+{
+    return saveWith(definition, answers, times, nullptr, clock, earlier, path, append);
+}
+
+SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAnswers& answers,
+    BreakTimesRecord& times, const BreakTimes& opened, const Clock& clock,
+    const TakenFromEntries& earlier, const QString& path, const RowAppender& append)
+{
+    return saveWith(definition, answers, times, &opened, clock, earlier, path, append);
 }
 
 bool savedOn(const QString& code, const QDate& day, const QString& path)
@@ -120,6 +172,7 @@ QuestionnaireSave::QuestionnaireSave(const QuestionnaireDefinition& definition,
     BreakTimesRecord& times, const Clock& clock, QString path, RowAppender append)
     : m_definition(definition)
     , m_times(times)
+    , m_opened(times.read())
     , m_clock(clock)
     , m_path(std::move(path))
     , m_append(std::move(append))
@@ -129,7 +182,7 @@ QuestionnaireSave::QuestionnaireSave(const QuestionnaireDefinition& definition,
 SaveOutcome QuestionnaireSave::save(const FormAnswers& answers)
 {
     const SaveOutcome outcome
-        = saveAnswers(m_definition, answers, m_times, m_clock, m_taken, m_path, m_append);
+        = saveAnswers(m_definition, answers, m_times, m_opened, m_clock, m_taken, m_path, m_append);
     m_saved = outcome.saved;
     if (outcome.saved) {
         m_taken = {};

@@ -47,6 +47,18 @@ BreakTimes settleBreakTimes(BreakTimesRecord& times, const QuestionnaireDefiniti
     const FormAnswers& answers, const TakenFromEntries& earlier = {},
     TakenFromEntries* taken = nullptr);
 
+// Settles the break times for the save of a window that opened when the
+// record held `opened`, in one access: the save writes the times the window
+// showed. A time it showed as known is settled as shown; with asksBreakTimes,
+// one it showed as "unknown" becomes the entry's text, even an empty one.
+// The record takes an entry's text only where it still holds "unknown" (or
+// what `earlier` took), so a failed save keeps it; a time the break check
+// recorded since the window opened stays in the record for the next
+// questionnaire. Reports in `taken` which times the record took from entries.
+BreakTimes settleBreakTimes(BreakTimesRecord& times, const BreakTimes& opened,
+    const QuestionnaireDefinition& definition, const FormAnswers& answers,
+    const TakenFromEntries& earlier = {}, TakenFromEntries* taken = nullptr);
+
 // Sets each break time back to "unknown", unless it no longer holds the value
 // the save used: a time the break check recorded while the save was writing
 // belongs to the next questionnaire and is kept.
@@ -83,6 +95,13 @@ struct SaveOutcome {
 SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAnswers& answers,
     BreakTimesRecord& times, const Clock& clock, const TakenFromEntries& earlier = {},
     const QString& path = QuestionnaireFile, const RowAppender& append = {});
+// The same for a window that opened when the record held `opened`: its rows
+// carry the times settled from those (see settleBreakTimes), and the reset
+// leaves a time recorded since the window opened for the next questionnaire.
+SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAnswers& answers,
+    BreakTimesRecord& times, const BreakTimes& opened, const Clock& clock,
+    const TakenFromEntries& earlier = {}, const QString& path = QuestionnaireFile,
+    const RowAppender& append = {});
 
 // Whether the questionnaire file at `path` holds a row of a save of `code`
 // whose entry time lies on `day`. A missing or unreadable file holds none;
@@ -92,12 +111,15 @@ bool savedOn(const QString& code, const QDate& day, const QString& path = Questi
 // The save and retry of one open questionnaire window, without the window:
 // the window hands over its answers at each Save and words the outcome. A
 // failed save keeps what it took from the entries and its reason, and the
-// next save writes each row once.
+// next save writes each row once. Made as the window opens, it takes the
+// break times once, for the window to show and for every save to write.
 class QuestionnaireSave {
 public:
     QuestionnaireSave(const QuestionnaireDefinition& definition, BreakTimesRecord& times,
         const Clock& clock, QString path = QuestionnaireFile, RowAppender append = {});
 
+    // The break times as the record held them when this save was made.
+    const BreakTimes& opened() const { return m_opened; }
     SaveOutcome save(const FormAnswers& answers);
     // Whether the last save wrote every row.
     bool saved() const { return m_saved; }
@@ -107,6 +129,7 @@ public:
 private:
     const QuestionnaireDefinition& m_definition;
     BreakTimesRecord& m_times;
+    BreakTimes m_opened;
     const Clock& m_clock;
     QString m_path;
     RowAppender m_append;

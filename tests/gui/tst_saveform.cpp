@@ -18,6 +18,8 @@ namespace {
 const QString Unknown = QStringLiteral("unknown");
 const QString Start = QStringLiteral("2024-05-14_10:02:11");
 const QString End = QStringLiteral("2024-05-14_10:30:40");
+// Recorded by the break check while a window is open.
+const QString Later = QStringLiteral("2024-05-14_10:33:01");
 const QString File = QStringLiteral("DATA/Daily_Questionnaire.csv");
 const QString Social = QStringLiteral("Social         (Non-work conversation)");
 
@@ -58,6 +60,8 @@ private Q_SLOTS:
     void twoSavesInOneSecondShareEntryTime();
     void everySaveResetsBreakTimes_data();
     void everySaveResetsBreakTimes();
+    void breakTimeRecordedWhileOpen_data();
+    void breakTimeRecordedWhileOpen();
     void failedSaveKeepsWindowThenSucceeds();
     void cutShortLastRowGetsItsLineEnded();
     void laterRunsAppendToTheSameFile();
@@ -256,6 +260,82 @@ void TestSaveForm::everySaveResetsBreakTimes()
     for (QLineEdit* entry : {window->startEntry(), window->endEntry()}) {
         QVERIFY(entry->isEnabled());
         QCOMPARE(entry->placeholderText(), Unknown);
+    }
+}
+
+void TestSaveForm::breakTimeRecordedWhileOpen_data()
+{
+    QTest::addColumn<QString>("openedStart");
+    QTest::addColumn<QString>("openedEnd");
+    // Recorded while the window is open; empty: nothing.
+    QTest::addColumn<QString>("laterStart");
+    QTest::addColumn<QString>("laterEnd");
+    QTest::addColumn<QString>("typedStart");
+    QTest::addColumn<QString>("typedEnd");
+    QTest::addColumn<QByteArray>("rest");
+    // The record after the save, which the next Break window shows.
+    QTest::addColumn<QString>("nextStart");
+    QTest::addColumn<QString>("nextEnd");
+
+    QTest::newRow("both shown, a new break start: the shown times, the new start kept")
+        << Start << End << Later << QString() << QString() << QString()
+        << QByteArray(",2024-05-14_10:02:11,2024-05-14_10:30:40,2024-05-14_10:33:05") << Later
+        << Unknown;
+    QTest::newRow("both asked, a start detected: the typed times, the start kept")
+        << Unknown << Unknown << Later << QString() << "10:02"
+        << "10:31" << QByteArray(",10:02,10:31,2024-05-14_10:33:05") << Later << Unknown;
+    QTest::newRow("both asked, an end detected: the typed times, the end kept")
+        << Unknown << Unknown << QString() << Later << "10:02"
+        << "10:31" << QByteArray(",10:02,10:31,2024-05-14_10:33:05") << Unknown << Later;
+    QTest::newRow("start shown, end asked and detected: the typed end, the end kept")
+        << Start << Unknown << QString() << Later << QString() << "10:31"
+        << QByteArray(",2024-05-14_10:02:11,10:31,2024-05-14_10:33:05") << Unknown << Later;
+}
+
+// The participant stands up again, or sits down, while the Break window is
+// open: its rows carry what it showed and what was typed into it, and the
+// new time waits in the record for the next questionnaire.
+void TestSaveForm::breakTimeRecordedWhileOpen()
+{
+    QFETCH(QString, openedStart);
+    QFETCH(QString, openedEnd);
+    QFETCH(QString, laterStart);
+    QFETCH(QString, laterEnd);
+    QFETCH(QString, typedStart);
+    QFETCH(QString, typedEnd);
+    QFETCH(QByteArray, rest);
+    QFETCH(QString, nextStart);
+    QFETCH(QString, nextEnd);
+
+    setBreakTimes(m_f->breakTimes(), openedStart, openedEnd);
+    QPointer<QuestionnairePopup> window = open(&Questionnaires::openBreak);
+    QVERIFY(window);
+    if (!laterStart.isEmpty())
+        m_f->breakTimes().recordStart(laterStart);
+    if (!laterEnd.isEmpty())
+        m_f->breakTimes().recordEnd(laterEnd);
+    QCoreApplication::processEvents();
+    // An entry asked for stays open to typing.
+    if (!typedStart.isEmpty())
+        QVERIFY(typeInto(window->startEntry(), typedStart));
+    if (!typedEnd.isEmpty())
+        QVERIFY(typeInto(window->endEntry(), typedEnd));
+    QCOMPARE(window->startEntry()->text(), typedStart);
+    QCOMPARE(window->endEntry()->text(), typedEnd);
+    pressSave(window);
+
+    QVERIFY(!m_f->popup());
+    QCOMPARE(m_f->dir().read(File),
+        rows("Break", {"Q_Recovery", "Q_Motivation", "Q_Energy"}, {0, 0, 0}, rest));
+    QCOMPARE(recorded(), (BreakTimes{nextStart, nextEnd}));
+
+    window = open(&Questionnaires::openBreak);
+    QVERIFY(window);
+    const QList<std::pair<QLineEdit*, QString>> next{
+        {window->startEntry(), nextStart}, {window->endEntry(), nextEnd}};
+    for (const auto& [entry, time] : next) {
+        QCOMPARE(entry->placeholderText(), time);
+        QCOMPARE(entry->isEnabled(), time == Unknown);
     }
 }
 

@@ -49,6 +49,8 @@ QDateTime saveTime()
 
 } // namespace
 
+Q_DECLARE_METATYPE(BreakTimes)
+
 class TestSaveAnswers : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -64,6 +66,9 @@ private Q_SLOTS:
     void reset();
 
     void breakTimeSetDuringSaveSurvives();
+    void saveWritesTheTimesAsOpened_data();
+    void saveWritesTheTimesAsOpened();
+    void retryWritesTheTimesAsOpened();
     void failedSaveLeavesTheFileAsItWas_data();
     void failedSaveLeavesTheFileAsItWas();
     void saveWhileAnotherProgramHoldsTheFileWritesNothing();
@@ -266,6 +271,109 @@ void TestSaveAnswers::breakTimeSetDuringSaveSurvives()
     // Every row carries the times settled before the write.
     QCOMPARE(dir.read(QuestionnaireFile).count("2024-05-14_10:02:11,10:31,"), 3);
     QCOMPARE(record.read(), (BreakTimes{Later, Unknown}));
+}
+
+void TestSaveAnswers::saveWritesTheTimesAsOpened_data()
+{
+    QTest::addColumn<bool>("breakQuestionnaire");
+    QTest::addColumn<BreakTimes>("opened"); // the record as the window opened
+    QTest::addColumn<BreakTimes>("atSave"); // the record as Save is pressed
+    QTest::addColumn<QString>("typedStart");
+    QTest::addColumn<QString>("typedEnd");
+    QTest::addColumn<QByteArray>("written"); // values 5 and 6 of every row
+    QTest::addColumn<BreakTimes>("after");
+
+    const BreakTimes known{DetectedStart, DetectedEnd};
+    QTest::newRow("nothing recorded meanwhile: as the record stands")
+        << true << BreakTimes{DetectedStart, Unknown} << BreakTimes{DetectedStart, Unknown}
+        << QString() << "10:31" << QByteArray("2024-05-14_10:02:11,10:31") << BreakTimes::unknown();
+    QTest::newRow("new break start meanwhile: the shown times, the new start kept")
+        << true << known << BreakTimes{Later, DetectedEnd} << QString() << QString()
+        << QByteArray("2024-05-14_10:02:11,2024-05-14_10:30:40") << BreakTimes{Later, Unknown};
+    QTest::newRow("both asked, start detected meanwhile: the typed times, the start kept")
+        << true << BreakTimes::unknown() << BreakTimes{Later, Unknown} << "10:02"
+        << "10:31" << QByteArray("10:02,10:31") << BreakTimes{Later, Unknown};
+    QTest::newRow("end asked, end detected meanwhile: the typed end, the end kept")
+        << true << BreakTimes{DetectedStart, Unknown} << BreakTimes{DetectedStart, Later}
+        << QString() << "10:31" << QByteArray("2024-05-14_10:02:11,10:31")
+        << BreakTimes{Unknown, Later};
+    QTest::newRow("both asked, both detected meanwhile: empty entries, both kept")
+        << true << BreakTimes::unknown() << BreakTimes{Later, Later} << QString() << QString()
+        << QByteArray(",") << BreakTimes{Later, Later};
+    QTest::newRow("other questionnaire, start detected meanwhile: unknown, the start kept")
+        << false << BreakTimes::unknown() << BreakTimes{Later, Unknown} << QString() << QString()
+        << QByteArray("unknown,unknown") << BreakTimes{Later, Unknown};
+    QTest::newRow("other questionnaire, new break start meanwhile: the times as opened")
+        << false << known << BreakTimes{Later, DetectedEnd} << QString() << QString()
+        << QByteArray("2024-05-14_10:02:11,2024-05-14_10:30:40") << BreakTimes{Later, Unknown};
+}
+
+// The break check records while the window is open; the save writes the
+// times as the window opened with them and leaves the later ones recorded.
+void TestSaveAnswers::saveWritesTheTimesAsOpened()
+{
+    QFETCH(bool, breakQuestionnaire);
+    QFETCH(BreakTimes, opened);
+    QFETCH(BreakTimes, atSave);
+    QFETCH(QString, typedStart);
+    QFETCH(QString, typedEnd);
+    QFETCH(QByteArray, written);
+    QFETCH(BreakTimes, after);
+
+    TempWorkDir dir;
+    FakeClock clock(saveTime());
+    BreakTimesRecord record;
+    setBreakTimes(record, atSave.start, atSave.end);
+    FormAnswers answers;
+    if (breakQuestionnaire)
+        answers = breakAnswers(typedStart, typedEnd);
+    const QuestionnaireDefinition& def
+        = breakQuestionnaire ? catalogue::afterBreak() : catalogue::startOfWork();
+
+    const SaveOutcome outcome = saveAnswers(def, answers, record, opened, clock);
+    QVERIFY(outcome.saved);
+    const QByteArray file = dir.read(QuestionnaireFile);
+    const qsizetype rowCount = def.sliderQuestions.size();
+    QCOMPARE(file.count("\r\n"), rowCount);
+    QCOMPARE(file.count("," + written + ",2024-05-14_10:33:05\"\r\n"), rowCount);
+    QCOMPARE(record.read(), after);
+}
+
+// A failed save of a window that asked for the start, a break start detected
+// before the retry: the retry writes the corrected entry, and the detected
+// start stays for the next questionnaire.
+void TestSaveAnswers::retryWritesTheTimesAsOpened()
+{
+    TempWorkDir dir;
+    FakeClock clock(saveTime());
+    BreakTimesRecord record;
+    setBreakTimes(record, Unknown, DetectedEnd);
+    bool fail = true;
+    const RowAppender append = [&](const QString& path, const QByteArray& bytes, QString* error) {
+        if (fail) {
+            *error = QStringLiteral("DATA/Daily_Questionnaire.csv: No space left on device");
+            return AppendResult::NotWritten;
+        }
+        return appendRows(path, bytes, error);
+    };
+    QuestionnaireSave save(catalogue::afterBreak(), record, clock, QuestionnaireFile, append);
+    QCOMPARE(save.opened(), (BreakTimes{Unknown, DetectedEnd}));
+    record.recordStart(Later);
+
+    StderrCapture err;
+    QVERIFY(!save.save(breakAnswers("10:2", QString())).saved);
+    QVERIFY(!QFile::exists(QuestionnaireFile));
+    QCOMPARE(record.read(), (BreakTimes{Later, DetectedEnd}));
+
+    fail = false;
+    QVERIFY(save.save(breakAnswers("10:02", QString())).saved);
+    const QByteArray tail = ",10:02,2024-05-14_10:30:40,2024-05-14_10:33:05\"\r\n";
+    const QByteArray social = "Social         (Non-work conversation)";
+    QCOMPARE(dir.read(QuestionnaireFile),
+        "\"Break,Q_Recovery,1," + social + tail + "\"Break,Q_Motivation,2," + social + tail
+            + "\"Break,Q_Energy,0," + social + tail);
+    QCOMPARE(record.read(), (BreakTimes{Later, Unknown}));
+    QCOMPARE(save.opened(), (BreakTimes{Unknown, DetectedEnd}));
 }
 
 void TestSaveAnswers::failedSaveLeavesTheFileAsItWas_data()

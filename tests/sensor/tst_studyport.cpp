@@ -49,10 +49,10 @@ void TestStudyPort::choice_data()
     QTest::addColumn<QStringList>("seen");
 
     const QStringList linux{"ttyS0", "ttyUSB0", "ttyACM1"};
-    QTest::newRow("a name in the list") << "ttyUSB0" << linux << QStringList() << Outcome::Found
-                                        << "ttyUSB0" << QStringList();
-    QTest::newRow("a name not there") << "ttyUSB1" << linux << QStringList() << Outcome::Missing
-                                      << QString() << QStringList();
+    QTest::newRow("a name in the list")
+        << "ttyUSB0" << linux << QStringList() << Outcome::Found << "ttyUSB0" << QStringList();
+    QTest::newRow("a name not there")
+        << "ttyUSB1" << linux << QStringList() << Outcome::Missing << QString() << QStringList();
     QTest::newRow("another case, one port alike")
         << "com3" << QStringList{"COM1", "COM3"} << QStringList() << Outcome::Found << "COM3"
         << QStringList();
