@@ -12,9 +12,9 @@ namespace zelto {
 // The study's port as the port list knows it at one moment.
 struct StudyPortChoice {
     enum class Outcome {
-        Found, // `entry` is the port list's entry to connect
-        Missing, // the named port or path is not there (yet)
-        NoAdapter, // "auto", and no USB serial adapter is there
+        Found,           // `entry` is the port list's entry to connect
+        Missing,         // the named port or path is not there (yet)
+        NoAdapter,       // "auto", and no USB serial adapter is there
         SeveralAdapters, // "auto", and more than one is: `adapters`
     };
     Outcome outcome = Outcome::Missing;

@@ -98,7 +98,8 @@ void TestDemo::runsTheStudyFileBesideIt()
     QCOMPARE(run.demo.exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.demo.exitCode(), 0);
     const QString err = QString::fromUtf8(run.demo.readAllStandardError());
-    QVERIFY2(err.contains(QStringLiteral("sensor: connected to Simulated cushion, the study's port")),
+    QVERIFY2(
+        err.contains(QStringLiteral("sensor: connected to Simulated cushion, the study's port")),
         qPrintable(err));
 }
 
