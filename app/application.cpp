@@ -6,6 +6,7 @@
 #include "base/clock.h"
 #include "base/diagnostics.h"
 #include "base/prompt.h"
+#include "base/promptlog.h"
 #include "gui/appearance.h"
 #include "gui/builtinstudytexts.h"
 #include "gui/mainwindow.h"
@@ -187,6 +188,14 @@ void Application::createMainWindow()
     if (!m_options.prompt)
         m_options.prompt = std::make_shared<MessageBoxPrompt>(m_root.get());
     m_prompter = std::make_unique<Prompter>(*m_ui, *m_options.prompt, *m_stayOnTop);
+    m_promptLog = std::make_unique<PromptLog>(*m_options.clock);
+    m_promptLog->setTrouble([ui = m_ui.get(), root = m_root.get()](const QString& reason) {
+        ui->post([root, reason] {
+            root->setWarning(
+                reason.isEmpty() ? QString() : MainWindowTexts::promptLogTrouble(reason));
+        });
+    });
+    m_prompter->setLog(m_promptLog.get());
     m_questionnaires
         = std::make_unique<Questionnaires>(m_root.get(), m_breakTimes, *m_options.clock);
     std::array<const QuestionnaireDefinition*, QuestionnaireRoleCount> definitions{};
@@ -224,6 +233,15 @@ void Application::registerReminders()
         reminder.question = shown(studyReminder.question);
         reminder.opensOnYes = studyReminder.opensOnYes;
         reminder.open = [q, open = opener(studyReminder.opens)] { (q->*open)(); };
+        reminder.logAs = opened->definition.type;
+        if (!studyReminder.lateUntil.isEmpty()) {
+            // Across restarts only the prompt log knows whether it was asked today.
+            reminder.lateUntil = studyReminder.lateUntil;
+            reminder.putToday = [clock, log = m_promptLog.get(), code = reminder.logAs,
+                                    time = DailyScheduler::parseTimeOfDay(studyReminder.time)] {
+                return log->shownSince(code, QDateTime(clock->now().date(), time));
+            };
+        }
         if (studyReminder.skipIfSavedToday) {
             reminder.skip = [clock, code = opened->definition.type] {
                 return savedOn(code, clock->now().date());
@@ -278,7 +296,8 @@ void Application::buildReadingsPath()
     std::function<void()> putBreakPrompt;
     if (m_study->questionnaire(QuestionnaireRole::Break)) {
         putBreakPrompt = [prompter, q, question = shown(m_study->breakQuestion)] {
-            prompter->put(question, true, [q] { q->openBreak(); });
+            prompter->put(
+                question, true, [q] { q->openBreak(); }, BreakPromptCode);
         };
     }
     m_breakCheck
@@ -397,6 +416,9 @@ void Application::shutdown(Windows windows)
         m_questionnaires.reset();
         m_root.reset();
     }
+    // No answer counts any more: the questions still open go into the
+    // prompt log as such, and rows that could not be written go to standard error.
+    m_prompter->logOpenQuestions();
     // Standard output and error: what is queued, with a bounded wait, so an
     // output that nobody reads cannot hold up the end.
     m_diagnostics.stop();

@@ -24,6 +24,7 @@ class MainWindow;
 class PortConnection;
 class PortPanel;
 class Prompter;
+class PromptLog;
 class SchedulerTimer;
 class Questionnaires;
 class Recorder;
@@ -84,6 +85,7 @@ public:
     Questionnaires& questionnaires() { return *m_questionnaires; }
     WindowStayOnTop& stayOnTop() { return *m_stayOnTop; }
     Prompter& prompter() { return *m_prompter; }
+    PromptLog& promptLog() { return *m_promptLog; }
     Recorder& recorder() { return *m_recorder; }
     DailyScheduler& scheduler() { return *m_scheduler; }
     const Study& study() const { return *m_study; }
@@ -129,6 +131,8 @@ private:
     // Recorded by the break check, settled and reset by the questionnaire save.
     BreakTimesRecord m_breakTimes;
     std::unique_ptr<WindowStayOnTop> m_stayOnTop;
+    // Every question put, with its answer; outlives the prompter.
+    std::unique_ptr<PromptLog> m_promptLog;
     std::unique_ptr<Prompter> m_prompter;
     std::unique_ptr<Questionnaires> m_questionnaires;
     std::unique_ptr<DailyScheduler> m_scheduler;

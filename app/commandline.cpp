@@ -74,11 +74,14 @@ QString describeStudy(const Study& study)
     text += QStringLiteral("Reminders:\n");
     for (const StudyReminder& reminder : study.reminders) {
         text
-            += QStringLiteral("  %1: %2 opens %3 on %4, skipIfSavedToday %5\n")
+            += QStringLiteral("  %1: %2 opens %3 on %4, skipIfSavedToday %5")
                    .arg(reminder.time, jsonQuoted(reminder.question.text), roleName(reminder.opens),
                        reminder.opensOnYes ? QStringLiteral("\"yes\"") : QStringLiteral("\"no\""),
                        reminder.skipIfSavedToday ? QStringLiteral("true")
                                                  : QStringLiteral("false"));
+        if (!reminder.lateUntil.isEmpty())
+            text += QStringLiteral(", lateUntil %1").arg(reminder.lateUntil);
+        text += u'\n';
     }
     return text;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
+#include <map>
 
 namespace zelto {
 
+class PromptLog;
 class UiThread;
 
 // A yes/no question to the participant. UI thread only: ask() shows the
@@ -37,21 +40,47 @@ public:
 //
 // Asking holds no thread: put() posts the question to the UI thread and
 // returns, so any number of questions can wait for their answers at once.
+//
+// With a prompt log, every question put under a prompt code gets its row
+// there: when it is answered, or, still open, at the end of the run.
 class Prompter {
 public:
     Prompter(UiThread& ui, YesNoPrompt& prompt, StayOnTop& window);
 
+    // Where the questions go on record; null (the default) keeps none. Set
+    // before the first question.
+    void setLog(PromptLog* log) { m_log = log; }
+
     // Any thread. `open` runs on the UI thread after the answer `opensOn`;
-    // nothing opens once the program is quitting.
-    void put(const QString& message, bool opensOn, std::function<void()> open);
+    // nothing opens once the program is quitting. `logAs` names the question
+    // in the prompt log; empty: it is not logged.
+    void put(const QString& message, bool opensOn, std::function<void()> open,
+        const QString& logAs = {});
+
+    // Any thread. A question of `logAs` not put because its questionnaire
+    // was saved today: logged as Skipped at this moment.
+    void skipped(const QString& logAs);
+
+    // UI thread, at the end of the run, after the UI thread stopped (no
+    // answer counts any more): every question still open is logged as Open.
+    void logOpenQuestions();
 
 private:
+    struct OpenQuestion {
+        QDateTime shown;
+        QString logAs;
+    };
+
     UiThread& m_ui;
     YesNoPrompt& m_prompt;
     StayOnTop& m_window;
+    PromptLog* m_log = nullptr;
     // UI thread only.
     int m_openBoxes = 0;
     bool m_switchOffDeferred = false;
+    // The logged questions waiting for their answers, in the order shown.
+    int m_nextQuestion = 0;
+    std::map<int, OpenQuestion> m_open;
 };
 
 } // namespace zelto

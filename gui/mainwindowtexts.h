@@ -89,6 +89,14 @@ struct MainWindowTexts {
             "again.")
             .arg(reason);
     }
+    // The warning line while the prompt log cannot be written (its rows are kept).
+    static QString promptLogTrouble(const QString& reason)
+    {
+        return QCoreApplication::translate("MainWindow",
+            "The prompt log could not be written: %1. Its rows are written as soon as saving "
+            "works again.")
+            .arg(reason);
+    }
 };
 
 } // namespace zelto

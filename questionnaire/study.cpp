@@ -494,8 +494,9 @@ std::optional<StudyReminder> StudyChecker::readReminder(
     const QString opens = QStringLiteral("opens");
     const QString when = QStringLiteral("when");
     const QString skip = QStringLiteral("skipIfSavedToday");
+    const QString late = QStringLiteral("lateUntil");
     const std::size_t mistakesBefore = m_found.size();
-    const bool allKnown = onlyKeys(object, node, {time, question, opens, when, skip});
+    const bool allKnown = onlyKeys(object, node, {time, question, opens, when, skip, late});
 
     StudyReminder reminder;
     if (has(object, node, time, allKnown)
@@ -541,6 +542,20 @@ std::optional<StudyReminder> StudyChecker::readReminder(
     }
     if (object.contains(skip) && isKind(object.value(skip), QJsonValue::Bool, node.key(skip)))
         reminder.skipIfSavedToday = object.value(skip).toBool();
+    if (object.contains(late) && isKind(object.value(late), QJsonValue::String, node.key(late))) {
+        reminder.lateUntil = object.value(late).toString();
+        if (!isTimeOfDay(reminder.lateUntil)) {
+            atValue(node.key(late),
+                QStringLiteral("%1 is not a time of day as HH:MM:SS, from 00:00:00 to 23:59:59")
+                    .arg(jsonQuoted(reminder.lateUntil)));
+        } else if (isTimeOfDay(reminder.time) && reminder.lateUntil < reminder.time) {
+            // Both are HH:MM:SS, so their texts sort as the times do.
+            atValue(node.key(late),
+                QStringLiteral("\"lateUntil\" %1 is before the reminder's time %2; it is the "
+                               "latest time at which a passed reminder is still asked")
+                    .arg(jsonQuoted(reminder.lateUntil), jsonQuoted(reminder.time)));
+        }
+    }
 
     if (m_found.size() != mistakesBefore)
         return std::nullopt;

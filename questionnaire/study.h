@@ -38,6 +38,10 @@ struct StudyReminder {
     // Not asked when the questionnaire file already holds a save of the
     // questionnaire's code from today (the local date of its entry time).
     bool skipIfSavedToday = false;
+    // "HH:MM:SS", not before `time`: a time passed before the start, or
+    // while the program did not run, is still asked once up to then, unless
+    // the prompt log shows it asked today. Empty: not asked late at start.
+    QString lateUntil;
 };
 
 // What a research team's study file decides, filled up with the built-in

@@ -28,13 +28,24 @@ QTime DailyScheduler::parseTimeOfDay(const QString& text)
 
 bool DailyScheduler::registerJob(const QString& timeOfDay, std::function<void()> job)
 {
+    return registerJob(timeOfDay, QString(), std::move(job));
+}
+
+bool DailyScheduler::registerJob(
+    const QString& timeOfDay, const QString& lateUntil, std::function<void()> job)
+{
     const QTime time = parseTimeOfDay(timeOfDay);
     if (!time.isValid() || !job)
         return false;
+    const QTime latest = lateUntil.isEmpty() ? QTime() : parseTimeOfDay(lateUntil);
+    if (!lateUntil.isEmpty() && (!latest.isValid() || latest < time))
+        return false;
 
     const QDateTime now = m_clock.now();
-    Job entry{time, std::move(job), QDate()};
-    if (now.time() > time)
+    Job entry{time, latest, std::move(job), QDate()};
+    // Passed before the start: without a latest time there is no telling
+    // whether an earlier run showed it, so it waits for the next day.
+    if (now.time() > time && (!latest.isValid() || now.time() > latest))
         entry.doneFor = now.date();
     m_jobs.push_back(std::move(entry));
     return true;
@@ -50,6 +61,11 @@ void DailyScheduler::runDue()
         const bool doneToday = job.doneFor.isValid() && job.doneFor >= today;
         if (doneToday || now.time() < job.timeOfDay)
             continue;
+        if (job.lateUntil.isValid() && now.time() > job.lateUntil) {
+            // Too late for today.
+            job.doneFor = today;
+            continue;
+        }
 
         // Marked before it runs, so a job that throws is not retried until
         // its next day.

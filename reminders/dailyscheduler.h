@@ -22,6 +22,10 @@ class Clock;
 //   a slow job) is run once, late, at the first poll
 //   on the same calendar day. An occurrence whose day ended before a poll
 //   came is dropped; the job waits for its next one.
+// - A job with a latest time ("late until") is also run late when its time
+//   passed before it was registered, at the first poll on that day; a late
+//   run, at start or after an unpolled time, comes only up to that latest
+//   time, after which the occurrence is passed over.
 // - Setting the clock back never repeats a job that already ran today.
 // - A job that throws does not stop the scheduler: the other jobs still run,
 //   the failure is written on standard error, and the job is due again on the
@@ -39,6 +43,10 @@ public:
     // `timeOfDay` is "HH:MM:SS" in the local clock (24 hours, two digits each).
     // Returns false, and registers nothing, for a malformed time or an empty job.
     bool registerJob(const QString& timeOfDay, std::function<void()> job);
+    // The same with a latest time for late runs, "HH:MM:SS", not before
+    // `timeOfDay`; empty: as registerJob above. Returns false, and registers
+    // nothing, for a malformed or too early `lateUntil` as well.
+    bool registerJob(const QString& timeOfDay, const QString& lateUntil, std::function<void()> job);
 
     // Runs, on the calling thread, every job that is due, one after another in
     // registration order, each to its end.
@@ -52,6 +60,8 @@ public:
 private:
     struct Job {
         QTime timeOfDay;
+        // Invalid: a late run comes at any time of the same day.
+        QTime lateUntil;
         std::function<void()> run;
         // The last calendar day on which the job ran or was passed over.
         QDate doneFor;

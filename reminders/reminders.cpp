@@ -9,9 +9,13 @@ namespace zelto {
 
 void remind(Prompter& prompter, const Reminder& reminder)
 {
-    if (reminder.skip && reminder.skip())
+    if (reminder.putToday && reminder.putToday())
         return;
-    prompter.put(reminder.question, reminder.opensOnYes, reminder.open);
+    if (reminder.skip && reminder.skip()) {
+        prompter.skipped(reminder.logAs);
+        return;
+    }
+    prompter.put(reminder.question, reminder.opensOnYes, reminder.open, reminder.logAs);
 }
 
 bool registerReminder(DailyScheduler& scheduler, Prompter& prompter, Reminder reminder)
@@ -19,8 +23,9 @@ bool registerReminder(DailyScheduler& scheduler, Prompter& prompter, Reminder re
     if (!reminder.open)
         return false;
     const QString time = reminder.time;
-    return scheduler.registerJob(
-        time, [&prompter, reminder = std::move(reminder)] { remind(prompter, reminder); });
+    const QString lateUntil = reminder.lateUntil;
+    return scheduler.registerJob(time, lateUntil,
+        [&prompter, reminder = std::move(reminder)] { remind(prompter, reminder); });
 }
 
 } // namespace zelto

@@ -24,15 +24,30 @@ struct Reminder {
     // Asked at the reminder's time, before any box: true means no box today.
     // Empty: always asked.
     std::function<bool()> skip;
+    // (The members below have "= {}" so that a brace-listed Reminder may end
+    // before them.)
+    // How the prompt log names the question (its questionnaire's code), and
+    // a skipped one; empty: not logged.
+    QString logAs = {};
+    // "HH:MM:SS", not before `time`: a time that passed before the program
+    // started or while it did not poll is still put, once, up to then.
+    // Empty: a time passed before the start waits for the next day.
+    QString lateUntil = {};
+    // Asked first at the reminder's time: true means the question was put
+    // today already, in an earlier run, so it is not put again and nothing
+    // is logged. Empty: never.
+    std::function<bool()> putToday = {};
 };
 
-// Puts the reminder's question through the prompter, unless `skip` says no
-// box today, and returns at once.
+// Puts the reminder's question through the prompter, unless `putToday` says
+// it was put today already or `skip` says no box today (which the prompter
+// logs as skipped), and returns at once.
 void remind(Prompter& prompter, const Reminder& reminder);
 
 // Registers the reminder at its time. The prompter must outlive the
 // scheduler's polling. Returns false, and registers nothing, for a malformed
-// time or an empty opening operation.
+// time or latest time, a latest time before the time, or an empty opening
+// operation.
 bool registerReminder(DailyScheduler& scheduler, Prompter& prompter, Reminder reminder);
 
 } // namespace zelto

@@ -144,6 +144,10 @@ den Fragebogen „Arbeitsende“ ausfüllen?</translation>
         <source>Waiting for the cushion: several USB serial adapters are plugged in (%1); unplug all but the cushion&apos;s</source>
         <translation>Warten auf das Kissen: mehrere USB-Seriell-Adapter sind eingesteckt (%1); ziehen Sie alle außer dem des Kissens ab</translation>
     </message>
+    <message>
+        <source>The prompt log could not be written: %1. Its rows are written as soon as saving works again.</source>
+        <translation>Das Fragenprotokoll konnte nicht geschrieben werden: %1. Seine Zeilen werden gespeichert, sobald das Speichern wieder gelingt.</translation>
+    </message>
 </context>
 <context>
     <name>QuestionnaireWindow</name>

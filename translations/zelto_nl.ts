@@ -144,6 +144,10 @@ de vragenlijst &apos;Einde werkdag&apos; invullen?</translation>
         <source>Waiting for the cushion: several USB serial adapters are plugged in (%1); unplug all but the cushion&apos;s</source>
         <translation>Wachten op het kussen: er zijn meerdere USB-seriële adapters aangesloten (%1); koppel ze los, behalve die van het kussen</translation>
     </message>
+    <message>
+        <source>The prompt log could not be written: %1. Its rows are written as soon as saving works again.</source>
+        <translation>Het vragenlogboek kon niet worden opgeslagen: %1. De regels worden opgeslagen zodra opslaan weer lukt.</translation>
+    </message>
 </context>
 <context>
     <name>QuestionnaireWindow</name>

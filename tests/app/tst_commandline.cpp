@@ -57,6 +57,15 @@ const QString GoodSummary = QStringLiteral(
     "  16:30:00: \"Done for today?\\n Tell us how it went.\" opens endOfWork on \"yes\", "
     "skipIfSavedToday false\n");
 
+const QString LateStudy = StudiesFolder + QStringLiteral("/good/late-reminders.json");
+const QString LateRemindersSummary = QStringLiteral(
+    "Reminders:\n"
+    "  10:03:50: \"Good morning! Shall we start?\" opens startOfWork on \"yes\", "
+    "skipIfSavedToday false, lateUntil 12:00:00\n"
+    "  13:00:00: \"Lunch over? A word about the morning?\" opens startOfWork on \"yes\", "
+    "skipIfSavedToday true, lateUntil 13:00:00\n"
+    "  16:30:00: \"Done for today?\" opens endOfWork on \"yes\", skipIfSavedToday false\n");
+
 } // namespace
 
 class TestCommandLine : public QObject {
@@ -196,6 +205,13 @@ void TestCommandLine::checkStudy_data()
     QTest::newRow("a good file: its summary")
         << QStringList{"--check-study", GoodStudy} << none << 0
         << "Study file: " + GoodStudy + "\n" + GoodSummary << QString();
+    const QString builtInReminders = BuiltInSummary.mid(BuiltInSummary.indexOf("Reminders:\n"));
+    QTest::newRow("late reminders: their latest times")
+        << QStringList{"--check-study", LateStudy} << none << 0
+        << "Study file: " + LateStudy + "\nStudy: \"Late reminders\"\n"
+            + BuiltInSummary.mid(BuiltInSummary.indexOf("Language:"))
+                  .replace(builtInReminders, LateRemindersSummary)
+        << QString();
     QTest::newRow("the example: the built-in study, from the file")
         << QStringList{"--check-study", ExampleFile} << none << 0
         << "Study file: " + ExampleFile + "\n"

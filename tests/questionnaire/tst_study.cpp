@@ -110,6 +110,7 @@ private Q_SLOTS:
     void exampleFileGivesTheBuiltInStudy();
     void replacedRemovedAndUnchangedQuestionnaires();
     void removingAQuestionnaireTakesItsBuiltInReminder();
+    void lateUntilRead();
     void eachLanguageAvailable_data();
     void eachLanguageAvailable();
     void portAsWritten_data();
@@ -294,6 +295,24 @@ void TestStudy::portAsWritten()
     QVERIFY(builtInStudy().port.isEmpty());
 }
 
+void TestStudy::lateUntilRead()
+{
+    const StudyLoad load
+        = loadStudyFile(StudiesFolder + QStringLiteral("/good/late-reminders.json"));
+    QVERIFY2(load.ok(), load.ok() ? "" : qPrintable(load.mistake->placeAndWhat()));
+    const QList<StudyReminder>& reminders = load.study.reminders;
+    QCOMPARE(reminders.size(), 3);
+    QCOMPARE(reminders[0].time, QStringLiteral("10:03:50"));
+    QCOMPARE(reminders[0].lateUntil, QStringLiteral("12:00:00"));
+    QVERIFY(!reminders[0].skipIfSavedToday);
+    // Late until its own time: only a start at that very second asks it late.
+    QCOMPARE(reminders[1].lateUntil, QStringLiteral("13:00:00"));
+    QVERIFY(reminders[1].skipIfSavedToday);
+    QCOMPARE(reminders[2].lateUntil, QString());
+    for (const StudyReminder& builtIn : builtInStudy().reminders)
+        QCOMPARE(builtIn.lateUntil, QString());
+}
+
 void TestStudy::eachLanguageAvailable_data()
 {
     QTest::addColumn<QString>("language");
@@ -406,6 +425,9 @@ void TestStudy::mistakes_data()
     QTest::newRow("skipIfSavedToday not true or false")
         << "broken/skip-not-boolean.json" << 4 << 27
         << "\"skipIfSavedToday\" must be true or false, not a number";
+    QTest::newRow("lateUntil not a time of day")
+        << "broken/late-until-not-a-time.json" << 4 << 20
+        << "\"noon\" is not a time of day as HH:MM:SS, from 00:00:00 to 23:59:59";
     QTest::newRow("language not available")
         << "broken/language-not-available.json" << 3 << 15
         << "the language \"fr\" is not available (available: en, nl, de)";
@@ -429,6 +451,10 @@ void TestStudy::mistakes_data()
     QTest::newRow("reminder opens a removed questionnaire")
         << "beyond-schema/opens-removed.json" << 4 << 67
         << "\"opens\" is \"endOfWork\", a questionnaire this study removes";
+    QTest::newRow("lateUntil before the reminder's time")
+        << "beyond-schema/late-until-before-time.json" << 4 << 20
+        << "\"lateUntil\" \"09:59:59\" is before the reminder's time \"10:03:50\"; it is the "
+           "latest time at which a passed reminder is still asked";
     QTest::newRow("missing comma")
         << "beyond-schema/missing-comma.json" << 3 << 4 << "unterminated object";
     QTest::newRow("file cut short")

@@ -41,6 +41,10 @@ private Q_SLOTS:
     void timeOfDayForm_data();
     void timeOfDayForm();
     void emptyJobRefused();
+    void lateUntilItsLatestTime_data();
+    void lateUntilItsLatestTime();
+    void latestTimeRefused_data();
+    void latestTimeRefused();
 };
 
 void TestDailyScheduler::runsAtItsTimeOfDay_data()
@@ -316,6 +320,76 @@ void TestDailyScheduler::emptyJobRefused()
     DailyScheduler scheduler(clock);
     QVERIFY(!scheduler.registerJob(QStringLiteral("10:03:50"), std::function<void()>()));
     QCOMPARE(scheduler.jobCount(), 0);
+}
+
+void TestDailyScheduler::lateUntilItsLatestTime_data()
+{
+    QTest::addColumn<QDateTime>("registeredAt");
+    QTest::addColumn<Polls>("polls");
+
+    // The job at 10:03:50, late until 12:00:00.
+    QTest::newRow("registered after its time runs at the first poll")
+        << at(0, "10:30:00")
+        << Polls{{at(0, "10:30:00"), 1}, {at(0, "11:59:59"), 1}, {at(1, "10:03:49"), 1},
+               {at(1, "10:03:50"), 2}};
+    QTest::newRow("registered at its latest time runs at the first poll")
+        << at(0, "12:00:00") << Polls{{at(0, "12:00:00"), 1}, {at(0, "12:00:01"), 1}};
+    QTest::newRow("registered after its latest time waits for the next day")
+        << at(0, "12:30:00")
+        << Polls{{at(0, "12:30:00"), 0}, {at(0, "23:59:59"), 0}, {at(1, "10:03:50"), 1}};
+    QTest::newRow("first poll only after its latest time: passed over")
+        << at(0, "10:30:00") << Polls{{at(0, "12:00:01"), 0}, {at(1, "10:03:50"), 1}};
+    QTest::newRow("asleep over its time, awake before its latest: runs late")
+        << at(0, "09:00:00")
+        << Polls{{at(0, "09:00:00"), 0}, {at(0, "11:00:00"), 1}, {at(0, "11:30:00"), 1}};
+    QTest::newRow("asleep over its latest time: passed over until the next day")
+        << at(0, "09:00:00")
+        << Polls{{at(0, "09:00:00"), 0}, {at(0, "13:00:00"), 0}, {at(1, "10:03:50"), 1}};
+    QTest::newRow("registered before its time: at its time as always")
+        << at(0, "09:00:00") << Polls{{at(0, "10:03:49"), 0}, {at(0, "10:03:50"), 1}};
+}
+
+void TestDailyScheduler::lateUntilItsLatestTime()
+{
+    QFETCH(QDateTime, registeredAt);
+    QFETCH(Polls, polls);
+
+    FakeClock clock(registeredAt);
+    DailyScheduler scheduler(clock);
+    int runs = 0;
+    QVERIFY(scheduler.registerJob(
+        QStringLiteral("10:03:50"), QStringLiteral("12:00:00"), [&] { ++runs; }));
+
+    for (const Poll& poll : polls) {
+        clock.set(poll.first);
+        scheduler.runDue();
+        QVERIFY2(runs == poll.second,
+            qPrintable(QStringLiteral("after the poll at %1: %2 runs, expected %3")
+                           .arg(poll.first.toString(Qt::ISODate))
+                           .arg(runs)
+                           .arg(poll.second)));
+    }
+}
+
+void TestDailyScheduler::latestTimeRefused_data()
+{
+    QTest::addColumn<QString>("lateUntil");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("empty: no late run") << "" << true;
+    QTest::newRow("the time itself") << "10:03:50" << true;
+    QTest::newRow("a second before the time") << "10:03:49" << false;
+    QTest::newRow("without seconds") << "12:00" << false;
+    QTest::newRow("past midnight") << "24:00:00" << false;
+}
+
+void TestDailyScheduler::latestTimeRefused()
+{
+    QFETCH(QString, lateUntil);
+    QFETCH(bool, taken);
+    FakeClock clock;
+    DailyScheduler scheduler(clock);
+    QCOMPARE(scheduler.registerJob(QStringLiteral("10:03:50"), lateUntil, [] {}), taken);
+    QCOMPARE(scheduler.jobCount(), taken ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestDailyScheduler)

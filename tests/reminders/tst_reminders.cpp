@@ -1,12 +1,14 @@
 #include "reminders/reminders.h"
 
 #include "base/prompt.h"
+#include "base/promptlog.h"
 #include "base/uithread.h"
 #include "reminders/dailyscheduler.h"
 
 #include "fakeclock.h"
 #include "futures.h"
 #include "scriptedprompt.h"
+#include "workdir.h"
 
 #include <QTest>
 #include <QThread>
@@ -52,6 +54,8 @@ private Q_SLOTS:
     void skipAskedAtTheReminderTime_data();
     void skipAskedAtTheReminderTime();
     void registeredAtTheirTimesInOrder();
+    void loggedWhenSkippedNotWhenPutToday_data();
+    void loggedWhenSkippedNotWhenPutToday();
     void refused_data();
     void refused();
 };
@@ -246,6 +250,54 @@ void TestReminders::refused()
         reminder.open = [] {};
     QVERIFY(!registerReminder(scheduler, prompter, std::move(reminder)));
     QCOMPARE(scheduler.jobCount(), 0);
+}
+
+void TestReminders::loggedWhenSkippedNotWhenPutToday_data()
+{
+    QTest::addColumn<bool>("putToday");
+    QTest::addColumn<bool>("skip");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QByteArray>("log");
+
+    const QByteArray header = "shown,prompt,answer,answered\r\n";
+    QTest::newRow("asked: its row when answered")
+        << false << false << QStringList{startOfWork}
+        << header + "2024-03-05_10:30:00,SOD,No,2024-03-05_10:30:00\r\n";
+    QTest::newRow("saved today: a Skipped row, no box")
+        << false << true << QStringList{}
+        << header + "2024-03-05_10:30:00,SOD,Skipped,2024-03-05_10:30:00\r\n";
+    QTest::newRow("put today in an earlier run: nothing at all")
+        << true << true << QStringList{} << QByteArray();
+}
+
+void TestReminders::loggedWhenSkippedNotWhenPutToday()
+{
+    QFETCH(bool, putToday);
+    QFETCH(bool, skip);
+    QFETCH(QStringList, asked);
+    QFETCH(QByteArray, log);
+
+    TempWorkDir dir;
+    // Started after its time, before its latest time.
+    FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(10, 30)));
+    DailyScheduler scheduler(clock);
+    UiThread ui;
+    ScriptedPrompt prompt;
+    FakeStayOnTop window;
+    PromptLog promptLog(clock);
+    Prompter prompter(ui, prompt, window);
+    prompter.setLog(&promptLog);
+    Reminder reminder = makeStartOfWork([] {});
+    reminder.logAs = QStringLiteral("SOD");
+    reminder.lateUntil = QStringLiteral("12:00:00");
+    reminder.skip = [skip] { return skip; };
+    reminder.putToday = [putToday] { return putToday; };
+    QVERIFY(registerReminder(scheduler, prompter, std::move(reminder)));
+
+    scheduler.runDue();
+    QTRY_VERIFY(answeredAll(prompt, static_cast<int>(asked.size())));
+    QCOMPARE(prompt.asked(), asked);
+    QCOMPARE(dir.read(PromptLogFile), log);
 }
 
 QTEST_GUILESS_MAIN(TestReminders)

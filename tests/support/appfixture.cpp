@@ -62,12 +62,12 @@ void TestPorts::setUsbSerialAdapters(const QStringList& names)
     m_usbAdapters = names;
 }
 
-AppFixture::AppFixture(
-    Prompt prompt, const QByteArray& studyFile, const std::function<void()>& prepare)
+AppFixture::AppFixture(Prompt prompt, const QByteArray& studyFile,
+    const std::function<void()>& prepare, const QDateTime& startAt)
     : m_output(std::make_unique<StdoutCapture>())
     , m_cushion(std::make_unique<TestCushion>())
     , m_ports(std::make_shared<TestPorts>())
-    , m_clock(std::make_shared<FakeClock>(QDateTime(QDate(2024, 3, 5), QTime(9, 14, 0))))
+    , m_clock(std::make_shared<FakeClock>(startAt))
 {
     m_ports->set(QStringLiteral("cushion"), m_cushion->location());
     zelto::AppOptions options;
@@ -100,6 +100,18 @@ AppFixture::~AppFixture()
 {
     // A scripted question left waiting would hold the program's end, which a
     // real box never does: quitting answers it.
+    if (m_prompt)
+        m_prompt->setBlocking(false);
+    m_app.reset();
+}
+
+void AppFixture::quit()
+{
+    if (!m_app)
+        return;
+    // Quitting starts before the waiting questions are let go: the answers
+    // they then give come too late, as a real box's do.
+    m_app->close();
     if (m_prompt)
         m_prompt->setBlocking(false);
     m_app.reset();

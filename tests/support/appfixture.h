@@ -41,10 +41,16 @@ public:
     // With `studyFile`, the program runs the study that file holds, put as
     // study.json in the working directory and loaded from there; the file
     // must be one the program can use. `prepare` runs in the working
-    // directory just before start-up.
+    // directory just before start-up. The fake clock starts at `startAt`.
     explicit AppFixture(Prompt prompt = Prompt::Scripted, const QByteArray& studyFile = {},
-        const std::function<void()>& prepare = {});
+        const std::function<void()>& prepare = {},
+        const QDateTime& startAt = QDateTime(QDate(2024, 3, 5), QTime(9, 14, 0)));
     ~AppFixture();
+
+    // Ends the program as closing its main window does, questions still
+    // waiting included, and keeps the working directory to look at; only
+    // dir() and output() may be used afterwards.
+    void quit();
 
     zelto::Application& app() { return *m_app; }
     zelto::MainWindow& root();
