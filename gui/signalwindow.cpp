@@ -41,7 +41,7 @@ SignalPlot::SignalPlot(const SignalView& view, QWidget* parent)
     , m_view(view)
 {
     setObjectName(QStringLiteral("signal_plot"));
-    setAccessibleName(QStringLiteral("Readings of the last two minutes"));
+    setAccessibleName(SignalWindowTexts::plotCaption());
     setMinimumSize(240, 160);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -152,19 +152,19 @@ SignalWindow::SignalWindow(
     , m_reference(reference)
 {
     setObjectName(QStringLiteral("signal_window"));
-    setWindowTitle(QStringLiteral("Signal"));
+    setWindowTitle(SignalWindowTexts::title());
     resize(Width, Height);
 
     auto* layout = new QVBoxLayout(this);
     m_figures = new QGridLayout;
     m_figures->setHorizontalSpacing(24);
     layout->addLayout(m_figures);
-    m_label = addFigure("signal_label", QStringLiteral("Current label"));
-    m_rate = addFigure("signal_rate", QStringLiteral("Readings per second"));
-    m_sinceConnect = addFigure("signal_since_connect", QStringLiteral("Readings since Connect"));
-    m_failedLines = addFigure("signal_failed_lines", QStringLiteral("Failed lines"));
-    m_standing = addFigure("signal_standing", QStringLiteral("Standing windows"));
-    m_lastReading = addFigure("signal_last_reading", QStringLiteral("Time since the last reading"));
+    m_label = addFigure("signal_label", SignalWindowTexts::labelCaption());
+    m_rate = addFigure("signal_rate", SignalWindowTexts::rateCaption());
+    m_sinceConnect = addFigure("signal_since_connect", SignalWindowTexts::sinceConnectCaption());
+    m_failedLines = addFigure("signal_failed_lines", SignalWindowTexts::failedLinesCaption());
+    m_standing = addFigure("signal_standing", SignalWindowTexts::standingCaption());
+    m_lastReading = addFigure("signal_last_reading", SignalWindowTexts::lastReadingCaption());
     m_plot = new SignalPlot(m_view, this);
     layout->addWidget(m_plot, 1);
 
@@ -174,11 +174,14 @@ SignalWindow::SignalWindow(
     refresh();
 }
 
-QLabel* SignalWindow::addFigure(const char* objectName, const QString& accessibleName)
+// A figure's caption is its accessible description; its accessible name is
+// its whole text, value included (showFigure), so that assistive technology
+// reads the number, and hears of each change.
+QLabel* SignalWindow::addFigure(const char* objectName, const QString& caption)
 {
     auto* label = new QLabel(this);
     label->setObjectName(QString::fromLatin1(objectName));
-    label->setAccessibleName(accessibleName);
+    label->setAccessibleDescription(caption);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_figures->addWidget(label, m_figureCount / 3, m_figureCount % 3);
     ++m_figureCount;
@@ -189,14 +192,23 @@ void SignalWindow::refresh()
 {
     m_view.update();
     const SignalFigures& f = m_view.figures();
-    m_label->setText(SignalWindowTexts::label(f));
-    m_rate->setText(SignalWindowTexts::rate(f));
-    m_sinceConnect->setText(SignalWindowTexts::sinceConnect(f));
-    m_failedLines->setText(SignalWindowTexts::failedLines(f));
-    m_standing->setText(SignalWindowTexts::standing(f));
-    m_lastReading->setText(SignalWindowTexts::lastReading(f));
+    showFigure(m_label, SignalWindowTexts::label(f));
+    showFigure(m_rate, SignalWindowTexts::rate(f));
+    showFigure(m_sinceConnect, SignalWindowTexts::sinceConnect(f));
+    showFigure(m_failedLines, SignalWindowTexts::failedLines(f));
+    showFigure(m_standing, SignalWindowTexts::standing(f));
+    showFigure(m_lastReading, SignalWindowTexts::lastReading(f));
     colourLastReading();
     m_plot->update();
+}
+
+void SignalWindow::showFigure(QLabel* figure, const QString& text)
+{
+    if (figure->text() == text)
+        return;
+    figure->setText(text);
+    // Sends the name's change to assistive technology.
+    figure->setAccessibleName(text);
 }
 
 void SignalWindow::colourLastReading()

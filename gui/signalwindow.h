@@ -66,7 +66,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QLabel* addFigure(const char* objectName, const QString& accessibleName);
+    QLabel* addFigure(const char* objectName, const QString& caption);
+    void showFigure(QLabel* figure, const QString& text);
     void colourLastReading();
 
     SignalView m_view;

@@ -11,9 +11,43 @@ namespace zelto {
 
 // The signal window's texts: its figures, its reference lines and its time marks.
 struct SignalWindowTexts {
+    static QString title() { return QCoreApplication::translate("SignalWindow", "Signal"); }
+    // Each figure's caption, for assistive technology beside its text.
+    static QString labelCaption()
+    {
+        return QCoreApplication::translate("SignalWindow", "Current label");
+    }
+    static QString rateCaption()
+    {
+        return QCoreApplication::translate("SignalWindow", "Readings per second");
+    }
+    static QString sinceConnectCaption()
+    {
+        return QCoreApplication::translate("SignalWindow", "Readings since Connect");
+    }
+    static QString failedLinesCaption()
+    {
+        return QCoreApplication::translate("SignalWindow", "Failed lines");
+    }
+    static QString standingCaption()
+    {
+        return QCoreApplication::translate("SignalWindow", "Standing windows");
+    }
+    static QString lastReadingCaption()
+    {
+        return QCoreApplication::translate("SignalWindow", "Time since the last reading");
+    }
+    static QString plotCaption()
+    {
+        return QCoreApplication::translate("SignalWindow", "Readings of the last two minutes");
+    }
+
+    // The label as the recording rows hold it: the Signal window sets a
+    // cushion up against its data.
     static QString label(const SignalFigures& f)
     {
-        return QCoreApplication::translate("SignalWindow", "Label: %1").arg(f.label);
+        return QCoreApplication::translate("SignalWindow", "Label: %1")
+            .arg(QString::fromLatin1(behaviourText(f.label)));
     }
     static QString rate(const SignalFigures& f)
     {

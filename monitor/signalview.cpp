@@ -122,7 +122,7 @@ void SignalView::update()
     trim();
 
     SignalFigures& f = m_figures;
-    f.label = QString::fromLatin1(behaviourText(m_reference.label));
+    f.label = m_reference.label;
     f.readingsPerSecond = static_cast<double>(m_lastSecond.size());
     f.readingsSinceConnect = m_buffer.readingsSinceConnect();
     f.failedLines = m_buffer.failedLinesSinceConnect();

@@ -55,8 +55,8 @@ struct ReferenceLine {
 
 // What the signal window shows as text.
 struct SignalFigures {
-    QString label;                // the current behaviour label
-    double readingsPerSecond = 0; // readings in the last second
+    Behaviour label = Behaviour::None; // the current behaviour label
+    double readingsPerSecond = 0;      // readings in the last second
     std::uint64_t readingsSinceConnect = 0;
     std::uint64_t failedLines = 0;
     int standingWindows = 0;

@@ -265,6 +265,38 @@ Bitte klicken Sie erneut auf Speichern.</translation>
         <source>now</source>
         <translation>jetzt</translation>
     </message>
+    <message>
+        <source>Signal</source>
+        <translation>Signal</translation>
+    </message>
+    <message>
+        <source>Current label</source>
+        <translation>Aktuelles Label</translation>
+    </message>
+    <message>
+        <source>Readings per second</source>
+        <translation>Messwerte pro Sekunde</translation>
+    </message>
+    <message>
+        <source>Readings since Connect</source>
+        <translation>Messwerte seit Verbinden</translation>
+    </message>
+    <message>
+        <source>Failed lines</source>
+        <translation>Unbrauchbare Zeilen</translation>
+    </message>
+    <message>
+        <source>Standing windows</source>
+        <translation>Stehende Fenster</translation>
+    </message>
+    <message>
+        <source>Time since the last reading</source>
+        <translation>Zeit seit dem letzten Messwert</translation>
+    </message>
+    <message>
+        <source>Readings of the last two minutes</source>
+        <translation>Messwerte der letzten zwei Minuten</translation>
+    </message>
 </context>
 <context>
     <name>StudyMistake</name>

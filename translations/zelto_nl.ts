@@ -265,6 +265,38 @@ Druk nogmaals op Opslaan om het opnieuw te proberen.</translation>
         <source>now</source>
         <translation>nu</translation>
     </message>
+    <message>
+        <source>Signal</source>
+        <translation>Signaal</translation>
+    </message>
+    <message>
+        <source>Current label</source>
+        <translation>Huidig label</translation>
+    </message>
+    <message>
+        <source>Readings per second</source>
+        <translation>Metingen per seconde</translation>
+    </message>
+    <message>
+        <source>Readings since Connect</source>
+        <translation>Metingen sinds Verbinden</translation>
+    </message>
+    <message>
+        <source>Failed lines</source>
+        <translation>Onbruikbare regels</translation>
+    </message>
+    <message>
+        <source>Standing windows</source>
+        <translation>Staande vensters</translation>
+    </message>
+    <message>
+        <source>Time since the last reading</source>
+        <translation>Tijd sinds de laatste meting</translation>
+    </message>
+    <message>
+        <source>Readings of the last two minutes</source>
+        <translation>Metingen van de laatste twee minuten</translation>
+    </message>
 </context>
 <context>
     <name>StudyMistake</name>

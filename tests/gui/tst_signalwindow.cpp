@@ -9,6 +9,7 @@
 
 #include "fakeclock.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QtTest>
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void referenceLinesLieAtTheirValues();
     void spikeInOneColumnIsDrawn();
     void quietWarningUnderFakeClock();
+    void figuresReachAssistiveTechnology();
     void framesOnlyWhileShown();
     void followsTheAppearance();
 };
@@ -169,6 +171,44 @@ void TestSignalWindow::quietWarningUnderFakeClock()
                 .color(QPalette::WindowText)
         != calm);
     QCOMPARE(text(w, "signal_rate"), QStringLiteral("Readings per second: 0"));
+}
+
+// What a screen reader reads of a figure: its accessible name (the figure's
+// text, value included) and its description (the caption).
+QString accessibleText(const SignalWindow& w, const char* name, QAccessible::Text kind)
+{
+    auto* label = w.findChild<QLabel*>(QString::fromLatin1(name));
+    QAccessibleInterface* face = label ? QAccessible::queryAccessibleInterface(label) : nullptr;
+    return face ? face->text(kind) : QStringLiteral("<no interface for %1>").arg(name);
+}
+
+void TestSignalWindow::figuresReachAssistiveTechnology()
+{
+    SignalBuffer buffer;
+    FakeClock clock;
+    feedTwoWindows(buffer, clock);
+    SignalWindow w(buffer, clock);
+    w.show();
+    const std::vector<std::pair<const char*, QString>> captions{{"signal_label", "Current label"},
+        {"signal_rate", "Readings per second"}, {"signal_since_connect", "Readings since Connect"},
+        {"signal_failed_lines", "Failed lines"}, {"signal_standing", "Standing windows"},
+        {"signal_last_reading", "Time since the last reading"}};
+    for (const auto& [name, caption] : captions) {
+        QCOMPARE(accessibleText(w, name, QAccessible::Name), text(w, name));
+        QCOMPARE(accessibleText(w, name, QAccessible::Description), caption);
+    }
+    QCOMPARE(accessibleText(w, "signal_rate", QAccessible::Name),
+        QStringLiteral("Readings per second: 17"));
+
+    // The name follows the figure, and the quiet warning is read while shown.
+    clock.advance(12);
+    QTRY_COMPARE(accessibleText(w, "signal_last_reading", QAccessible::Name),
+        QStringLiteral("No reading for 12 s"));
+    QCOMPARE(accessibleText(w, "signal_rate", QAccessible::Name),
+        QStringLiteral("Readings per second: 0"));
+    buffer.add(300000, clock.epochSeconds(), nullptr);
+    QTRY_COMPARE(accessibleText(w, "signal_last_reading", QAccessible::Name),
+        QStringLiteral("Last reading 0 s ago"));
 }
 
 void TestSignalWindow::framesOnlyWhileShown()
