@@ -663,7 +663,8 @@ const Study& builtInStudy()
 
 QStringList languagesAvailable()
 {
-    return {QStringLiteral("en"), QStringLiteral("nl"), QStringLiteral("de")};
+    // translations/languages.cmake
+    return QStringLiteral(ZELTO_INTERFACE_LANGUAGES).split(u',');
 }
 
 StudyLoad readStudy(const QString& path, const QByteArray& bytes)
