@@ -1,5 +1,6 @@
 #include "questionnaire/study.h"
 
+#include "base/timeofday.h"
 #include "questionnaire/jsonpositions.h"
 #include "questionnaire/studyplaces.h"
 
@@ -13,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTime>
 
@@ -66,22 +66,20 @@ QString kindOf(const QJsonValue& value)
 
 bool isName(const QString& text)
 {
-    // [A-Za-z0-9_], not \w: \w takes letters of every script, and these
-    // names go bare into the rows that analyses read. Anchored to the very
-    // end: $ alone also matches before a final line break.
-    static const QRegularExpression form(
-        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_]+")));
-    return form.match(text).hasMatch();
+    // [A-Za-z0-9_], not letters of every script: these names go bare into
+    // the rows that analyses read. Checked without a regular expression (see
+    // base/timeofday.h), as the study may be read on any thread.
+    if (text.isEmpty())
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')
+            || c == u'_';
+    });
 }
 
 bool isTimeOfDay(const QString& text)
 {
-    static const QRegularExpression form(
-        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{2}):([0-9]{2}):([0-9]{2})")));
-    const QRegularExpressionMatch match = form.match(text);
-    return match.hasMatch()
-        && QTime(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt())
-               .isValid();
+    return parseTimeOfDay(text).isValid();
 }
 
 bool hasLineBreak(const QString& text)

@@ -2,9 +2,9 @@
 
 #include "base/clock.h"
 #include "base/diagnostics.h"
+#include "base/timeofday.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 
 #include <exception>
 
@@ -17,13 +17,7 @@ DailyScheduler::DailyScheduler(const Clock& clock)
 
 QTime DailyScheduler::parseTimeOfDay(const QString& text)
 {
-    // [0-9], not \d: \d also takes other scripts' digits, which toInt() reads as 0.
-    static const QRegularExpression form(QStringLiteral("^([0-9]{2}):([0-9]{2}):([0-9]{2})$"));
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch())
-        return {};
-    // QTime rejects 24:00:00, 10:60:00 and the like by being invalid.
-    return QTime(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    return zelto::parseTimeOfDay(text);
 }
 
 bool DailyScheduler::registerJob(const QString& timeOfDay, std::function<void()> job)

@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+#include <thread>
+
 #include <memory>
 #include <vector>
 
@@ -113,6 +116,7 @@ private Q_SLOTS:
     void lateUntilRead();
     void eachLanguageAvailable_data();
     void eachLanguageAvailable();
+    void readOnAThreadOfItsOwn();
     void portAsWritten_data();
     void portAsWritten();
     void mistakes_data();
@@ -272,6 +276,19 @@ void TestStudy::removingAQuestionnaireTakesItsBuiltInReminder()
     QCOMPARE(load.study.reminders.size(), 1);
     QCOMPARE(load.study.reminders[0].time, QStringLiteral("10:03:50"));
     QCOMPARE(load.study.reminders[0].opens, QuestionnaireRole::StartOfWork);
+}
+
+// A study checked on a thread that Qt did not make, which then ends: the
+// check must leave no per-thread state whose end crashes the process (a
+// regular expression's, with the MinGW runtime).
+void TestStudy::readOnAThreadOfItsOwn()
+{
+    std::optional<StudyLoad> load;
+    std::thread reader([&] { load = loadStudyFile(ExampleFile); });
+    reader.join();
+    QVERIFY(load && load->ok());
+    QCOMPARE(load->study.reminders.size(), 2);
+    QCOMPARE(load->study.reminders[0].time, QStringLiteral("10:03:50"));
 }
 
 void TestStudy::portAsWritten_data()

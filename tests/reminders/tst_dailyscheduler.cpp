@@ -296,6 +296,7 @@ void TestDailyScheduler::timeOfDayForm_data()
     QTest::newRow("letters refused") << "ab:cd:ef" << QTime();
     QTest::newRow("leading space refused") << " 10:03:50" << QTime();
     QTest::newRow("trailing space refused") << "10:03:50 " << QTime();
+    QTest::newRow("final line break refused") << "10:03:50\n" << QTime();
     QTest::newRow("other separators refused") << "10-03-50" << QTime();
     QTest::newRow("sign refused") << "+1:03:50" << QTime();
     QTest::newRow("arabic-indic digits refused")
