@@ -23,6 +23,9 @@ std::mutex watchLock;
 QPointer<QObject> watchReceiver; // guarded by watchLock
 std::function<void()> onInterruptNow;
 std::function<void()> onSessionEndNow;
+// An interrupt that came while no watch was there (the program starting, or
+// between two watches): the next watch gets it, as on POSIX systems.
+bool interruptPending = false; // guarded by watchLock
 
 // Puts everything away and ends the process with status 0: once the session
 // ends (or the console closes), Windows ends the process as soon as the
@@ -42,8 +45,12 @@ BOOL WINAPI consoleControl(DWORD event)
         = event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
     {
         std::lock_guard<std::mutex> lock(watchLock);
-        if (!watchReceiver)
-            return FALSE; // no watch yet: the system's default, ending the process
+        if (!watchReceiver) {
+            if (sessionEnds)
+                return FALSE; // the system's default: the process ends
+            interruptPending = true;
+            return TRUE;
+        }
         QMetaObject::invokeMethod(
             watchReceiver.data(),
             [sessionEnds] {
@@ -84,6 +91,16 @@ public:
         onSessionEndNow = onSessionEnd ? std::move(onSessionEnd) : onInterruptNow;
         watchReceiver = &m_receiver;
         QCoreApplication::instance()->installNativeEventFilter(this);
+        if (interruptPending) {
+            interruptPending = false;
+            QMetaObject::invokeMethod(
+                &m_receiver,
+                [] {
+                    if (onInterruptNow)
+                        onInterruptNow();
+                },
+                Qt::QueuedConnection);
+        }
     }
     ~Watcher() override
     {
