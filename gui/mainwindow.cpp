@@ -3,7 +3,6 @@
 #include "gui/mainwindowtexts.h"
 #include "gui/screenfit.h"
 #include "gui/toggleswitch.h"
-#include "questionnaire/study.h"
 #include "ui_mainwindow.h"
 
 #include <QCloseEvent>

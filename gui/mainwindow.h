@@ -1,7 +1,5 @@
 #pragma once
 
-#include "monitor/monitoringrecord.h"
-
 #include <QWidget>
 
 #include <atomic>

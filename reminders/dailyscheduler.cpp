@@ -48,8 +48,7 @@ bool DailyScheduler::registerJob(
 void DailyScheduler::runDue()
 {
     for (Job& job : m_jobs) {
-        // Read the clock for each job: the one before may have waited for an
-        // answer for hours.
+        // Read the clock for each job: the one before may have taken a while.
         const QDateTime now = m_clock.now();
         const QDate today = now.date();
         const bool doneToday = job.doneFor.isValid() && job.doneFor >= today;
