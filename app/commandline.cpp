@@ -1,14 +1,24 @@
 #include "app/commandline.h"
 
+#include "app/bundledfonts.h"
+#include "app/language.h"
+
 #include "base/programarguments.h"
 #include "base/standardstreams.h"
+#include "gui/builtinstudytexts.h"
 #include "gui/studymistaketexts.h"
+#include "gui/studytextfit.h"
 #include "questionnaire/jsonpositions.h"
 #include "questionnaire/study.h"
 #include "questionnaire/studyplaces.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 #ifndef ZELTO_VERSION
 #error "ZELTO_VERSION must be defined by the build"
@@ -25,13 +35,23 @@ void print(StandardStream stream, const QString& text)
     writeStandardStream(stream, text.toUtf8(), true);
 }
 
+// A text as the participant reads it, and the English it is translated from
+// where the window shows it translated.
+QString describeShown(const StudyText& text)
+{
+    const QString seen = shown(text);
+    if (seen == text.text)
+        return jsonQuoted(seen);
+    return QStringLiteral("%1 (in English %2)").arg(jsonQuoted(seen), jsonQuoted(text.text));
+}
+
 QString describeQuestionnaire(const StudyQuestionnaire* questionnaire)
 {
     if (!questionnaire)
         return QStringLiteral("removed");
     const QuestionnaireDefinition& d = questionnaire->definition;
     QString text = QStringLiteral("button %1, code %2, %3 %4")
-                       .arg(jsonQuoted(questionnaire->button.text), d.type)
+                       .arg(describeShown(questionnaire->button), d.type)
                        .arg(d.sliderQuestions.size())
                        .arg(d.sliderQuestions.size() == 1 ? QStringLiteral("slider")
                                                           : QStringLiteral("sliders"));
@@ -44,7 +64,8 @@ QString describeQuestionnaire(const StudyQuestionnaire* questionnaire)
     return text;
 }
 
-// What --check-study prints of a study that can be used.
+// What --check-study prints of a study that can be used: what the
+// participant will see, in the language installed.
 QString describeStudy(const Study& study)
 {
     QString text
@@ -56,6 +77,8 @@ QString describeStudy(const Study& study)
                                "start\n");
     } else if (!study.port.isEmpty()) {
         text += QStringLiteral("Port: %1, connected at start\n").arg(jsonQuoted(study.port));
+    } else {
+        text += QStringLiteral("Port: none, the participant connects by hand\n");
     }
     text += QStringLiteral("Questionnaires:\n");
     for (QuestionnaireRole role : AllQuestionnaireRoles) {
@@ -63,7 +86,7 @@ QString describeStudy(const Study& study)
                     .arg(roleName(role), describeQuestionnaire(study.questionnaire(role)));
     }
     if (study.questionnaire(QuestionnaireRole::Break)) {
-        text += QStringLiteral("Break question: %1\n").arg(jsonQuoted(study.breakQuestion.text));
+        text += QStringLiteral("Break question: %1\n").arg(describeShown(study.breakQuestion));
     } else {
         text += QStringLiteral("Break question: none, the break questionnaire is removed\n");
     }
@@ -73,12 +96,11 @@ QString describeStudy(const Study& study)
     }
     text += QStringLiteral("Reminders:\n");
     for (const StudyReminder& reminder : study.reminders) {
-        text
-            += QStringLiteral("  %1: %2 opens %3 on %4, skipIfSavedToday %5")
-                   .arg(reminder.time, jsonQuoted(reminder.question.text), roleName(reminder.opens),
-                       reminder.opensOnYes ? QStringLiteral("\"yes\"") : QStringLiteral("\"no\""),
-                       reminder.skipIfSavedToday ? QStringLiteral("true")
-                                                 : QStringLiteral("false"));
+        text += QStringLiteral("  %1: %2 opens %3 on %4, skipIfSavedToday %5")
+                    .arg(reminder.time, describeShown(reminder.question), roleName(reminder.opens),
+                        reminder.opensOnYes ? QStringLiteral("\"yes\"") : QStringLiteral("\"no\""),
+                        reminder.skipIfSavedToday ? QStringLiteral("true")
+                                                  : QStringLiteral("false"));
         if (!reminder.lateUntil.isEmpty())
             text += QStringLiteral(", lateUntil %1").arg(reminder.lateUntil);
         text += u'\n';
@@ -86,7 +108,76 @@ QString describeStudy(const Study& study)
     return text;
 }
 
-CommandLineOutcome checkStudy(const QString& file, const QStringList& candidates)
+// What --check-study has to say when the platform it measures on cannot
+// start: the summary, told before the process ends.
+struct MeasuringStart {
+    QString summary;
+    bool strict = false;
+};
+MeasuringStart* measuringStart = nullptr;
+
+// Qt's own lines stay out of the check's output; a platform that cannot
+// start (no offscreen plugin beside the program) ends the check with the
+// summary and a note that nothing was measured, instead of an abort.
+void quiet(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtFatalMsg || !measuringStart)
+        return;
+    print(StandardStream::Output, measuringStart->summary);
+    print(StandardStream::Error,
+        QStringLiteral("%1: the button texts could not be measured: %2\n")
+            .arg(measuringStart->strict ? QStringLiteral("Mistake (--strict)")
+                                        : QStringLiteral("Note"),
+                message.trimmed()));
+    std::fflush(nullptr);
+    std::_Exit(measuringStart->strict ? 2 : 0);
+}
+
+// What --check-study says of a study that can be used: its summary, and a
+// line on standard error for each text the participant would see cut off.
+// Measures with the window's own fonts, on the offscreen platform when the
+// program has no application object yet, so no display is needed.
+void describeAndMeasure(const Study& study, bool strict, CommandLineOutcome& outcome)
+{
+    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    std::unique_ptr<QApplication> ownApp;
+    if (!QCoreApplication::instance()) {
+        MeasuringStart start{outcome.standardOutput + describeStudy(study), strict};
+        measuringStart = &start;
+        static int argc = 3;
+        static char program[] = "zelto";
+        static char platformOption[] = "-platform";
+        static char offscreen[] = "offscreen";
+        static char* argv[] = {program, platformOption, offscreen, nullptr};
+        ownApp = std::make_unique<QApplication>(argc, argv);
+        measuringStart = nullptr;
+        addBundledFonts();
+    }
+    QString lines;
+    {
+        InterfaceLanguage language;
+        language.install(*QCoreApplication::instance(), study.language);
+        outcome.standardOutput += describeStudy(study);
+        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            for (const TextTooWide& text : buttonTextsTooWide(study)) {
+                lines += QStringLiteral("%1: the %2 button's text %3 is %4 pixels wide; the button "
+                                        "keeps its size and has room for %5, so the text is cut "
+                                        "off\n")
+                             .arg(strict ? QStringLiteral("Mistake (--strict)")
+                                         : QStringLiteral("Warning"),
+                                 roleName(text.role), jsonQuoted(text.text))
+                             .arg(text.width)
+                             .arg(text.room);
+            }
+        }
+    }
+    ownApp.reset();
+    qInstallMessageHandler(previous);
+    outcome.standardError += lines;
+    outcome.exitStatus = strict && !lines.isEmpty() ? 2 : 0;
+}
+
+CommandLineOutcome checkStudy(const QString& file, const QStringList& candidates, bool strict)
 {
     CommandLineOutcome outcome;
     QString path = file;
@@ -108,11 +199,11 @@ CommandLineOutcome checkStudy(const QString& file, const QStringList& candidates
     }
     if (!load.ok()) {
         outcome.exitStatus = 2;
-        outcome.standardError = StudyMistakeTexts::englishMessage(*load.mistake) + u'\n';
+        outcome.standardError = StudyMistakeTexts::teamMessage(*load.mistake) + u'\n';
         return outcome;
     }
-    outcome.exitStatus = 0;
-    outcome.standardOutput = heading + describeStudy(load.study);
+    outcome.standardOutput = heading;
+    describeAndMeasure(load.study, strict, outcome);
     return outcome;
 }
 
@@ -158,12 +249,24 @@ CommandLineOutcome readCommandLine(const QStringList& arguments, const QStringLi
         QStringLiteral("Starts the program in the folder named after it, made when missing, so "
                        "that DATA/ and a study.json are there (the Windows Start menu entry and "
                        "the start at login use it)."));
+    const QCommandLineOption strictOption(QStringLiteral("strict"),
+        QStringLiteral("With --check-study: a text the participant would see cut off is a "
+                       "mistake too, status 2, not only a warning."));
     // Listed first: the help's last lines stay those of --help and --version.
-    parser.addOptions({checkStudyOption, startInOption, helpOption, versionOption});
+    parser.addOptions({checkStudyOption, strictOption, startInOption, helpOption, versionOption});
 
     const QString tryHelp
         = QStringLiteral("Try '%1 --help' for more information.\n").arg(programName);
-    if (!parser.parse(arguments)) {
+    // --check-study=FILE as --check-study FILE.
+    QStringList split;
+    for (const QString& argument : arguments) {
+        const QString joined = QStringLiteral("--check-study=");
+        if (argument.startsWith(joined) && argument.size() > joined.size())
+            split << argument.left(joined.size() - 1) << argument.mid(joined.size());
+        else
+            split << argument;
+    }
+    if (!parser.parse(split)) {
         outcome.exitStatus = 2;
         outcome.standardError
             = programName + QStringLiteral(": ") + parser.errorText() + u'\n' + tryHelp;
@@ -177,6 +280,12 @@ CommandLineOutcome readCommandLine(const QStringList& arguments, const QStringLi
         outcome.standardError
             = QStringLiteral("%1: --start-in and --check-study go apart\n").arg(programName)
             + tryHelp;
+        return outcome;
+    }
+    if (parser.isSet(strictOption) && !checkingStudy && !answering) {
+        outcome.exitStatus = 2;
+        outcome.standardError
+            = QStringLiteral("%1: --strict goes with --check-study\n").arg(programName) + tryHelp;
         return outcome;
     }
     if (startingIn && parser.positionalArguments().isEmpty()) {
@@ -218,7 +327,8 @@ CommandLineOutcome readCommandLine(const QStringList& arguments, const QStringLi
             = QStringLiteral("%1 %2\n").arg(programName, QStringLiteral(ZELTO_VERSION));
     } else if (checkingStudy) {
         const QStringList file = parser.positionalArguments();
-        return checkStudy(file.isEmpty() ? QString() : file.constFirst(), studyCandidates);
+        return checkStudy(file.isEmpty() ? QString() : file.constFirst(), studyCandidates,
+            parser.isSet(strictOption));
     }
     return outcome;
 }

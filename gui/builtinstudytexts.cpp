@@ -39,7 +39,9 @@ QStringList translatableBuiltInTexts()
 
 QString shown(const StudyText& text)
 {
-    if (!text.builtIn)
+    // A team's text that is a built-in one byte for byte (copied from the
+    // example) reads as the built-in one, so one language is on screen.
+    if (!text.builtIn && !translatableBuiltInTexts().contains(text.text))
         return text.text;
     return QCoreApplication::translate(Context, text.text.toUtf8().constData());
 }

@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSlider>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace zelto {
@@ -66,6 +67,24 @@ QLabel* textLabel(const QString& text, QWidget* parent)
     return label;
 }
 
+// `text` with a line break at the last space before each line would exceed
+// `room` pixels in `metrics`; a word wider than the room stays whole.
+QString brokenToRoom(const QString& text, const QFontMetrics& metrics, int room)
+{
+    QString result;
+    QString line;
+    for (const QString& word : text.split(u' ')) {
+        const QString longer = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+            result += line + u'\n';
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    return result + line;
+}
+
 } // namespace
 
 // One panel of the content: in the appearance's window colour, so its texts
@@ -104,6 +123,7 @@ QuestionnairePopup::QuestionnairePopup(
     setWindowTitle(QuestionnaireTexts::title());
     setAttribute(Qt::WA_DeleteOnClose);
     m_wantedSize = QSize(definition.width, definition.height);
+    m_wrapsLongTexts = definition.height <= 0;
     resize(m_wantedSize);
 
     // Section by section, top to bottom; a section without content is left out.
@@ -212,10 +232,29 @@ QuestionnairePopup::Section QuestionnairePopup::addSection(int hPad, int vPad, c
     return section;
 }
 
+int QuestionnairePopup::roomInSection(int inset) const
+{
+    // The section's own padding (20), its grid's margins (10) and the
+    // scroll bar beside the content.
+    return m_wantedSize.width() - 2 * (20 + 10 + inset)
+        - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_canvas);
+}
+
+void QuestionnairePopup::fitLabel(QLabel* label, int inset) const
+{
+    const int room = roomInSection(inset);
+    if (!m_wrapsLongTexts || label->sizeHint().width() <= room)
+        return;
+    label->setWordWrap(true);
+    label->setMaximumWidth(room);
+}
+
 void QuestionnairePopup::addIntro(const QString& intro)
 {
     Section section = addSection(20, 20, "intro_section");
-    section.add(textLabel(intro, section.frame()), 20, 20);
+    QLabel* label = textLabel(intro, section.frame());
+    fitLabel(label, 20);
+    section.add(label, 20, 20);
 }
 
 void QuestionnairePopup::addChoiceQuestion(
@@ -223,13 +262,23 @@ void QuestionnairePopup::addChoiceQuestion(
 {
     Section section = addSection(20, 40, "choice_section");
     QWidget* frame = section.frame();
-    section.add(textLabel(choiceQuestion, frame), 20, 0);
+    QLabel* question = textLabel(choiceQuestion, frame);
+    fitLabel(question, 20);
+    section.add(question, 20, 0);
 
     auto* group = new QButtonGroup(frame);
     group->setExclusive(true);
     for (const QString& option : choices) {
         auto* button = new QRadioButton(option, frame);
         button->setAccessibleName(option);
+        // An option cannot wrap by itself: one wider than its row is broken
+        // into lines between words; the answer saved is the option as written.
+        const int room = roomInSection(10);
+        if (m_wrapsLongTexts && button->sizeHint().width() > room) {
+            const int textRoom = room
+                - (button->sizeHint().width() - button->fontMetrics().horizontalAdvance(option));
+            button->setText(brokenToRoom(option, button->fontMetrics(), textRoom));
+        }
         group->addButton(button);
         connect(button, &QRadioButton::toggled, this, [this, option](bool checked) {
             if (checked)
@@ -247,7 +296,9 @@ void QuestionnairePopup::addSliderQuestions(const QList<SlideQuestion>& sliderQu
     Section section = addSection(20, 20, "slider_section");
     QWidget* frame = section.frame();
     for (const SlideQuestion& q : sliderQuestions) {
-        section.add(textLabel(q.question, frame), 0, 10);
+        QLabel* question = textLabel(q.question, frame);
+        fitLabel(question, 0);
+        section.add(question, 0, 10);
 
         auto* slider = new QSlider(Qt::Horizontal, frame);
         slider->setObjectName(QStringLiteral("slider_") + q.key);
@@ -283,6 +334,7 @@ QLineEdit* QuestionnairePopup::addTimeEntry(
 {
     QWidget* frame = section.frame();
     QLabel* label = textLabel(labelText, frame);
+    fitLabel(label, 20);
     section.add(label, 20, 10);
 
     auto* entry = new QLineEdit(frame);

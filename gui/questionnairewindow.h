@@ -68,6 +68,11 @@ private:
     void buildScrollArea();
     // Appends a section below the last one, with padding around it.
     Section addSection(int hPad, int vPad, const char* name);
+    // The width a text has in a row of a section whose padding is `inset` on
+    // each side, within the window's wanted width.
+    int roomInSection(int inset) const;
+    // Wraps `label` within that room when its text is wider, and only then.
+    void fitLabel(QLabel* label, int inset) const;
     void addIntro(const QString& intro);
     void addChoiceQuestion(const QString& choiceQuestion, const QStringList& choices);
     void addSliderQuestions(const QList<SlideQuestion>& sliderQuestions);
@@ -77,6 +82,9 @@ private:
     void addSaveButton();
 
     QSize m_wantedSize;
+    // A window whose content a research team wrote (it has no height of its
+    // own) wraps its long texts; the built-in windows are laid out as designed.
+    bool m_wrapsLongTexts = false;
     QScrollArea* m_canvas = nullptr;
     QWidget* m_content = nullptr;
     QGridLayout* m_contentGrid = nullptr;

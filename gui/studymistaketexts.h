@@ -16,6 +16,13 @@ struct StudyMistakeTexts {
     {
         return QString::fromUtf8(Sentence).arg(mistake.path, mistake.placeAndWhat());
     }
+    // For the research team itself (--check-study): the sentence without
+    // the request to tell the team.
+    static QString teamMessage(const StudyMistake& mistake)
+    {
+        return QStringLiteral("The study file %1 cannot be used: %2.")
+            .arg(mistake.path, mistake.placeAndWhat());
+    }
     static QString message(const StudyMistake& mistake)
     {
         return QCoreApplication::translate("StudyMistake", Sentence)

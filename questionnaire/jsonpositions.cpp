@@ -1,10 +1,13 @@
 #include "questionnaire/jsonpositions.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace zelto {
 
@@ -26,7 +29,128 @@ int hexValue(char c)
     return -1;
 }
 
+// The typographic quote mark (“ ” ‘ ’) that begins at `i`, if one does.
+QString typographicQuoteAt(const QByteArray& text, qsizetype i)
+{
+    if (i + 2 >= text.size() || text[i] != '\xE2' || text[i + 1] != '\x80')
+        return {};
+    const char last = text[i + 2];
+    if (last != '\x98' && last != '\x99' && last != '\x9C' && last != '\x9D')
+        return {};
+    return QString::fromUtf8(text.constData() + i, 3);
+}
+
+bool isWordByte(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+'
+        || c == '-' || c == '.';
+}
+
+// Walks the text as JSON's grammar of brackets, commas and colons runs, and
+// finds the first slip it knows; anything else unexpected ends the walk
+// without one.
+std::optional<JsonSlip> findSlip(const QByteArray& text)
+{
+    enum class Expect { Value, Key, Colon, AfterValue, End };
+    Expect expect = Expect::Value;
+    std::vector<char> open;
+    qsizetype comma = -1; // the comma just read, if the last token was one
+    bool opened = false;  // whether the last token was { or [
+    auto valueDone = [&] { expect = open.empty() ? Expect::End : Expect::AfterValue; };
+    auto missingComma = [](qsizetype at) {
+        return JsonSlip{
+            at, QCoreApplication::translate("StudyCheck", "a comma is missing before this entry")};
+    };
+    qsizetype i = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (isSpace(c)) {
+            ++i;
+            continue;
+        }
+        if (c == '/' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '*'))
+            return JsonSlip{i, QCoreApplication::translate("StudyCheck", "JSON has no comments")};
+        if (const QString quote = typographicQuoteAt(text, i); !quote.isEmpty()) {
+            return JsonSlip{i,
+                QCoreApplication::translate("StudyCheck",
+                    "%1 is not a JSON quote mark: use \" (a word processor may have changed it)")
+                    .arg(quote)};
+        }
+        const qsizetype commaBefore = std::exchange(comma, -1);
+        const bool justOpened = std::exchange(opened, false);
+        if (c == '"') {
+            if (expect == Expect::AfterValue)
+                return missingComma(i);
+            if (expect != Expect::Value && expect != Expect::Key)
+                return std::nullopt;
+            qsizetype j = i + 1;
+            while (j < text.size() && text[j] != '"')
+                j += text[j] == '\\' ? 2 : 1;
+            if (j >= text.size())
+                return std::nullopt;
+            if (expect == Expect::Key)
+                expect = Expect::Colon;
+            else
+                valueDone();
+            i = j + 1;
+        } else if (c == '{' || c == '[') {
+            if (expect == Expect::AfterValue)
+                return missingComma(i);
+            if (expect != Expect::Value)
+                return std::nullopt;
+            open.push_back(c);
+            opened = true;
+            expect = c == '{' ? Expect::Key : Expect::Value;
+            ++i;
+        } else if (c == '}' || c == ']') {
+            if (open.empty() || open.back() != (c == '}' ? '{' : '['))
+                return std::nullopt;
+            if (commaBefore >= 0) {
+                return JsonSlip{commaBefore,
+                    QCoreApplication::translate(
+                        "StudyCheck", "a comma before ] or } is not allowed")};
+            }
+            if (expect != Expect::AfterValue && !justOpened)
+                return std::nullopt;
+            open.pop_back();
+            valueDone();
+            ++i;
+        } else if (c == ',') {
+            if (expect != Expect::AfterValue)
+                return std::nullopt;
+            expect = open.back() == '{' ? Expect::Key : Expect::Value;
+            comma = i;
+            ++i;
+        } else if (c == ':') {
+            if (expect != Expect::Colon)
+                return std::nullopt;
+            expect = Expect::Value;
+            ++i;
+        } else if (isWordByte(c)) {
+            // A number, true, false or null.
+            if (expect == Expect::AfterValue)
+                return missingComma(i);
+            if (expect != Expect::Value)
+                return std::nullopt;
+            while (i < text.size() && isWordByte(text[i]))
+                ++i;
+            valueDone();
+        } else {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<JsonSlip> jsonSlip(const QByteArray& text, qsizetype parserOffset)
+{
+    std::optional<JsonSlip> slip = findSlip(text);
+    if (slip && slip->offset > parserOffset)
+        return std::nullopt;
+    return slip;
+}
 
 QString jsonQuoted(const QString& text)
 {

@@ -27,6 +27,17 @@ QString jsonQuoted(const QString& text);
 // A byte order mark at the start takes no column.
 TextPosition textPosition(const QByteArray& text, qsizetype offset);
 
+// A slip in a JSON text that QJsonDocument refused, told in a person's terms:
+// a comma before ] or }, a typographic quote mark outside a string, a comment,
+// or a comma missing between two entries. `parserOffset` is where
+// QJsonDocument stopped; a slip is told only when it comes no later, so that
+// an earlier mistake of another kind keeps the parser's own words.
+struct JsonSlip {
+    qsizetype offset = 0;
+    QString what;
+};
+std::optional<JsonSlip> jsonSlip(const QByteArray& text, qsizetype parserOffset);
+
 // Where each key and value of a JSON text begins, for messages that point a
 // person at the spot. QJsonDocument keeps no positions, so this walks the text
 // once more. The text must be one that QJsonDocument::fromJson accepted.

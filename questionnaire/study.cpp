@@ -594,8 +594,11 @@ StudyLoad checkStudy(const QString& path, const QByteArray& bytes, const Study* 
         return mistake({}, QStringLiteral("the file is empty"));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError)
+    if (error.error != QJsonParseError::NoError) {
+        if (const auto slip = jsonSlip(bytes, error.offset))
+            return mistake(textPosition(bytes, slip->offset), slip->what);
         return mistake(textPosition(bytes, error.offset), error.errorString());
+    }
     const JsonPositions positions(bytes);
     if (!document.isObject()) {
         return mistake(positions.position(positions.valueOffset({})),

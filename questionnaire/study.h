@@ -13,7 +13,8 @@
 namespace zelto {
 
 // A text the participant reads, and where it came from: translations replace
-// only the built-in texts, never a research team's own (gui/builtinstudytexts.h).
+// only the built-in texts and a team's copies of them, never a research
+// team's own words (gui/builtinstudytexts.h).
 struct StudyText {
     QString text;
     bool builtIn = true;

@@ -299,6 +299,25 @@ Bitte klicken Sie erneut auf Speichern.</translation>
     </message>
 </context>
 <context>
+    <name>StudyCheck</name>
+    <message>
+        <source>a comma is missing before this entry</source>
+        <translation>vor diesem Eintrag fehlt ein Komma</translation>
+    </message>
+    <message>
+        <source>JSON has no comments</source>
+        <translation>JSON kennt keine Kommentare</translation>
+    </message>
+    <message>
+        <source>%1 is not a JSON quote mark: use &quot; (a word processor may have changed it)</source>
+        <translation>%1 ist kein JSON-Anführungszeichen: verwenden Sie &quot; (ein Textverarbeitungsprogramm hat es vielleicht geändert)</translation>
+    </message>
+    <message>
+        <source>a comma before ] or } is not allowed</source>
+        <translation>ein Komma vor ] oder } ist nicht erlaubt</translation>
+    </message>
+</context>
+<context>
     <name>StudyMistake</name>
     <message>
         <source>The study file %1 cannot be used: %2. Please tell the research team.</source>

@@ -299,6 +299,25 @@ Druk nogmaals op Opslaan om het opnieuw te proberen.</translation>
     </message>
 </context>
 <context>
+    <name>StudyCheck</name>
+    <message>
+        <source>a comma is missing before this entry</source>
+        <translation>er ontbreekt een komma voor dit onderdeel</translation>
+    </message>
+    <message>
+        <source>JSON has no comments</source>
+        <translation>JSON kent geen commentaar</translation>
+    </message>
+    <message>
+        <source>%1 is not a JSON quote mark: use &quot; (a word processor may have changed it)</source>
+        <translation>%1 is geen JSON-aanhalingsteken: gebruik &quot; (een tekstverwerker heeft het misschien veranderd)</translation>
+    </message>
+    <message>
+        <source>a comma before ] or } is not allowed</source>
+        <translation>een komma voor ] of } is niet toegestaan</translation>
+    </message>
+</context>
+<context>
     <name>StudyMistake</name>
     <message>
         <source>The study file %1 cannot be used: %2. Please tell the research team.</source>

@@ -96,6 +96,11 @@ Function CheckStudyFile
     SetOutPath "$PLUGINSDIR\check"
     File "${SOURCE}/zelto.exe"
     File "${SOURCE}/*.dll"
+    File "${SOURCE}/qt.conf"
+    ; The check measures the button texts with the program's fonts on the
+    ; offscreen platform.
+    File /r "${SOURCE}/platforms"
+    File /r "${SOURCE}/fonts"
     nsExec::ExecToStack '"$PLUGINSDIR\check\zelto.exe" --check-study "$StudyFile"'
     Pop $1 ; the status, or "error" when it could not run
     Pop $2 ; what it wrote

@@ -19,12 +19,13 @@ const QString GoodStudy = StudiesFolder + QStringLiteral("/good/replaced-removed
 const QString BrokenStudy = StudiesFolder + QStringLiteral("/broken/unknown-top-key.json");
 const QString BrokenStudyLine = QStringLiteral(
     "line 3, column 3: unknown key \"reminder\" (the keys here are: $schema, study, language, "
-    "questionnaires, breakQuestion, reminders, port). Please tell the research team.\n");
+    "questionnaires, breakQuestion, reminders, port).\n");
 
 // What --check-study prints of the built-in study, after its first line.
 const QString BuiltInSummary = QStringLiteral(
     "Study: \"ZELTO seat cushion study\"\n"
     "Language: en\n"
+    "Port: none, the participant connects by hand\n"
     "Questionnaires:\n"
     "  startOfResearch: button \"Start of Research\", code SOR, 8 sliders (built-in)\n"
     "  startOfWork: button \"Start of Work\", code SOD, 6 sliders (built-in)\n"
@@ -43,6 +44,7 @@ const QString BuiltInSummary = QStringLiteral(
 const QString GoodSummary = QStringLiteral(
     "Study: \"Sit less at work, pilot\"\n"
     "Language: en\n"
+    "Port: none, the participant connects by hand\n"
     "Questionnaires:\n"
     "  startOfResearch: button \"Start of Research\", code SOR, 8 sliders (built-in)\n"
     "  startOfWork: button \"Morning\", code MORNING, 2 sliders, a choice of 3 options\n"
@@ -79,6 +81,8 @@ private Q_SLOTS:
     void helpNamesCheckStudy();
     void checkStudy_data();
     void checkStudy();
+    void buttonTextTooWide_data();
+    void buttonTextTooWide();
     void installedProgramChecksStudyWithoutDisplay_data();
     void installedProgramChecksStudyWithoutDisplay();
 };
@@ -222,8 +226,7 @@ void TestCommandLine::checkStudy_data()
         << "The study file " + BrokenStudy + " cannot be used: " + BrokenStudyLine;
     QTest::newRow("a file that is not there")
         << QStringList{"--check-study", missing} << none << 2 << QString()
-        << "The study file " + missing
-            + " cannot be used: it does not exist. Please tell the research team.\n";
+        << "The study file " + missing + " cannot be used: it does not exist.\n";
     QTest::newRow("no file given: the first one found")
         << QStringList{"--check-study"} << QStringList{missing, GoodStudy, BrokenStudy} << 0
         << "Study file: " + GoodStudy + "\n" + GoodSummary << QString();
@@ -234,6 +237,18 @@ void TestCommandLine::checkStudy_data()
                                                        << "No study file: none of "
             + none.join(", ") + " exists, so the built-in study is used.\n" + BuiltInSummary
                                                        << QString();
+    QTest::newRow("--check-study=FILE")
+        << QStringList{"--check-study=" + GoodStudy} << none << 0
+        << "Study file: " + GoodStudy + "\n" + GoodSummary << QString();
+    QTest::newRow("--check-study=FILE, a file with a mistake")
+        << QStringList{"--check-study=" + BrokenStudy} << none << 2 << QString()
+        << "The study file " + BrokenStudy + " cannot be used: " + BrokenStudyLine;
+    QTest::newRow("--strict, every text fits")
+        << QStringList{"--check-study", GoodStudy, "--strict"} << none << 0
+        << "Study file: " + GoodStudy + "\n" + GoodSummary << QString();
+    QTest::newRow("--strict without --check-study")
+        << QStringList{"--strict"} << none << 2 << QString()
+        << "zelto: --strict goes with --check-study\nTry 'zelto --help' for more information.\n";
     QTest::newRow("two files") << QStringList{"--check-study", GoodStudy, BrokenStudy} << none << 2
                                << QString()
                                << "zelto: unexpected argument \"" + BrokenStudy
@@ -255,6 +270,49 @@ void TestCommandLine::checkStudy()
     QCOMPARE(outcome.standardError, err);
 }
 
+void TestCommandLine::buttonTextTooWide_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("a warning") << QStringList{} << 0 << "Warning: ";
+    QTest::newRow("--strict: a mistake") << QStringList{"--strict"} << 2 << "Mistake (--strict): ";
+}
+
+// The Dutch study's own 25-character button text is wider than the main
+// window's fixed button; the built-in buttons, in Dutch, fit.
+void TestCommandLine::buttonTextTooWide()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(QString, start);
+
+    const QString study = StudiesFolder + QStringLiteral("/good/long-texts.json");
+    const CommandLineOutcome outcome
+        = readCommandLine(QStringList{"zelto", "--check-study", study} + options, {});
+    QCOMPARE(outcome.exitStatus.value_or(-1), status);
+    QVERIFY2(outcome.standardOutput.contains(
+                 "  endOfWork: button \"Vragenlijst einde werkdag\", code EINDE, 2 sliders, a "
+                 "choice of 3 options\n"),
+        qPrintable(outcome.standardOutput));
+    QVERIFY2(outcome.standardOutput.contains("  break: button \"Pauze\" (in English \"Break\")"),
+        qPrintable(outcome.standardOutput));
+    const QStringList lines = outcome.standardError.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    const QRegularExpression form(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(start)
+        + QStringLiteral("the endOfWork button's text \"Vragenlijst einde werkdag\" is ([0-9]+) "
+                         "pixels wide; the button keeps its size and has room for ([0-9]+), so "
+                         "the text is cut off")));
+    const QRegularExpressionMatch match = form.match(lines.constFirst());
+    QVERIFY2(match.hasMatch(), qPrintable(lines.constFirst()));
+    const int width = match.captured(1).toInt();
+    const int room = match.captured(2).toInt();
+    QVERIFY2(width > room, qPrintable(lines.constFirst()));
+    // The main window's buttons are 140 pixels wide, their texts inset.
+    QVERIFY2(room > 60 && room < 140, qPrintable(lines.constFirst()));
+}
+
 void TestCommandLine::installedProgramChecksStudyWithoutDisplay_data()
 {
     QTest::addColumn<QByteArray>("studyHere"); // study.json in the working folder; none if empty
@@ -274,15 +332,16 @@ void TestCommandLine::installedProgramChecksStudyWithoutDisplay_data()
     QTest::newRow("the working folder's file in German")
         << QByteArray("{ \"study\": \"Pilot\", \"language\": \"de\" }")
         << QStringList{"--check-study"} << 0
-        << "Study file: %1/study.json\nStudy: \"Pilot\"\nLanguage: de\nQuestionnaires:\n  "
-           "startOfResearch: button \"Start of Research\""
+        << "Study file: %1/study.json\nStudy: \"Pilot\"\nLanguage: de\nPort: none, the participant "
+           "connects by hand\nQuestionnaires:\n  startOfResearch: button \"Studienbeginn\" (in "
+           "English \"Start of Research\")"
         << QString();
     QTest::newRow("the working folder's file with an unknown key")
         << QByteArray("{\n  \"reminder\": []\n}\n") << QStringList{"--check-study"} << 2
         << QString()
         << "The study file %1/study.json cannot be used: line 2, column 3: unknown key "
            "\"reminder\" (the keys here are: $schema, study, language, questionnaires, "
-           "breakQuestion, reminders, port). Please tell the research team.\n";
+           "breakQuestion, reminders, port).\n";
 }
 
 // The real program, with no display and no platform chosen, as a research
@@ -325,5 +384,5 @@ void TestCommandLine::installedProgramChecksStudyWithoutDisplay()
         studyHere.isEmpty() ? QStringList() : QStringList{"study.json"});
 }
 
-QTEST_GUILESS_MAIN(TestCommandLine)
+QTEST_MAIN(TestCommandLine)
 #include "tst_commandline.moc"

@@ -18,6 +18,9 @@
 #include "questionnaire/study.h"
 #include "sensor/portconnection.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -266,6 +269,7 @@ private Q_SLOTS:
     void englishWithoutStudyFileWhateverTheLocale();
     void builtInTextsOnlyAreTranslated_data();
     void builtInTextsOnlyAreTranslated();
+    void copiedBuiltInTextsTranslated();
     void switchingBackToEnglishRemovesEveryTranslation();
     void studyMistakeToldInTheFilesLanguage_data();
     void studyMistakeToldInTheFilesLanguage();
@@ -408,9 +412,41 @@ void TestLanguage::builtInTextsOnlyAreTranslated()
         // Each is listed for the translations, word for word.
         QVERIFY2(translatableBuiltInTexts().contains(text.text), qPrintable(text.text));
         QVERIFY2(!shown(text).isEmpty() && shown(text) != text.text, qPrintable(text.text));
-        // The same words from a research team's file stay as the team wrote them.
-        QCOMPARE(shown(StudyText{text.text, false}), text.text);
+        // The same words copied into a research team's file read the same.
+        QCOMPARE(shown(StudyText{text.text, false}), shown(text));
+        // Any other words of the team's stay as the team wrote them.
+        QCOMPARE(shown(StudyText{text.text + u' ', false}), text.text + u' ');
     }
+}
+
+// The example's Break questionnaire copied into a Dutch study: its button and
+// the break question read in Dutch, as the built-in ones do.
+void TestLanguage::copiedBuiltInTextsTranslated()
+{
+    QFile example(QStringLiteral(":/zelto/study-example.json"));
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    const QJsonObject exampleStudy = QJsonDocument::fromJson(example.readAll()).object();
+    QJsonObject questionnaires;
+    questionnaires.insert(QStringLiteral("break"),
+        exampleStudy.value(QStringLiteral("questionnaires"))
+            .toObject()
+            .value(QStringLiteral("break")));
+    QJsonObject top;
+    top.insert(QStringLiteral("language"), QStringLiteral("nl"));
+    top.insert(QStringLiteral("questionnaires"), questionnaires);
+    top.insert(
+        QStringLiteral("breakQuestion"), exampleStudy.value(QStringLiteral("breakQuestion")));
+    const StudyLoad load = readStudy(QStringLiteral("study.json"), QJsonDocument(top).toJson());
+    QVERIFY2(load.ok(), load.ok() ? "" : qPrintable(load.mistake->placeAndWhat()));
+    const StudyQuestionnaire* breakQuestionnaire
+        = load.study.questionnaire(QuestionnaireRole::Break);
+    QVERIFY(!breakQuestionnaire->button.builtIn);
+    QVERIFY(!load.study.breakQuestion.builtIn);
+
+    InterfaceLanguage interfaceLanguage;
+    QVERIFY(interfaceLanguage.install(*qApp, load.study.language));
+    QCOMPARE(shown(breakQuestionnaire->button), QStringLiteral("Pauze"));
+    QCOMPARE(shown(load.study.breakQuestion), QStringLiteral("Hoi, heb je net pauze genomen?"));
 }
 
 void TestLanguage::switchingBackToEnglishRemovesEveryTranslation()

@@ -4,6 +4,7 @@
 #include "gui/appearance.h"
 #include "gui/x11colors.h"
 #include "popupdriver.h"
+#include "questionnaire/study.h"
 #include "questionnairefixture.h"
 
 #include <QApplication>
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void sectionsInOrder();
     void nothingClippedAtItsWidth_data();
     void nothingClippedAtItsWidth();
+    void longStudyTextsWrapWithinTheWindow();
     void textsReadableOnTheCanvas_data();
     void textsReadableOnTheCanvas();
 
@@ -305,6 +307,71 @@ void TestQuestionnaireWindow::nothingClippedAtItsWidth()
             QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->accessibleName()));
             QVERIFY2(w->height() >= w->sizeHint().height(), qPrintable(w->accessibleName()));
         }
+    }
+}
+
+// A study's own questionnaire with a 60-character intro, a long choice
+// question, a long option and a long slider text: each wraps within the
+// window's width, and nothing of it is cut off.
+void TestQuestionnaireWindow::longStudyTextsWrapWithinTheWindow()
+{
+    const StudyLoad load = loadStudyFile(QStringLiteral(ZELTO_STUDIES_DIR "/good/long-texts.json"));
+    QVERIFY2(load.ok(), load.ok() ? "" : qPrintable(load.mistake->placeAndWhat()));
+    const QuestionnaireDefinition& def
+        = load.study.questionnaire(QuestionnaireRole::EndOfWork)->definition;
+    QCOMPARE(def.intro.size(), 60);
+    QuestionnairePopup window(def, BreakTimes::unknown(), nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.width(), 530);
+    auto* canvas = window.findChild<QScrollArea*>(QStringLiteral("canvas"));
+    QWidget* win = window.findChild<QWidget*>(QStringLiteral("win"));
+    QCOMPARE(canvas->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    const int viewportWidth = canvas->viewport()->width();
+
+    const QStringList texts{def.intro, def.choiceQuestion, def.sliderQuestions.at(0).question};
+    for (const QString& text : texts) {
+        QLabel* label = labelWithText(win, text);
+        QVERIFY2(label, qPrintable(text));
+        const QRect r = inWin(label, win);
+        QVERIFY2(r.left() >= 0 && r.right() < viewportWidth, qPrintable(text));
+        // Every word of it: on one line, all of the line; wrapped, every line.
+        if (label->wordWrap())
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(text));
+        else
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(text));
+        QVERIFY2(label->height() >= label->sizeHint().height(), qPrintable(text));
+    }
+    // The slider text is far longer than a line: it wraps onto more than one.
+    QLabel* longest = labelWithText(win, def.sliderQuestions.at(0).question);
+    QVERIFY(longest->wordWrap());
+    QVERIFY(longest->heightForWidth(longest->width()) > 2 * longest->fontMetrics().height());
+    // A short text keeps its one line, unwrapped.
+    QLabel* shortLabel = labelWithText(win, def.sliderQuestions.at(1).question);
+    QVERIFY(shortLabel);
+    QVERIFY(!shortLabel->wordWrap());
+
+    const QString longOption = def.choices.at(1);
+    QRadioButton* option = nullptr;
+    for (QRadioButton* button : win->findChildren<QRadioButton*>()) {
+        if (button->accessibleName() == longOption)
+            option = button;
+    }
+    QVERIFY(option);
+    QVERIFY2(option->text().contains(u'\n'), qPrintable(option->text()));
+    QCOMPARE(QString(option->text()).replace(u'\n', u' '), longOption);
+    const QRect r = inWin(option, win);
+    QVERIFY2(r.right() < viewportWidth, qPrintable(QStringLiteral("%1").arg(r.right())));
+    QVERIFY(option->width() >= option->sizeHint().width());
+    QVERIFY(option->height() >= option->sizeHint().height());
+    // The answer saved is the option as written, on one line.
+    option->click();
+    QCOMPARE(window.answer(), longOption);
+    // Every other widget is inside the viewport too.
+    for (QWidget* w : win->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(win) || w->objectName() == QLatin1String("save_message"))
+            continue;
+        QVERIFY2(inWin(w, win).right() < viewportWidth, qPrintable(w->accessibleName()));
     }
 }
 

@@ -473,7 +473,28 @@ void TestStudy::mistakes_data()
         << "\"lateUntil\" \"09:59:59\" is before the reminder's time \"10:03:50\"; it is the "
            "latest time at which a passed reminder is still asked";
     QTest::newRow("missing comma")
-        << "beyond-schema/missing-comma.json" << 3 << 4 << "unterminated object";
+        << "beyond-schema/missing-comma.json" << 3 << 3 << "a comma is missing before this entry";
+    QTest::newRow("missing comma in a list") << "beyond-schema/missing-comma-in-list.json" << 6
+                                             << 60 << "a comma is missing before this entry";
+    QTest::newRow("missing comma after strings with quote marks and slashes")
+        << "beyond-schema/missing-comma-after-quotes-and-slashes.json" << 4 << 3
+        << "a comma is missing before this entry";
+    QTest::newRow("comma before }") << "beyond-schema/trailing-comma-in-object.json" << 3 << 19
+                                    << "a comma before ] or } is not allowed";
+    QTest::newRow("comma before ]") << "beyond-schema/trailing-comma-in-list.json" << 6 << 70
+                                    << "a comma before ] or } is not allowed";
+    QTest::newRow("typographic double quotes")
+        << "beyond-schema/typographic-double-quotes.json" << 2 << 3
+        << QStringLiteral("\u201C is not a JSON quote mark: use \" (a word processor may have "
+                          "changed it)");
+    QTest::newRow("typographic single quotes")
+        << "beyond-schema/typographic-single-quotes.json" << 3 << 20
+        << QStringLiteral("\u2018 is not a JSON quote mark: use \" (a word processor may have "
+                          "changed it)");
+    QTest::newRow("line comment") << "beyond-schema/line-comment.json" << 2 << 21
+                                  << "JSON has no comments";
+    QTest::newRow("block comment")
+        << "beyond-schema/block-comment.json" << 1 << 1 << "JSON has no comments";
     QTest::newRow("file cut short")
         << "beyond-schema/unterminated.json" << 4 << 1 << "unterminated object";
     QTest::newRow("raw line break inside a string")
