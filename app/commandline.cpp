@@ -137,10 +137,37 @@ void quiet(QtMsgType type, const QMessageLogContext&, const QString& message)
 // line on standard error for each text the participant would see cut off.
 // Measures with the window's own fonts, on the offscreen platform when the
 // program has no application object yet, so no display is needed.
+// Whether Qt would find its offscreen platform: without it, a platform start
+// ends the process. Looked for where the program's plugins are (beside it,
+// as qt.conf says, or where Qt was installed).
+bool offscreenPlatformPresent()
+{
+    static int argc = 1;
+    static char program[] = "zelto";
+    static char* argv[] = {program, nullptr};
+    const QCoreApplication probe(argc, argv);
+    for (const QString& path : QCoreApplication::libraryPaths()) {
+        const QDir platforms(path + QStringLiteral("/platforms"));
+        if (!platforms.entryList({QStringLiteral("*qoffscreen*")}, QDir::Files).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 void describeAndMeasure(const Study& study, bool strict, CommandLineOutcome& outcome)
 {
     const QtMessageHandler previous = qInstallMessageHandler(quiet);
     std::unique_ptr<QApplication> ownApp;
+    if (!QCoreApplication::instance() && !offscreenPlatformPresent()) {
+        qInstallMessageHandler(previous);
+        outcome.standardOutput += describeStudy(study);
+        outcome.standardError
+            += QStringLiteral("%1: the button texts could not be measured: Qt's offscreen "
+                              "platform is not beside the program\n")
+                   .arg(strict ? QStringLiteral("Mistake (--strict)") : QStringLiteral("Note"));
+        outcome.exitStatus = strict ? 2 : 0;
+        return;
+    }
     if (!QCoreApplication::instance()) {
         MeasuringStart start{outcome.standardOutput + describeStudy(study), strict};
         measuringStart = &start;
