@@ -283,13 +283,6 @@ void Application::buildReadingsPath()
 {
     MainWindow* root = m_root.get();
     UiThread* ui = m_ui.get();
-    m_recorder = std::make_unique<Recorder>([ui, root](const QString& reason) {
-        ui->post([root, reason] {
-            root->setWarning(
-                reason.isEmpty() ? QString() : MainWindowTexts::recordingTrouble(reason));
-        });
-    });
-
     Prompter* prompter = m_prompter.get();
     Questionnaires* q = m_questionnaires.get();
     // Without a break questionnaire a detected break asks nothing.
@@ -329,8 +322,18 @@ void Application::buildReadingsPath()
         ui->post([root] { root->setStatus(MainWindowTexts::lineFailure()); });
     };
     addSignalWindow(hooks);
+    // The pipeline wakes the recording thread when readings arrive; that
+    // thread asks the pipeline for their rows and writes them. Readings wait
+    // for the classifier up to as many as the recorder holds rows.
+    static_assert(MonitorPipeline::QueueLimit == Recorder::BacklogLimit);
     m_pipeline = std::make_unique<MonitorPipeline>(
-        m_record, *m_options.clock, *m_recorder, std::move(hooks));
+        m_record, *m_options.clock, [this] { m_recorder->wake(); }, std::move(hooks));
+    m_recorder = std::make_unique<Recorder>(*m_pipeline, [ui, root](const QString& reason) {
+        ui->post([root, reason] {
+            root->setWarning(
+                reason.isEmpty() ? QString() : MainWindowTexts::recordingTrouble(reason));
+        });
+    });
 
     // The link's events come only once its thread started, after the port
     // panel was made.

@@ -137,12 +137,13 @@ private:
     std::unique_ptr<Questionnaires> m_questionnaires;
     std::unique_ptr<DailyScheduler> m_scheduler;
     std::unique_ptr<SchedulerTimer> m_timer;
-    std::unique_ptr<Recorder> m_recorder;
     std::unique_ptr<BreakCheck> m_breakCheck;
     // Outlives the pipeline that fills it and the window that reads it.
     std::unique_ptr<SignalBuffer> m_signalBuffer;
     SignalWindow* m_signalWindow = nullptr; // owned by the main window, made when first opened
     std::unique_ptr<MonitorPipeline> m_pipeline;
+    // Its thread asks the pipeline for rows: made after the pipeline, gone before it.
+    std::unique_ptr<Recorder> m_recorder;
     std::unique_ptr<SensorLink> m_link;
     std::unique_ptr<PortConnection> m_connection;
     PortPanel* m_portPanel = nullptr; // owned by the main window

@@ -202,8 +202,8 @@ struct Road {
     }
     MonitoringRecord record;
     SystemClock clock;
-    Recorder recorder;
-    MonitorPipeline pipeline{record, clock, recorder, {}};
+    MonitorPipeline pipeline{record, clock, [this] { recorder.wake(); }, {}};
+    Recorder recorder{pipeline};
     SensorLink link{pipeline};
 };
 
@@ -296,7 +296,7 @@ Figures runRoad(qint64 count, int rate, std::size_t holdAbove = 0, bool progress
     f.disconnectMs
         = std::chrono::duration<double, std::milli>(Steady::now() - disconnectStart).count();
     road.link.stop();
-    road.pipeline.stop();
+    road.recorder.stop();
     if (cat)
         f.catCpu = cat->finish();
     f.check = check(file, count, sentAt);

@@ -192,7 +192,6 @@ int main(int argc, char** argv)
 
     MonitoringRecord record;
     SystemClock clock;
-    Recorder recorder;
     SignalBuffer buffer;
     MonitorPipeline::Hooks hooks;
     hooks.tap = [&buffer](double reading, double time, const MonitoringState* windowEnd) {
@@ -201,7 +200,11 @@ int main(int argc, char** argv)
     // Two minutes already in the ring, as after a while of recording, so the
     // window draws a full plot from its first frame.
     const std::uint64_t before = fillTwoMinutes(buffer, clock);
-    MonitorPipeline pipeline(record, clock, recorder, std::move(hooks));
+    Recorder* recording = nullptr; // set before the threads start
+    MonitorPipeline pipeline(
+        record, clock, [&recording] { recording->wake(); }, std::move(hooks));
+    Recorder recorder(pipeline);
+    recording = &recorder;
     SensorLink link(pipeline);
     recorder.start();
     link.start();
@@ -244,7 +247,6 @@ int main(int argc, char** argv)
     const std::uint64_t sent = cushion.linesWritten();
     link.disconnectPort();
     link.stop();
-    pipeline.stop();
     recorder.stop();
     const qint64 rows = rowsIn(pipeline.recordingFile());
 

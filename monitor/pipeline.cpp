@@ -8,24 +8,14 @@
 
 namespace zelto {
 
-MonitorPipeline::MonitorPipeline(MonitoringRecord& record, const Clock& clock, Recorder& recorder,
-    Hooks hooks, std::size_t queueLimit)
+MonitorPipeline::MonitorPipeline(MonitoringRecord& record, const Clock& clock,
+    std::function<void()> wakeRecorder, Hooks hooks, std::size_t queueLimit)
     : m_record(record)
     , m_clock(clock)
-    , m_recorder(recorder)
+    , m_wakeRecorder(std::move(wakeRecorder))
     , m_hooks(std::move(hooks))
     , m_queueLimit(queueLimit)
 {
-}
-
-MonitorPipeline::~MonitorPipeline()
-{
-    stop();
-}
-
-void MonitorPipeline::stop()
-{
-    m_recorder.stop();
 }
 
 QString MonitorPipeline::recordingFileName(const QDateTime& connectTime)
@@ -77,7 +67,7 @@ void MonitorPipeline::readings(const std::vector<double>& values)
     const std::size_t room = queued < m_queueLimit ? m_queueLimit - queued : 0;
     const std::size_t taken = std::min(values.size(), room);
     if (taken < values.size())
-        m_recorder.countDropped(values.size() - taken);
+        m_dropped += values.size() - taken;
     if (taken == 0)
         return;
     bool wereEmpty = false;
@@ -98,10 +88,10 @@ void MonitorPipeline::readings(const std::vector<double>& values)
 void MonitorPipeline::requestTaking(bool wereEmpty)
 {
     if (wereEmpty)
-        m_recorder.submitWork([this](Recorder::BuiltRows& rows) { takeArrivals(rows); });
+        m_wakeRecorder();
 }
 
-void MonitorPipeline::takeArrivals(Recorder::BuiltRows& rows)
+void MonitorPipeline::buildRows(BuiltRows& rows)
 {
     m_taken.clear();
     {
@@ -128,7 +118,7 @@ void MonitorPipeline::takeArrivals(Recorder::BuiltRows& rows)
 }
 
 void MonitorPipeline::classify(
-    const double* values, const double* times, std::size_t count, Recorder::BuiltRows& rows)
+    const double* values, const double* times, std::size_t count, BuiltRows& rows)
 {
     std::size_t i = 0;
     while (i < count) {

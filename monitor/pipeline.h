@@ -1,7 +1,7 @@
 #pragma once
 
 #include "monitor/monitoringrecord.h"
-#include "monitor/recorder.h"
+#include "monitor/rowsource.h"
 #include "sensor/readingsink.h"
 
 #include <QDateTime>
@@ -19,9 +19,11 @@ class Clock;
 // The road of every reading after it was parsed. A reading's time is taken as
 // it is handed in, on the reading thread, so it is the time its line arrived;
 // the readings then wait, in arrival order, in the pipeline's arrivals until
-// the recorder's thread takes them all at once, runs the classifier step on
-// each, builds its row and writes it: one hop and, at the cable's rate, one
-// wake-up per Recorder::GatherInterval instead of one per line. Handing a
+// the recording thread asks for their rows (buildRows) and the pipeline takes
+// them all at once, runs the classifier step on each and builds its row: one
+// hop and, at the cable's rate, one wake-up per Recorder::GatherInterval
+// instead of one per line. The pipeline knows the recording thread only by
+// the `wakeRecorder` call it makes when the arrivals were empty. Handing a
 // reading in costs one short lock and no allocation once the arrivals have
 // grown to their usual size. A row carries the behaviour label as it stands
 // after its own reading was classified, so the reading that closes a window
@@ -30,8 +32,12 @@ class Clock;
 // The recording file is named here, when the sensor link tells that a
 // connection started, and that mark travels with the readings, so every
 // reading goes to the file of the connection it came in.
-class MonitorPipeline final : public ReadingSink {
+class MonitorPipeline final : public ReadingSink, public RowSource {
 public:
+    // Readings waiting for the classifier, at most: as many rows as the
+    // recorder holds in memory.
+    static constexpr std::size_t QueueLimit = 1'000'000;
+
     struct Hooks {
         // At every window end, with the new label: for the status label.
         std::function<void(Behaviour)> showLabel;
@@ -46,21 +52,22 @@ public:
         std::function<void(double reading, double time, const MonitoringState* windowEnd)> tap;
     };
 
-    // Readings waiting for the classifier past `queueLimit` are dropped and
-    // counted with the recorder's drops; the reader never has to wait. The
-    // recorder must outlive the pipeline and stop after it.
-    MonitorPipeline(MonitoringRecord& record, const Clock& clock, Recorder& recorder, Hooks hooks,
-        std::size_t queueLimit = Recorder::BacklogLimit);
-    ~MonitorPipeline() override; // stops
-
-    // The recorder's thread runs the pipeline's work: builds the rows of what
-    // is queued, writes them and ends that thread (Recorder::stop).
-    void stop();
+    // `wakeRecorder` tells the recording thread that readings or marks
+    // arrived (Recorder::wake), from the reading thread; the recording thread
+    // then calls buildRows. Readings waiting for the classifier past
+    // `queueLimit` are dropped and counted (droppedReadings); the reader never
+    // has to wait. The recording thread stops before the pipeline is gone.
+    MonitorPipeline(MonitoringRecord& record, const Clock& clock,
+        std::function<void()> wakeRecorder, Hooks hooks, std::size_t queueLimit = QueueLimit);
 
     // The reading thread's side.
     void connectionStarted() override;
     void readings(const std::vector<double>& values) override;
     void lineFailed() override;
+
+    // The recording thread's side: takes the arrivals and builds their rows.
+    void buildRows(BuiltRows& rows) override;
+    std::uint64_t droppedReadings() const override { return m_dropped.load(); }
 
     // The recording file of the current (or last) connection; empty before
     // the first. Any thread.
@@ -74,7 +81,7 @@ public:
     static QString recordingFileName(const QDateTime& connectTime);
 
 private:
-    // What the reading thread handed in and the recorder's thread has not
+    // What the reading thread handed in and the recording thread has not
     // taken yet: the readings with their times, and the marks between them.
     struct Arrivals {
         // A connection start or a failed line, before the reading at `before`.
@@ -97,27 +104,25 @@ private:
     // m_arrivalsMutex held).
     void addMark(QString connectionFile);
     void addMarkLocked(QString connectionFile);
-    // Asks the recorder's thread to take the arrivals, when they were empty:
-    // one request per gathering of the recorder, not one per reading.
+    // Wakes the recording thread to take the arrivals, when they were empty:
+    // one wake-up per gathering of the recorder, not one per reading.
     void requestTaking(bool wereEmpty);
-    // On the recorder's thread: takes the arrivals and builds their rows.
-    void takeArrivals(Recorder::BuiltRows& rows);
-    // On the recorder's thread: classifies the `count` readings at `values`
+    // On the recording thread: classifies the `count` readings at `values`
     // (their times at `times`) in order and adds their rows.
-    void classify(
-        const double* values, const double* times, std::size_t count, Recorder::BuiltRows& rows);
+    void classify(const double* values, const double* times, std::size_t count, BuiltRows& rows);
 
     MonitoringRecord& m_record;
     const Clock& m_clock;
-    Recorder& m_recorder;
+    const std::function<void()> m_wakeRecorder;
     Hooks m_hooks;
     const std::size_t m_queueLimit;
-    std::atomic<std::size_t> m_queued{0}; // readings not classified yet
+    std::atomic<std::size_t> m_queued{0};    // readings not classified yet
+    std::atomic<std::uint64_t> m_dropped{0}; // readings dropped past the queue limit
     mutable std::mutex m_arrivalsMutex;
     Arrivals m_arrivals; // under m_arrivalsMutex
     QString m_file;      // under m_arrivalsMutex; written on the reading thread
-    Arrivals m_taken;    // the recorder's thread only; swapped with m_arrivals to keep both's room
-    QString m_rowFile;   // the recorder's thread only: the file of the rows it builds
+    Arrivals m_taken;    // the recording thread only; swapped with m_arrivals to keep both's room
+    QString m_rowFile;   // the recording thread only: the file of the rows it builds
 };
 
 } // namespace zelto

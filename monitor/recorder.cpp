@@ -25,8 +25,15 @@ void appendRecordingRow(QByteArray& out, const RecordingRow& row)
     out += "\r\n";
 }
 
-Recorder::Recorder(std::function<void(const QString&)> onTrouble, std::size_t backlogLimit)
-    : m_onTrouble(std::move(onTrouble))
+void BuiltRows::addPiece()
+{
+    m_recorder.addBuilt(m_rows);
+}
+
+Recorder::Recorder(
+    RowSource& source, std::function<void(const QString&)> onTrouble, std::size_t backlogLimit)
+    : m_source(source)
+    , m_onTrouble(std::move(onTrouble))
     , m_limit(backlogLimit)
 {
 }
@@ -41,26 +48,6 @@ Recorder::~Recorder()
     stop();
 }
 
-void Recorder::submit(std::vector<RecordingRow>&& rows)
-{
-    rows.resize(admit(rows.size()));
-    if (rows.empty())
-        return;
-    std::vector<Chunk> chunks;
-    for (const RecordingRow& row : rows) {
-        if (chunks.empty() || chunks.back().file != row.file) {
-            // A new file is rare (a new connection): only the first run is
-            // given room for every row.
-            chunks.push_back(Chunk{row.file, {}, 0});
-            if (chunks.size() == 1)
-                chunks.back().bytes.reserve(qsizetype(rows.size()) * 48);
-        }
-        appendRecordingRow(chunks.back().bytes, row);
-        ++chunks.back().rows;
-    }
-    m_incoming.push(Incoming{std::move(chunks), {}});
-}
-
 std::size_t Recorder::admit(std::size_t count)
 {
     std::size_t held = m_backlogSize.load();
@@ -73,41 +60,36 @@ std::size_t Recorder::admit(std::size_t count)
     return taken;
 }
 
-void Recorder::submitWork(Work work)
+void Recorder::wake()
 {
-    m_incoming.push(Incoming{{}, std::move(work)});
-}
-
-void Recorder::countDropped(std::size_t readings)
-{
-    m_dropped += readings;
+    m_wakes.push(Wake{});
 }
 
 void Recorder::stop()
 {
-    m_incoming.close();
+    m_wakes.close();
     m_thread.join();
 }
 
 void Recorder::run()
 {
     using namespace std::chrono;
-    std::vector<Incoming> batches;
+    std::vector<Wake> wakes;
     for (;;) {
-        batches.clear();
+        wakes.clear();
         std::optional<milliseconds> timeout;
         if (m_failing) {
             // While writing fails, new rows only join the backlog; the next
             // try comes after RetryInterval, so a dead disk costs no
             // processor time.
-            m_incoming.waitForClose(RetryInterval);
+            m_wakes.waitForClose(RetryInterval);
             timeout = milliseconds(0);
         } else {
             // Wake for the next sync or drop report that is due, if any.
             std::optional<steady_clock::time_point> due;
             if (!m_unsynced.empty())
                 due = m_lastSync + SyncInterval;
-            if (m_dropped.load() != m_droppedReported) {
+            if (dropped() != m_droppedReported) {
                 const auto report = m_lastDropReport + seconds(1);
                 due = due ? std::min(*due, report) : report;
             }
@@ -116,9 +98,10 @@ void Recorder::run()
                     duration_cast<milliseconds>(*due - steady_clock::now()) + milliseconds(1));
             }
         }
-        const bool open = m_incoming.take(batches, timeout);
+        const bool open = m_wakes.take(wakes, timeout);
         const auto woke = steady_clock::now();
-        takeIncoming(batches);
+        if (!wakes.empty())
+            takeRows();
         writeBacklog();
         syncFiles(!open);
         reportDrops(!open);
@@ -133,22 +116,16 @@ void Recorder::run()
         // What is handed in meanwhile gathers in the queue without waking
         // this thread; stop() ends the wait at once.
         const auto elapsed = steady_clock::now() - woke;
-        if (!batches.empty() && !m_failing && elapsed < GatherInterval)
-            m_incoming.waitForClose(GatherInterval - elapsed);
+        if (!wakes.empty() && !m_failing && elapsed < GatherInterval)
+            m_wakes.waitForClose(GatherInterval - elapsed);
     }
 }
 
-void Recorder::takeIncoming(std::vector<Incoming>& batches)
+void Recorder::takeRows()
 {
-    for (Incoming& batch : batches) {
-        for (Chunk& chunk : batch.chunks)
-            addChunk(std::move(chunk));
-        if (!batch.work)
-            continue;
-        BuiltRows built(*this, m_built);
-        batch.work(built);
-        addBuilt(m_built);
-    }
+    BuiltRows built(*this, m_built);
+    m_source.buildRows(built);
+    addBuilt(m_built);
 }
 
 void Recorder::addBuilt(std::vector<RecordingRow>& rows)
@@ -164,19 +141,6 @@ void Recorder::addBuilt(std::vector<RecordingRow>& rows)
         ++m_backlog.back().rows;
     }
     rows.clear();
-}
-
-void Recorder::addChunk(Chunk&& chunk)
-{
-    // Small chunks join the one before them, so rows held while writing
-    // fails cost little more than their bytes.
-    if (!m_backlog.empty() && m_backlog.back().file == chunk.file
-        && m_backlog.back().bytes.size() < BytesPerWrite) {
-        m_backlog.back().bytes += chunk.bytes;
-        m_backlog.back().rows += chunk.rows;
-    } else {
-        m_backlog.push_back(std::move(chunk));
-    }
 }
 
 void Recorder::writeBacklog()
@@ -284,7 +248,7 @@ QString Recorder::troubleText() const
         parts << m_writeError;
     if (!m_diskTrouble.isEmpty())
         parts << m_diskTrouble;
-    if (const std::uint64_t dropped = m_dropped.load(); dropped > 0) {
+    if (const std::uint64_t dropped = this->dropped(); dropped > 0) {
         parts << QStringLiteral("%1 readings dropped: too many were waiting to be written")
                      .arg(dropped);
     }
@@ -293,7 +257,7 @@ QString Recorder::troubleText() const
 
 bool Recorder::reportDrops(bool force)
 {
-    const std::uint64_t dropped = m_dropped.load();
+    const std::uint64_t dropped = this->dropped();
     if (dropped == m_droppedReported)
         return false;
     const auto now = std::chrono::steady_clock::now();

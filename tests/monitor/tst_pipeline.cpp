@@ -75,10 +75,10 @@ private:
 const QStringList kWindowsAndFailures{
     QStringLiteral("window end: "), QStringLiteral("line failed")};
 
-// A pipeline as the program builds it, in a temporary working folder, with
-// the classifier's diagnostic lines captured, and a connection started at
-// 09:00. Members end in reverse order: the pipeline stops the recording
-// thread first.
+// A pipeline and its recorder as the program builds them, in a temporary
+// working folder, with the classifier's diagnostic lines captured, and a
+// connection started at 09:00. Members end in reverse order: the recorder
+// stops its thread first, while the pipeline it asks for rows is still there.
 struct Rig {
     Rig()
     {
@@ -90,8 +90,8 @@ struct Rig {
     FakeClock clock{QDateTime(QDate(2024, 3, 5), QTime(9, 0), QTimeZone::utc())};
     MonitoringRecord record;
     HookLog log;
-    Recorder recorder;
-    MonitorPipeline pipeline{record, clock, recorder, log.hooks()};
+    MonitorPipeline pipeline{record, clock, [this] { recorder.wake(); }, log.hooks()};
+    Recorder recorder{pipeline};
 
     void hand(const std::vector<double>& values) { pipeline.readings(values); }
 };
@@ -164,7 +164,7 @@ void TestPipeline::manyReadingsTakenAtOnceKeepEveryRow()
     // Handed in at once, they are taken in one gathering, whose rows join the
     // backlog piece by piece: none lost, doubled or out of order.
     Rig rig;
-    const int count = 3 * int(Recorder::BuiltRows::PieceRows) + 5;
+    const int count = 3 * int(BuiltRows::PieceRows) + 5;
     rig.hand(countingReadings(0, count));
     QTRY_COMPARE(rig.dir.read(kFile), countingRows(0, count));
     QTRY_COMPARE(rig.log.events(kWindowsAndFailures).size(), count / WindowReadings);
@@ -195,7 +195,7 @@ void TestPipeline::recordingFileName()
     rig.pipeline.connectionStarted();
     QCOMPARE(rig.pipeline.recordingFile(), file);
     rig.hand(countingReadings(0, 1));
-    rig.pipeline.stop();
+    rig.recorder.stop();
     QCOMPARE(rig.dir.read(file).count('\n'), 1);
 }
 
@@ -296,7 +296,7 @@ void TestPipeline::stopWritesEverythingQueued()
         // None of it was classified yet.
         QCOMPARE(rig.pipeline.queued(), std::size_t(Readings));
     }
-    rig.pipeline.stop();
+    rig.recorder.stop();
 
     QCOMPARE(rig.dir.read(kFile), countingRows(0, Readings));
     QCOMPARE(rig.log.events(kWindowsAndFailures).size(), Readings / WindowReadings);
@@ -313,11 +313,14 @@ void TestPipeline::readingsPastTheQueueLimitAreDroppedAndCounted()
     MonitoringRecord record;
     std::mutex mutex;
     QStringList trouble;
-    Recorder recorder([&](const QString& reason) {
+    Recorder* recording = nullptr; // set before the thread starts
+    MonitorPipeline pipeline(
+        record, clock, [&recording] { recording->wake(); }, {}, 100);
+    Recorder recorder(pipeline, [&](const QString& reason) {
         std::lock_guard<std::mutex> lock(mutex);
         trouble << reason;
     });
-    MonitorPipeline pipeline(record, clock, recorder, {}, 100);
+    recording = &recorder;
     recorder.start();
     pipeline.connectionStarted();
     {
@@ -329,7 +332,7 @@ void TestPipeline::readingsPastTheQueueLimitAreDroppedAndCounted()
         QCOMPARE(pipeline.queued(), std::size_t(100));
         QCOMPARE(recorder.dropped(), std::uint64_t(30));
     }
-    pipeline.stop();
+    recorder.stop();
     // The first 100 are all there; the count reached the warning line.
     QCOMPARE(dir.read(kFile), countingRows(0, 100));
     std::lock_guard<std::mutex> lock(mutex);

@@ -30,6 +30,36 @@ RecordingRow row(double time, double reading, Behaviour label = Behaviour::Sitti
     return RecordingRow{QStringLiteral("DATA/rec.csv"), time, reading, label};
 }
 
+// Rows handed to a recorder the way the pipeline hands it readings: they
+// wait here until the recording thread, woken, takes them all at once.
+class RowFeed final : public RowSource {
+public:
+    void hand(Recorder& recorder, std::vector<RecordingRow> rows)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (RecordingRow& r : rows)
+                m_rows.push_back(std::move(r));
+        }
+        recorder.wake();
+    }
+    void buildRows(BuiltRows& rows) override
+    {
+        std::vector<RecordingRow> taken;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            taken.swap(m_rows);
+        }
+        for (RecordingRow& r : taken)
+            rows.add(std::move(r));
+    }
+    std::uint64_t droppedReadings() const override { return 0; }
+
+private:
+    std::mutex m_mutex;
+    std::vector<RecordingRow> m_rows;
+};
+
 // Collects what the recorder reports about trouble, from its thread.
 struct TroubleLog {
     std::mutex mutex;
@@ -193,7 +223,8 @@ void TestRecording::recorderWritesEveryRowInOrder()
     TempWorkDir dir;
     QByteArray expected;
     {
-        Recorder recorder;
+        RowFeed feed;
+        Recorder recorder(feed);
         recorder.start();
         for (int batch = 0; batch < 50; ++batch) {
             std::vector<RecordingRow> rows;
@@ -202,7 +233,7 @@ void TestRecording::recorderWritesEveryRowInOrder()
                 rows.push_back(row(1000 + n, n));
                 expected += encodeRecordingRow(rows.back());
             }
-            recorder.submit(std::move(rows));
+            feed.hand(recorder, std::move(rows));
         }
         recorder.stop();
         QCOMPARE(recorder.backlog(), std::size_t(0));
@@ -215,20 +246,21 @@ void TestRecording::recorderKeepsRowsWhileWritingFailsAndWritesThemLater()
     TempWorkDir dir;
     writeFile(QStringLiteral("DATA"), "in the way");
     TroubleLog log;
-    Recorder recorder(log.sink());
+    RowFeed feed;
+    Recorder recorder(feed, log.sink());
     recorder.start();
     QByteArray expected;
     for (int i = 0; i < 30; ++i) {
-        recorder.submit({row(2000 + i, i)});
+        feed.hand(recorder, {row(2000 + i, i)});
         expected += encodeRecordingRow(row(2000 + i, i));
     }
     QTRY_COMPARE(log.taken().size(), 1);
     QVERIFY2(log.taken().first().contains(systemfaults::fileInTheWayOfAFolder()),
         qPrintable(log.taken().first()));
-    QCOMPARE(recorder.backlog(), std::size_t(30));
+    QTRY_COMPARE(recorder.backlog(), std::size_t(30));
 
     QVERIFY(QFile::remove(QStringLiteral("DATA")));
-    recorder.submit({row(3000, 99)});
+    feed.hand(recorder, {row(3000, 99)});
     expected += encodeRecordingRow(row(3000, 99));
     QTRY_COMPARE(recorder.backlog(), std::size_t(0));
     QTRY_COMPARE(log.taken(), (QStringList{log.taken().first(), QString()}));
@@ -252,22 +284,23 @@ void TestRecording::recorderKeepsRowsWhileAnotherProgramHoldsTheFile()
     HeldFile held(QStringLiteral("DATA/rec.csv"));
     QVERIFY(held.isHeld());
     TroubleLog log;
-    Recorder recorder(log.sink());
+    RowFeed feed;
+    Recorder recorder(feed, log.sink());
     recorder.start();
     QByteArray expected = first;
     for (int i = 0; i < 30; ++i) {
-        recorder.submit({row(2000 + i, i)});
+        feed.hand(recorder, {row(2000 + i, i)});
         expected += encodeRecordingRow(row(2000 + i, i));
     }
     QTRY_COMPARE(log.taken().size(), 1);
     const QString trouble = log.taken().first();
     QVERIFY2(HeldFile::appendFailure(QStringLiteral("DATA/rec.csv")).match(trouble).hasMatch(),
         qPrintable(trouble));
-    QCOMPARE(recorder.backlog(), std::size_t(30));
+    QTRY_COMPARE(recorder.backlog(), std::size_t(30));
     QCOMPARE(dir.read(QStringLiteral("DATA/rec.csv")), first);
 
     held.release();
-    recorder.submit({row(3000, 99)});
+    feed.hand(recorder, {row(3000, 99)});
     expected += encodeRecordingRow(row(3000, 99));
     QTRY_COMPARE(recorder.backlog(), std::size_t(0));
     QTRY_COMPARE(log.taken(), (QStringList{trouble, QString()}));
@@ -281,13 +314,14 @@ void TestRecording::recorderDropsTheNewestPastItsLimit()
     TempWorkDir dir;
     writeFile(QStringLiteral("DATA"), "in the way");
     TroubleLog log;
-    Recorder recorder(log.sink(), 5);
+    RowFeed feed;
+    Recorder recorder(feed, log.sink(), 5);
     recorder.start();
     for (int i = 0; i < 6; ++i)
-        recorder.submit({row(100 + i, i)});
-    recorder.submit({row(106, 6), row(107, 7)});
-    QCOMPARE(recorder.dropped(), std::uint64_t(3));
-    QCOMPARE(recorder.backlog(), std::size_t(5));
+        feed.hand(recorder, {row(100 + i, i)});
+    feed.hand(recorder, {row(106, 6), row(107, 7)});
+    QTRY_COMPARE(recorder.dropped(), std::uint64_t(3));
+    QTRY_COMPARE(recorder.backlog(), std::size_t(5));
     // The count reaches the warning line, next to why writing fails.
     QTRY_VERIFY(!log.taken().filter(QLatin1String("3 readings dropped")).isEmpty());
     QVERIFY2(log.taken().last().contains(systemfaults::fileInTheWayOfAFolder()),
@@ -310,9 +344,10 @@ void TestRecording::recorderStopsPromptlyWhileWritingFails()
 {
     TempWorkDir dir;
     writeFile(QStringLiteral("DATA"), "in the way");
-    Recorder recorder;
+    RowFeed feed;
+    Recorder recorder(feed);
     recorder.start();
-    recorder.submit({row(1, 1)});
+    feed.hand(recorder, {row(1, 1)});
     QTRY_COMPARE(recorder.backlog(), std::size_t(1));
     QElapsedTimer timer;
     timer.start();
@@ -342,7 +377,8 @@ void TestRecording::recorderReportsCloseAndSyncErrorsWithoutWritingAgain()
     QFETCH(QString, trouble);
     TempWorkDir dir;
     TroubleLog log;
-    Recorder recorder(log.sink());
+    RowFeed feed;
+    Recorder recorder(feed, log.sink());
     recorder.start();
     QByteArray expected;
     {
@@ -352,7 +388,7 @@ void TestRecording::recorderReportsCloseAndSyncErrorsWithoutWritingAgain()
             rows.push_back(row(4000 + i, i));
             expected += encodeRecordingRow(rows.back());
         }
-        recorder.submit(std::move(rows));
+        feed.hand(recorder, std::move(rows));
         QTRY_COMPARE(log.taken().size(), 1);
         QCOMPARE(log.taken().first(), trouble);
         QCOMPARE(failing.left(), 0);
@@ -363,7 +399,7 @@ void TestRecording::recorderReportsCloseAndSyncErrorsWithoutWritingAgain()
     // Rows keep coming; once a round of them was closed and synced without
     // an error, the warning goes.
     for (int i = 20; !log.taken().endsWith(QString()) && i < 200; ++i) {
-        recorder.submit({row(4000 + i, i)});
+        feed.hand(recorder, {row(4000 + i, i)});
         expected += encodeRecordingRow(row(4000 + i, i));
         QTest::qWait(50);
     }
@@ -404,9 +440,10 @@ void TestRecording::batchedRowsAreTheBytesOfRowByRow()
                      encodeRecordingRow(rows.back())),
             AppendResult::Written);
     }
-    Recorder recorder;
+    RowFeed feed;
+    Recorder recorder(feed);
     recorder.start();
-    recorder.submit(std::move(rows));
+    feed.hand(recorder, std::move(rows));
     recorder.stop();
     for (const char* name : {"a.csv", "b.csv"}) {
         QCOMPARE(dir.read(QStringLiteral("batched/") + QLatin1String(name)),
@@ -430,13 +467,14 @@ void TestRecording::batchCutShortByTheFileSizeLimitLeavesNoPartAndIsWrittenLater
         expected += encodeRecordingRow(rows.back());
     }
     TroubleLog log;
-    Recorder recorder(log.sink());
+    RowFeed feed;
+    Recorder recorder(feed, log.sink());
     recorder.start();
     {
         // Room for the first row and a half of the batch: the write stops inside a row.
         FileSizeLimit limit(first.size() + (expected.size() - first.size()) / 2 + 7);
         QVERIFY(limit.isSet());
-        recorder.submit(std::move(rows));
+        feed.hand(recorder, std::move(rows));
         QTRY_COMPARE(log.taken().size(), 1);
         QVERIFY2(log.taken().first().contains(QLatin1String("too large")),
             qPrintable(log.taken().first()));
