@@ -70,12 +70,20 @@ void MessageBoxPrompt::ask(const QString& message, Answered answered)
     // exec() would nest the boxes' event loops.
     m_block.hold(box);
     box->setWindowModality(Qt::NonModal);
+    // A participant at work in another program keeps the keyboard there: a
+    // box that took it would be answered by their next Return, and what they
+    // type would not reach their program. The box comes up on top without
+    // the keyboard and waits for a click, or for the participant to switch
+    // to it. In the tool's own windows the box takes the keyboard at once.
+    const bool inTheTool = QApplication::activeWindow() != nullptr;
+    box->setAttribute(Qt::WA_ShowWithoutActivating, !inTheTool);
     box->show();
     // The box centres itself over the main window; near a screen's edge or
     // on a small screen it is kept inside the free area.
     fitOnScreen(box, box->size(), m_window.data());
     box->raise();
-    box->activateWindow();
+    if (inTheTool)
+        box->activateWindow();
 }
 
 WindowStayOnTop::WindowStayOnTop(QWidget* mainWindow)

@@ -42,7 +42,9 @@ public:
 
     // `answered` gets true only for Yes; No, Escape and closing the box give
     // false. A box that goes with the main window at the program's end
-    // answers nothing.
+    // answers nothing. The box takes the keyboard only when one of the
+    // program's windows has it; otherwise it waits on top to be clicked or
+    // switched to.
     void ask(const QString& message, Answered answered) override;
 
 private:
@@ -53,7 +55,7 @@ private:
 // The stay-on-top attribute of the main window, switched on its native window
 // in place: the window keeps its id and is neither hidden nor shown again.
 // The widget's own window flags do not show the change, so the state is kept
-// here. UI thread only.
+// here. Switching it takes the keyboard from no other program. UI thread only.
 class WindowStayOnTop final : public StayOnTop {
 public:
     explicit WindowStayOnTop(QWidget* mainWindow);
