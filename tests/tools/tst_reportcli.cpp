@@ -84,6 +84,7 @@ private Q_SLOTS:
     void validDayThreshold_data();
     void validDayThreshold();
     void helpIsNoError();
+    void measuresAddTheirFiles();
 
 private:
     void writeParticipants();
@@ -139,6 +140,10 @@ void TestReportCli::badArgumentsShowUsage_data()
         << QStringList{"p01", "p99"} << "no such folder: p99";
     QTest::newRow("file instead of a folder") << QStringList{"p01/DATA/Daily_Questionnaire.csv"}
                                               << "not a folder: p01/DATA/Daily_Questionnaire.csv";
+    QTest::newRow("hours in the wrong order")
+        << QStringList{"--hours", "18-08", "p01"} << "--hours needs two hours from 00 to 24";
+    QTest::newRow("hours past midnight")
+        << QStringList{"--hours", "08-25", "p01"} << "--hours needs two hours from 00 to 24";
     QTest::newRow("report folder inside a data folder") << QStringList{"--out", "p01/DATA/report",
         "p01"} << "the report folder p01/DATA/report lies inside p01, which is only read";
 }
@@ -293,6 +298,46 @@ void TestReportCli::helpIsNoError()
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.startsWith("Usage: zelto-report [--out DIR]"));
     QVERIFY(run.out.contains("Exit status: 0 when the report was written"));
+}
+
+// With --measures, daily.csv has the measures' columns after the same bytes,
+// and summary.csv and answers.csv are written beside it.
+void TestReportCli::measuresAddTheirFiles()
+{
+    writeParticipants();
+    const Run run = runReport(m_path,
+        {QStringLiteral("--measures"), QStringLiteral("--hours"), QStringLiteral("08-14"),
+            QStringLiteral("p01"), QStringLiteral("p02")});
+    QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(textLines("Report written to report: daily.csv, summary.csv, "
+                                        "answers.csv, problems.csv (0 problems), timeline.png, "
+                                        "timeline.pdf\n")),
+        run.out.constData());
+    auto read = [this](const char* name) {
+        QFile file(m_path + QStringLiteral("/report/") + QLatin1String(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("not written");
+    };
+    QCOMPARE(read("daily.csv"),
+        Header.chopped(1)
+            + ",sit_to_stand,sit_to_stand_per_sitting_h,sitting_30min_s,sitting_60min_s,"
+              "sitting_lt30_s,sitting_30to60_s,sitting_60to120_s,sitting_120to240_s,"
+              "sitting_ge240_s,valid,prompts,prompts_answered,break_prompts,break_prompts_yes\n"
+              "p01,2024-05-14,5,5.0,0,0.0,1,3.0,1.0,1.0,0.0,1,2.0,0,1,1,0,"
+              "1,1200.00,0.0,0.0,3.0,0.0,0.0,0.0,0.0,0,,,,\n"
+              "p02,2024-05-15,2881,14400.0,0,0.0,1,14400.0,0.0,0.0,0.0,0,14400.0,1,0,0,0,"
+              "1,0.25,14400.0,14400.0,0.0,0.0,0.0,0.0,14400.0,1,,,,\n");
+    QCOMPARE(read("summary.csv"),
+        QByteArray("participant,days,valid_days,mean_recorded_s,mean_sitting_s,mean_standing_s,"
+                   "mean_break_s,mean_sit_to_stand,mean_sitting_30min_s,mean_sitting_60min_s,"
+                   "sit_to_stand_per_sitting_h,saved_SOR,saved_SOD,saved_Break,saved_EOD,"
+                   "saved_EOR\n"
+                   "p01,1,0,,,,,,,,,,,,,\n"
+                   "p02,1,1,14400.0,14400.0,0.0,0.0,1.00,14400.0,14400.0,0.25,0,0,0,0,0\n"));
+    QCOMPARE(read("answers.csv"),
+        QByteArray("participant,code,key,value,choice,break_start,break_end,entry_time\n"
+                   "p01,Break,Q_Recovery,1,Social         (Non-work conversation),"
+                   "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\n"));
 }
 
 QTEST_GUILESS_MAIN(TestReportCli)

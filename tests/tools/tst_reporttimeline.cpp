@@ -33,6 +33,10 @@ private Q_SLOTS:
     void marksShowSaves_data();
     void marksShowSaves();
     void writesPngAndPdf();
+    void hoursWithDataRoundOut_data();
+    void hoursWithDataRoundOut();
+    void chosenHoursFillTheBar_data();
+    void chosenHoursFillTheBar();
 
 private:
     QTemporaryDir m_dir;
@@ -139,6 +143,69 @@ void TestReportTimeline::writesPngAndPdf()
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
     QVERIFY(!QFile::exists(out.filePath(QStringLiteral("timeline-2.png"))));
+}
+
+void TestReportTimeline::hoursWithDataRoundOut_data()
+{
+    QTest::addColumn<QList<int>>("minutes"); // minutes after midnight that hold a label
+    QTest::addColumn<QList<int>>("marks");   // seconds after midnight of saves
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::newRow("nothing: the whole day") << QList<int>{} << QList<int>{} << 0 << 24;
+    QTest::newRow("a workday") << QList<int>{8 * 60 + 5, 17 * 60 + 10} << QList<int>{} << 8 << 18;
+    QTest::newRow("a minute that ends on the hour")
+        << QList<int>{9 * 60, 16 * 60 + 59} << QList<int>{} << 9 << 17;
+    QTest::newRow("a save before the first row")
+        << QList<int>{9 * 60} << QList<int>{7 * 3600 + 30 * 60} << 7 << 10;
+    QTest::newRow("the last minute of the day")
+        << QList<int>{23 * 60 + 59} << QList<int>{} << 23 << 24;
+}
+
+void TestReportTimeline::hoursWithDataRoundOut()
+{
+    QFETCH(QList<int>, minutes);
+    QFETCH(QList<int>, marks);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    std::vector<TimelineBar> bars(2);
+    for (int i = 0; i < minutes.size(); ++i)
+        bars[std::size_t(i % 2)].minutes[std::size_t(minutes[i])] = std::int8_t(Activity::Sitting);
+    for (int second : marks)
+        bars[1].marks.push_back({second, false});
+    const TimelineHours hours = hoursWithData(bars);
+    QCOMPARE(hours.first, first);
+    QCOMPARE(hours.last, last);
+}
+
+void TestReportTimeline::chosenHoursFillTheBar_data()
+{
+    QTest::addColumn<int>("offset"); // pixels from the bar's left end
+    QTest::addColumn<QColor>("colour");
+    // The data's hours, 03:00 to 11:00: 180 pixels an hour.
+    QTest::newRow("03:00, the left end, sat") << 2 << activityColour(int(Activity::Sitting));
+    QTest::newRow("08:30 sat") << 5 * 180 + 90 << activityColour(int(Activity::Sitting));
+    QTest::newRow("09:15 stood") << 6 * 180 + 45 << activityColour(int(Activity::Standing));
+    QTest::newRow("09:45 empty") << 6 * 180 + 135 << QColor(Qt::white);
+    QTest::newRow("10:15 on a break") << 7 * 180 + 45 << activityColour(int(Activity::Break));
+    QTest::newRow("10:45 empty") << 7 * 180 + 135 << QColor(Qt::white);
+}
+
+// The picture over the hours that hold data: 03:00 (the daylight-saving
+// day's first row) to 11:00 (after the save at 10:33) across the whole bar.
+void TestReportTimeline::chosenHoursFillTheBar()
+{
+    QFETCH(int, offset);
+    QFETCH(QColor, colour);
+    const TimelineHours hours = hoursWithData(m_bars);
+    QCOMPARE(hours.first, 3);
+    QCOMPARE(hours.last, 11);
+    const QImage image = renderTimeline(m_bars, 0, m_bars.size(), QStringLiteral("test"), hours);
+    QCOMPARE(image.size(), m_image.size());
+    const int bar = offset < 180 ? 0 : 1;
+    const QRectF rect = TimelineLayout::barRect(bar);
+    const QPoint pixel(int(rect.left()) + offset, int(rect.center().y()));
+    QCOMPARE(image.pixelColor(pixel).name(), colour.name());
+    QCOMPARE(TimelineLayout::xAt(9 * 3600 + 15 * 60, hours), rect.left() + 6 * 180 + 45);
 }
 
 int main(int argc, char** argv)

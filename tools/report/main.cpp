@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 using namespace zelto::report;
 
@@ -23,7 +24,7 @@ constexpr int BadArguments = 2;
 
 const char Usage[]
     = "Usage: zelto-report [--out DIR] [--gap SECONDS] [--bout MINUTES] [--min-hours HOURS] "
-      "FOLDER...\n"
+      "[--measures] [--hours HH-HH] FOLDER...\n"
       "\n"
       "Checks a study's data: every *_recording.csv and Daily_Questionnaire.csv in each\n"
       "FOLDER, a participant's DATA folder or a folder that holds one. Nothing is written\n"
@@ -33,7 +34,12 @@ const char Usage[]
       "                     go (default: report)\n"
       "  --gap SECONDS      a longer step between two rows is a gap (default: 5)\n"
       "  --bout MINUTES     sitting runs at least this long count as bouts (default: 30)\n"
-      "  --min-hours HOURS  days with fewer hours recorded are listed (default: 4)\n"
+      "  --min-hours HOURS  days with fewer hours recorded are listed, and are not valid\n"
+      "                     days (default: 4)\n"
+      "  --measures         also the study's measures: more columns in daily.csv (from\n"
+      "                     Prompts.csv too), summary.csv and answers.csv\n"
+      "  --hours HH-HH      the hours of the day the timeline shows, such as 07-19\n"
+      "                     (default: the whole hours that hold any data)\n"
       "  -h, --help         show this text\n"
       "\n"
       "Exit status: 0 when the report was written, 1 when no folder held any data or the\n"
@@ -68,6 +74,19 @@ bool isInside(const QString& inner, const QString& outer)
     const QString in = resolved(inner);
     const QString out = resolved(outer);
     return in == out || in.startsWith(out + QLatin1Char('/'));
+}
+
+// "07-19": from 07:00 to 19:00.
+bool parseHours(const QString& text, TimelineHours& hours)
+{
+    const QStringList parts = text.split(QLatin1Char('-'));
+    if (parts.size() != 2)
+        return false;
+    bool firstOk = false;
+    bool lastOk = false;
+    hours.first = parts[0].toInt(&firstOk);
+    hours.last = parts[1].toInt(&lastOk);
+    return firstOk && lastOk && hours.first >= 0 && hours.first < hours.last && hours.last <= 24;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
@@ -126,8 +145,12 @@ int main(int argc, char** argv)
         QStringLiteral("bout"), QString(), QStringLiteral("MINUTES"));
     const QCommandLineOption minHoursOption(
         QStringLiteral("min-hours"), QString(), QStringLiteral("HOURS"));
+    const QCommandLineOption measuresOption(QStringLiteral("measures"), QString());
+    const QCommandLineOption hoursOption(
+        QStringLiteral("hours"), QString(), QStringLiteral("HH-HH"));
     const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")}, QString());
-    parser.addOptions({outOption, gapOption, boutOption, minHoursOption, helpOption});
+    parser.addOptions({outOption, gapOption, boutOption, minHoursOption, measuresOption,
+        hoursOption, helpOption});
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     if (!parser.parse(app.arguments()))
         return badArguments(parser.errorText());
@@ -160,6 +183,16 @@ int main(int argc, char** argv)
                 QStringLiteral("--min-hours needs a number of hours from 0 to 24, not '%1'")
                     .arg(parser.value(minHoursOption)));
     }
+    std::optional<TimelineHours> hours;
+    if (parser.isSet(hoursOption)) {
+        hours.emplace();
+        if (!parseHours(parser.value(hoursOption), *hours))
+            return badArguments(
+                QStringLiteral("--hours needs two hours from 00 to 24, the first before the "
+                               "second, such as 07-19, not '%1'")
+                    .arg(parser.value(hoursOption)));
+    }
+    options.measures = parser.isSet(measuresOption);
     const QString outFolder
         = parser.isSet(outOption) ? parser.value(outOption) : QStringLiteral("report");
     if (outFolder.isEmpty())
@@ -218,18 +251,27 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zelto-report: cannot create the folder %s\n", qPrintable(outFolder));
         return NoData;
     }
-    if (!writeFile(out.filePath(QStringLiteral("daily.csv")), dailyCsv(report), &error)
-        || !writeFile(out.filePath(QStringLiteral("problems.csv")), problemsCsv(report), &error)
-        || !writeTimeline(report.timelineBars(), outFolder,
-            QStringLiteral("Recorded behaviour per participant and day"), &written, &error)) {
+    const std::vector<TimelineBar> bars = report.timelineBars();
+    const bool ok = options.measures
+        ? writeFile(
+              out.filePath(QStringLiteral("daily.csv")), dailyMeasuresCsv(report, minHours), &error)
+            && writeFile(
+                out.filePath(QStringLiteral("summary.csv")), summaryCsv(report, minHours), &error)
+            && writeFile(out.filePath(QStringLiteral("answers.csv")), answersCsv(report), &error)
+        : writeFile(out.filePath(QStringLiteral("daily.csv")), dailyCsv(report), &error);
+    if (!ok || !writeFile(out.filePath(QStringLiteral("problems.csv")), problemsCsv(report), &error)
+        || !writeTimeline(bars, outFolder,
+            QStringLiteral("Recorded behaviour per participant and day"), &written, &error,
+            hours.value_or(hoursWithData(bars)))) {
         std::fprintf(stderr, "zelto-report: %s; the report is not complete\n", qPrintable(error));
         return NoData;
     }
 
     std::fputs(qPrintable(summaryText(report, minHours)), stdout);
     const std::int64_t problems = report.problemCount();
-    std::printf("Report written to %s: daily.csv, problems.csv (%lld %s), %s\n",
-        qPrintable(QDir::cleanPath(outFolder)), static_cast<long long>(problems),
+    std::printf("Report written to %s: daily.csv, %sproblems.csv (%lld %s), %s\n",
+        qPrintable(QDir::cleanPath(outFolder)),
+        options.measures ? "summary.csv, answers.csv, " : "", static_cast<long long>(problems),
         problems == 1 ? "problem" : "problems", qPrintable(written.join(QStringLiteral(", "))));
     return Written;
 }

@@ -23,6 +23,31 @@ bool twoDigits(const char* p, int& value)
     return true;
 }
 
+// `count` values from `from` on, joined by the commas they were split at.
+QByteArray joined(const QList<QByteArray>& values, qsizetype from, qsizetype count)
+{
+    QByteArray text = values[from];
+    for (qsizetype i = 1; i < count; ++i)
+        text += ',' + values[from + i];
+    return text;
+}
+
+// Whether pieces [from, from + count) can be one break time: a time the
+// break check recorded, or "unknown", is a whole break time, never a piece
+// of a typed one.
+bool canBeOneTime(const QList<QByteArray>& values, qsizetype from, qsizetype count)
+{
+    if (count == 1)
+        return true;
+    for (qsizetype i = from; i < from + count; ++i) {
+        QDate date;
+        int second = 0;
+        if (values[i] == "unknown" || parseEntryTime(values[i], date, second))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool parseEntryTime(const QByteArray& text, QDate& date, int& secondOfDay)
@@ -43,7 +68,47 @@ bool parseEntryTime(const QByteArray& text, QDate& date, int& secondOfDay)
     return true;
 }
 
-QuestionnaireScan scanQuestionnaireFile(const QString& path, const QuestionnaireCodes& codes)
+bool splitAnswerRow(
+    const QList<QByteArray>& values, const QuestionnaireCodes& codes, AnswerRow* row)
+{
+    if (values.size() < Values)
+        return false;
+    const qsizetype middle = values.size() - 4; // pieces of the answer and the break times
+    const auto options = codes.options.constFind(values[0]);
+    int ways = 0;
+    qsizetype answerPieces = 1;
+    qsizetype startPieces = 1;
+    for (qsizetype a = 1; a <= middle - 2; ++a) {
+        if (middle > 3) {
+            const QByteArray answer = joined(values, 3, a);
+            const bool fits = answer.isEmpty()
+                || (options != codes.options.constEnd() && options->contains(answer));
+            if (!fits)
+                continue;
+        }
+        for (qsizetype k = 1; k <= middle - a - 1; ++k) {
+            if (canBeOneTime(values, 3 + a, k) && canBeOneTime(values, 3 + a + k, middle - a - k)) {
+                ++ways;
+                answerPieces = a;
+                startPieces = k;
+            }
+        }
+    }
+    if (ways != 1)
+        return false;
+    row->code = values[0];
+    row->key = values[1];
+    row->value = values[2];
+    row->choice = joined(values, 3, answerPieces);
+    row->breakStart = joined(values, 3 + answerPieces, startPieces);
+    row->breakEnd
+        = joined(values, 3 + answerPieces + startPieces, middle - answerPieces - startPieces);
+    row->entryTime = values.back();
+    return true;
+}
+
+QuestionnaireScan scanQuestionnaireFile(
+    const QString& path, const QuestionnaireCodes& codes, bool answers)
 {
     QuestionnaireScan scan;
     scan.path = path;
@@ -126,6 +191,17 @@ QuestionnaireScan scanQuestionnaireFile(const QString& path, const Questionnaire
                 badRowsBeforeFirst = 0;
             }
             lastDate = date;
+            if (answers) {
+                AnswerRow answer;
+                if (splitAnswerRow(values, codes, &answer)) {
+                    scan.answers.push_back(std::move(answer));
+                } else {
+                    problem(line,
+                        QStringLiteral("answer and break times cannot be told apart, not in "
+                                       "answers.csv: %1")
+                            .arg(shownText(fields.front())));
+                }
+            }
             const QByteArray saveKey = values[0] + ',' + values.back();
             if (!seen.contains(saveKey)) {
                 seen.insert(saveKey);

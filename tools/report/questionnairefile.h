@@ -21,10 +21,23 @@ struct QuestionnaireSave {
     bool isBreak() const { return breakSave; }
 };
 
+// One row of the questionnaire file, one slider's answer, with its seven
+// values as saved.
+struct AnswerRow {
+    QByteArray code;
+    QByteArray key;
+    QByteArray value;
+    QByteArray choice; // the picked option, empty when none
+    QByteArray breakStart;
+    QByteArray breakEnd;
+    QByteArray entryTime;
+};
+
 // What Daily_Questionnaire.csv holds.
 struct QuestionnaireScan {
     QString path;
     std::vector<QuestionnaireSave> saves;        // each save once, in file order
+    std::vector<AnswerRow> answers;              // every good row, when asked for
     std::map<qint64, std::int64_t> badRowsByDay; // Julian day -> bad rows
     std::int64_t badRowsWithoutDay = 0;
     std::vector<Problem> problems;
@@ -38,8 +51,22 @@ struct QuestionnaireScan {
 // themselves, so the type, key and value are taken from the front and the
 // entry time from the back. A row whose type is not among the known codes is
 // a bad row.
+// With `answers`, each good row is also split into its seven values: a row
+// whose answer and break times can be told apart in only one way is added to
+// `answers`; any other is listed as a problem (its save still counts).
 QuestionnaireScan scanQuestionnaireFile(
-    const QString& path, const QuestionnaireCodes& codes = builtInCodes());
+    const QString& path, const QuestionnaireCodes& codes = builtInCodes(), bool answers = false);
+
+// Splits the values of one row (the single field split at every comma) into
+// its seven. The code, key and slider value come first and the entry time
+// last; between them lie the answer and the two break times, any of which
+// may hold commas. With more than seven pieces, the answer must be empty or
+// one of the code's options, and a break time is either one piece or typed
+// text of several; a piece that is "unknown" or a recorded time
+// (yyyy-MM-dd_HH:mm:ss) is a break time of its own. Returns false unless
+// exactly one split fits.
+bool splitAnswerRow(
+    const QList<QByteArray>& values, const QuestionnaireCodes& codes, AnswerRow* row);
 
 // "2024-05-14_10:33:05" as a local date and second of the day.
 bool parseEntryTime(const QByteArray& text, QDate& date, int& secondOfDay);

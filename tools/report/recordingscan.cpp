@@ -117,9 +117,12 @@ private:
     {
         if (m_previous.label == Label::Break && row.label == Label::Sitting)
             ++m_day->stats.breaks;
-        if (row.label != Label::Sitting)
+        if (row.label != Label::Sitting) {
+            // A run still open here was not ended by a gap: the participant got up.
+            if (m_runDay && row.label <= Label::Break)
+                ++m_day->stats.sitToStand;
             endRun();
-        else if (!m_runDay)
+        } else if (!m_runDay)
             startRun(); // m_day is this row's day
         m_previous = {row.time, row.label, line};
     }
@@ -226,11 +229,14 @@ private:
 
     // A sitting run begins at a "sitting" row and ends at the next row with
     // another label, at a gap or at the end of the file. Its time is counted
-    // on each day for the part that lies there.
+    // on each day for the part that lies there; the class of its length, once
+    // it ends, is that of the whole run.
     void startRun()
     {
         m_runDay = m_day;
         m_runLength = 0;
+        m_runTotal = 0;
+        m_runParts.clear();
     }
 
     void moveRunTo(FileDay* day)
@@ -248,11 +254,20 @@ private:
         stats.longestSitting = std::max(stats.longestSitting, m_runLength);
         if (m_runLength >= m_rules.bout)
             ++stats.sittingBouts;
+        m_runParts.push_back({m_runDay, m_runLength});
+        m_runTotal += m_runLength;
     }
 
     void endRun()
     {
+        if (!m_runDay)
+            return;
         closeRunPart();
+        const int index = runClass(m_runTotal);
+        for (const RunPart& part : m_runParts)
+            part.day->stats.sittingByRun[index] += part.length;
+        m_runParts.clear();
+        m_runTotal = 0;
         m_runDay = nullptr;
         m_runLength = 0;
     }
@@ -272,6 +287,12 @@ private:
 
     FileDay* m_runDay = nullptr; // the day of the open sitting run's current part
     Nanos m_runLength = 0;       // that part's length so far
+    struct RunPart {
+        FileDay* day;
+        Nanos length;
+    };
+    std::vector<RunPart> m_runParts; // the open run's closed parts, one per day it crossed
+    Nanos m_runTotal = 0;            // their length
 };
 
 } // namespace

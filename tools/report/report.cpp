@@ -1,6 +1,8 @@
 #include "tools/report/report.h"
 
+#include "tools/report/promptfile.h"
 #include "tools/report/questionnairefile.h"
+#include "tools/report/reportsystem.h"
 #include "tools/report/studycodes.h"
 
 #include "base/csvrow.h"
@@ -25,6 +27,7 @@ namespace zelto::report {
 namespace {
 
 const QString QuestionnaireFile = QStringLiteral("Daily_Questionnaire.csv");
+const QString PromptFile = QStringLiteral("Prompts.csv");
 const QString RecordingSuffix = QStringLiteral("_recording.csv");
 // The copies of the study files the program ran with: study-<hash>.json.
 const QString StudyCopyPrefix = QStringLiteral("study-");
@@ -41,6 +44,7 @@ struct DayAccumulator {
     DayStats stats;
     std::vector<float> minutes; // labelled seconds per minute and activity
     std::vector<TimelineMark> marks;
+    QList<QByteArray> savedCodes;
 };
 
 struct ParticipantAccumulator {
@@ -53,6 +57,8 @@ struct ParticipantAccumulator {
     };
     std::vector<FileEnds> files;
     bool hasFiles = false;
+    bool hasPrompts = false;
+    std::vector<AnswerRow> answers;
 };
 
 void add(DayStats& into, const DayStats& from)
@@ -69,6 +75,14 @@ void add(DayStats& into, const DayStats& from)
     into.questionnaires += from.questionnaires;
     into.breakQuestionnaires += from.breakQuestionnaires;
     into.badRows += from.badRows;
+    into.sitToStand += from.sitToStand;
+    for (int i = 0; i < RunClassCount; ++i)
+        into.sittingByRun[i] += from.sittingByRun[i];
+    into.prompts += from.prompts;
+    into.promptsAnswered += from.promptsAnswered;
+    into.breakPrompts += from.breakPrompts;
+    into.breakPromptsYes += from.breakPromptsYes;
+    into.promptRows += from.promptRows;
 }
 
 DayAccumulator& dayOf(ParticipantAccumulator& participant, const LocalDay& day)
@@ -188,9 +202,24 @@ void mergeQuestionnaires(ParticipantAccumulator& participant, QuestionnaireScan&
         if (save.isBreak())
             ++day.stats.breakQuestionnaires;
         day.marks.push_back({save.secondOfDay, save.isBreak()});
+        const QByteArray code = save.type.toUtf8();
+        if (!day.savedCodes.contains(code))
+            day.savedCodes.append(code);
     }
+    participant.answers.insert(participant.answers.end(),
+        std::make_move_iterator(scan.answers.begin()), std::make_move_iterator(scan.answers.end()));
     for (const auto& [julianDay, count] : scan.badRowsByDay)
         dayOf(participant, calendar.day(QDate::fromJulianDay(julianDay))).stats.badRows += count;
+    if (!scan.error.isEmpty())
+        report.warnings.append(QStringLiteral("cannot read %1: %2").arg(scan.path, scan.error));
+    addProblems(report, scan.path, std::move(scan.problems), scan.unlistedProblems);
+}
+
+void mergePrompts(ParticipantAccumulator& participant, PromptScan&& scan,
+    const DayCalendar& calendar, Report& report)
+{
+    for (const auto& [julianDay, counts] : scan.days)
+        add(dayOf(participant, calendar.day(QDate::fromJulianDay(julianDay))).stats, counts);
     if (!scan.error.isEmpty())
         report.warnings.append(QStringLiteral("cannot read %1: %2").arg(scan.path, scan.error));
     addProblems(report, scan.path, std::move(scan.problems), scan.unlistedProblems);
@@ -272,6 +301,7 @@ Report buildReport(const std::vector<ParticipantSource>& sources, const ReportOp
     std::vector<ParticipantAccumulator> participants(sources.size());
     std::vector<RecordingFile> files;
     std::vector<std::pair<std::size_t, QString>> questionnaireFiles;
+    std::vector<std::pair<std::size_t, QString>> promptFiles;
     std::vector<QStringList> studyCopies(sources.size());
 
     for (std::size_t p = 0; p < sources.size(); ++p) {
@@ -291,6 +321,11 @@ Report buildReport(const std::vector<ParticipantSource>& sources, const ReportOp
                 if (name == QuestionnaireFile) {
                     questionnaireFiles.emplace_back(p, path);
                     participants[p].hasFiles = true;
+                } else if (name == PromptFile) {
+                    if (options.measures) {
+                        promptFiles.emplace_back(p, path);
+                        participants[p].hasPrompts = true;
+                    }
                 } else if (name.startsWith(StudyCopyPrefix) && name.endsWith(StudyCopySuffix)) {
                     studyCopies[p].append(path);
                 } else if (name.endsWith(RecordingSuffix)) {
@@ -317,7 +352,9 @@ Report buildReport(const std::vector<ParticipantSource>& sources, const ReportOp
     std::condition_variable doneSignal;
     std::deque<std::pair<std::size_t, FileScan>> done; // guarded by doneLock
 
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    // The cores this process may run on, not those of the machine: each worker
+    // holds a read buffer, so workers that would wait for a core cost memory.
+    const unsigned cores = unsigned(std::max(1, reportsystem::usableCores()));
     const std::size_t workerCount = std::min<std::size_t>(
         options.threads > 0 ? std::size_t(options.threads) : cores, files.size());
     std::vector<std::thread> workers;
@@ -348,7 +385,10 @@ Report buildReport(const std::vector<ParticipantSource>& sources, const ReportOp
     }
     std::vector<QuestionnaireScan> questionnaires;
     for (const auto& [participant, path] : questionnaireFiles)
-        questionnaires.push_back(scanQuestionnaireFile(path, codes[participant]));
+        questionnaires.push_back(scanQuestionnaireFile(path, codes[participant], options.measures));
+    std::vector<PromptScan> prompts;
+    for (const auto& [participant, path] : promptFiles)
+        prompts.push_back(scanPromptFile(path, codes[participant]));
     std::vector<std::vector<FileScan>> scansInOrder(participants.size());
     for (std::size_t merged = 0; merged < files.size();) {
         std::unique_lock<std::mutex> lock(doneLock);
@@ -374,17 +414,24 @@ Report buildReport(const std::vector<ParticipantSource>& sources, const ReportOp
         mergeQuestionnaires(participants[questionnaireFiles[q].first], std::move(questionnaires[q]),
             calendar, report);
     }
+    for (std::size_t q = 0; q < prompts.size(); ++q)
+        mergePrompts(participants[promptFiles[q].first], std::move(prompts[q]), calendar, report);
 
-    for (ParticipantAccumulator& participant : participants) {
+    for (std::size_t p = 0; p < participants.size(); ++p) {
+        ParticipantAccumulator& participant = participants[p];
         joinFiles(participant, calendar, report);
         ParticipantReport out;
         out.name = participant.name;
+        out.studyCodes = codes[p].study;
+        out.hasPrompts = participant.hasPrompts;
+        out.answers = std::move(participant.answers);
         for (auto& [julianDay, day] : participant.days) {
             if (!day.stats.hasData())
                 continue;
             ReportDay reportDay;
             reportDay.day = day.day;
             reportDay.stats = day.stats;
+            reportDay.savedCodes = day.savedCodes;
             reportDay.bar.participant = participant.name;
             reportDay.bar.date = day.day.date();
             reportDay.bar.marks = day.marks;
@@ -434,6 +481,36 @@ QByteArray secondsField(Nanos length)
     return negative && tenths > 0 ? '-' + text : text;
 }
 
+namespace {
+
+constexpr Nanos NanosPerHour = 3600 * NanosPerSecond;
+
+QByteArray dailyFields(const QByteArray& name, const ReportDay& day)
+{
+    const DayStats& s = day.stats;
+    const QList<QByteArray> fields = {name, day.day.date().toString(Qt::ISODate).toLatin1(),
+        QByteArray::number(s.readings), secondsField(s.recorded()), QByteArray::number(s.gaps),
+        secondsField(s.gapTime), QByteArray::number(s.connections), secondsField(s.activity[0]),
+        secondsField(s.activity[1]), secondsField(s.activity[2]), secondsField(s.activity[3]),
+        QByteArray::number(s.breaks), secondsField(s.longestSitting),
+        QByteArray::number(s.sittingBouts), QByteArray::number(s.questionnaires),
+        QByteArray::number(s.breakQuestionnaires), QByteArray::number(s.badRows)};
+    return fields.join(',');
+}
+
+// Transitions per hour of sitting, two decimals; empty without sitting.
+QByteArray perSittingHour(std::int64_t transitions, Nanos sitting)
+{
+    return sitting > 0 ? decimalField(transitions * NanosPerHour, sitting, 2) : QByteArray();
+}
+
+QByteArray count(std::int64_t value, bool known)
+{
+    return known ? QByteArray::number(qint64(value)) : QByteArray();
+}
+
+} // namespace
+
 QByteArray dailyCsv(const Report& report)
 {
     QByteArray out = "participant,date,readings,recorded_s,gaps,gap_s,connections,sitting_s,"
@@ -442,17 +519,135 @@ QByteArray dailyCsv(const Report& report)
     for (const ParticipantReport& participant : report.participants) {
         const QByteArray name = encodeField(participant.name.toUtf8());
         for (const ReportDay& day : participant.days) {
+            out += dailyFields(name, day);
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+QByteArray decimalField(std::int64_t numerator, std::int64_t denominator, int decimals)
+{
+    std::int64_t whole = numerator / denominator;
+    std::int64_t rest = numerator % denominator;
+    std::int64_t fraction = 0;
+    std::int64_t scale = 1;
+    for (int i = 0; i < decimals; ++i) {
+        rest *= 10;
+        fraction = fraction * 10 + rest / denominator;
+        rest %= denominator;
+        scale *= 10;
+    }
+    if (rest >= denominator - rest && ++fraction == scale) {
+        fraction = 0;
+        ++whole;
+    }
+    QByteArray text = QByteArray::number(qint64(whole));
+    if (decimals > 0)
+        text += '.' + QByteArray::number(qint64(fraction)).rightJustified(decimals, '0');
+    return text;
+}
+
+bool isValidDay(const DayStats& stats, double minHours)
+{
+    return double(stats.recorded()) / NanosPerSecond / 3600 >= minHours;
+}
+
+QByteArray dailyMeasuresCsv(const Report& report, double minHours)
+{
+    QByteArray out = "participant,date,readings,recorded_s,gaps,gap_s,connections,sitting_s,"
+                     "standing_s,break_s,other_s,breaks,longest_sitting_s,sitting_bouts,"
+                     "questionnaires,break_questionnaires,bad_rows,"
+                     "sit_to_stand,sit_to_stand_per_sitting_h,sitting_30min_s,sitting_60min_s,"
+                     "sitting_lt30_s,sitting_30to60_s,sitting_60to120_s,sitting_120to240_s,"
+                     "sitting_ge240_s,valid,prompts,prompts_answered,break_prompts,"
+                     "break_prompts_yes\n";
+    for (const ParticipantReport& participant : report.participants) {
+        const QByteArray name = encodeField(participant.name.toUtf8());
+        const bool prompts = participant.hasPrompts;
+        for (const ReportDay& day : participant.days) {
             const DayStats& s = day.stats;
-            const QList<QByteArray> fields = {name, day.day.date().toString(Qt::ISODate).toLatin1(),
-                QByteArray::number(s.readings), secondsField(s.recorded()),
-                QByteArray::number(s.gaps), secondsField(s.gapTime),
-                QByteArray::number(s.connections), secondsField(s.activity[0]),
-                secondsField(s.activity[1]), secondsField(s.activity[2]),
-                secondsField(s.activity[3]), QByteArray::number(s.breaks),
-                secondsField(s.longestSitting), QByteArray::number(s.sittingBouts),
-                QByteArray::number(s.questionnaires), QByteArray::number(s.breakQuestionnaires),
-                QByteArray::number(s.badRows)};
+            QList<QByteArray> fields = {dailyFields(name, day), QByteArray::number(s.sitToStand),
+                perSittingHour(s.sitToStand, s.activity[0]), secondsField(s.sittingInRunsFrom(1)),
+                secondsField(s.sittingInRunsFrom(2))};
+            for (const Nanos sitting : s.sittingByRun)
+                fields.append(secondsField(sitting));
+            fields += {isValidDay(s, minHours) ? "1" : "0", count(s.prompts, prompts),
+                count(s.promptsAnswered, prompts), count(s.breakPrompts, prompts),
+                count(s.breakPromptsYes, prompts)};
             out += fields.join(',');
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+QByteArray summaryCsv(const Report& report, double minHours)
+{
+    QList<QByteArray> codes; // every participant's, in the order they first appear
+    for (const ParticipantReport& participant : report.participants) {
+        for (const QByteArray& code : participant.studyCodes) {
+            if (!codes.contains(code))
+                codes.append(code);
+        }
+    }
+    QByteArray out = "participant,days,valid_days,mean_recorded_s,mean_sitting_s,"
+                     "mean_standing_s,mean_break_s,mean_sit_to_stand,mean_sitting_30min_s,"
+                     "mean_sitting_60min_s,sit_to_stand_per_sitting_h";
+    for (const QByteArray& code : codes)
+        out += ',' + encodeField("saved_" + code);
+    out += '\n';
+
+    for (const ParticipantReport& participant : report.participants) {
+        DayStats valid;
+        std::int64_t validDays = 0;
+        QHash<QByteArray, std::int64_t> savedDays;
+        for (const ReportDay& day : participant.days) {
+            if (!isValidDay(day.stats, minHours))
+                continue;
+            ++validDays;
+            valid.activity[0] += day.stats.activity[0];
+            valid.activity[1] += day.stats.activity[1];
+            valid.activity[2] += day.stats.activity[2];
+            valid.activity[3] += day.stats.activity[3];
+            valid.sitToStand += day.stats.sitToStand;
+            for (int i = 0; i < RunClassCount; ++i)
+                valid.sittingByRun[i] += day.stats.sittingByRun[i];
+            for (const QByteArray& code : day.savedCodes)
+                ++savedDays[code];
+        }
+        auto meanSeconds = [validDays](Nanos sum) {
+            return validDays > 0 ? decimalField(sum, validDays * NanosPerSecond, 1) : QByteArray();
+        };
+        QList<QByteArray> fields = {encodeField(participant.name.toUtf8()),
+            QByteArray::number(qint64(participant.days.size())), QByteArray::number(validDays),
+            meanSeconds(valid.recorded()), meanSeconds(valid.activity[0]),
+            meanSeconds(valid.activity[1]), meanSeconds(valid.activity[2]),
+            validDays > 0 ? decimalField(valid.sitToStand, validDays, 2) : QByteArray(),
+            meanSeconds(valid.sittingInRunsFrom(1)), meanSeconds(valid.sittingInRunsFrom(2)),
+            perSittingHour(valid.sitToStand, valid.activity[0])};
+        for (const QByteArray& code : codes) {
+            fields.append(count(
+                savedDays.value(code), validDays > 0 && participant.studyCodes.contains(code)));
+        }
+        out += fields.join(',');
+        out += '\n';
+    }
+    return out;
+}
+
+QByteArray answersCsv(const Report& report)
+{
+    QByteArray out = "participant,code,key,value,choice,break_start,break_end,entry_time\n";
+    for (const ParticipantReport& participant : report.participants) {
+        const QByteArray name = encodeField(participant.name.toUtf8());
+        for (const AnswerRow& row : participant.answers) {
+            out += name;
+            for (const QByteArray* field : {&row.code, &row.key, &row.value, &row.choice,
+                     &row.breakStart, &row.breakEnd, &row.entryTime}) {
+                out += ',';
+                out += encodeField(*field);
+            }
             out += '\n';
         }
     }

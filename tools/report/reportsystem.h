@@ -6,7 +6,8 @@
 #include <cstdint>
 
 // What the report needs of the system, one implementation per system:
-// reading files in large blocks, and whether standard error is a terminal.
+// reading files in large blocks, the cores it may use, and whether standard
+// error is a terminal.
 namespace zelto::report::reportsystem {
 
 // An open file: a descriptor on POSIX, a HANDLE on Windows.
@@ -20,6 +21,10 @@ FileHandle openToRead(const QString& path, QString* error);
 // with `error` set.
 std::int64_t readInto(FileHandle file, char* into, std::size_t size, QString* error);
 void close(FileHandle file);
+
+// The number of cores this process may run on: its CPU affinity (as taskset
+// or a job object sets it), which may be fewer than the machine has.
+int usableCores();
 
 // Whether standard error is a terminal (a console), where progress is shown.
 bool errorIsTerminal();

@@ -25,6 +25,20 @@ inline constexpr int activityIndex(Label label)
     return label >= Label::Recording ? int(Activity::Other) : int(label);
 }
 
+// Sitting time is also kept by the length of the whole sitting run it belongs
+// to: [0, 30), [30, 60), [60, 120), [120, 240) and from 240 minutes on.
+inline constexpr int RunClassCount = 5;
+inline constexpr Nanos RunClassStart[RunClassCount] = {0, 30 * 60 * NanosPerSecond,
+    60 * 60 * NanosPerSecond, 120 * 60 * NanosPerSecond, 240 * 60 * NanosPerSecond};
+
+inline constexpr int runClass(Nanos runLength)
+{
+    int index = 0;
+    while (index + 1 < RunClassCount && runLength >= RunClassStart[index + 1])
+        ++index;
+    return index;
+}
+
 // What one participant did on one local calendar day. Times in nanoseconds.
 struct DayStats {
     std::int64_t readings = 0;
@@ -38,10 +52,31 @@ struct DayStats {
     std::int64_t questionnaires = 0;
     std::int64_t breakQuestionnaires = 0;
     std::int64_t badRows = 0;
+    // "sitting" rows followed by a "standing" or "break" row without a gap.
+    std::int64_t sitToStand = 0;
+    // This day's sitting time, per class of its whole run's length.
+    Nanos sittingByRun[RunClassCount] = {};
+    // Rows of the prompt file on the day they were shown (Skipped ones apart).
+    std::int64_t prompts = 0;
+    std::int64_t promptsAnswered = 0;
+    std::int64_t breakPrompts = 0;
+    std::int64_t breakPromptsYes = 0;
+    std::int64_t promptRows = 0; // every good row, Skipped ones too
 
     Nanos recorded() const { return activity[0] + activity[1] + activity[2] + activity[3]; }
     // Whether the day has a row of its own (a gap alone does not make a day).
-    bool hasData() const { return readings > 0 || badRows > 0 || questionnaires > 0; }
+    bool hasData() const
+    {
+        return readings > 0 || badRows > 0 || questionnaires > 0 || promptRows > 0;
+    }
+    // Sitting time in runs of at least `classIndex`'s lower bound.
+    Nanos sittingInRunsFrom(int classIndex) const
+    {
+        Nanos sum = 0;
+        for (int i = classIndex; i < RunClassCount; ++i)
+            sum += sittingByRun[i];
+        return sum;
+    }
 };
 
 // A row that could not be read, or a clock step backwards. Line 0 stands for

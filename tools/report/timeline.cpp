@@ -78,19 +78,43 @@ void paintLegend(QPainter& painter, double y)
     painter.drawText(QPointF(x + 18, y + 12), QStringLiteral("other questionnaire saved"));
 }
 
-void paintHourLabels(QPainter& painter, double baseline)
+void paintHourLabels(QPainter& painter, double baseline, const TimelineHours& hours)
 {
     painter.setFont(textFont(12));
     painter.setPen(Text);
     const QFontMetrics metrics = painter.fontMetrics();
-    for (int hour = 0; hour <= 24; hour += 2) {
+    // Every hour while they fit; every second one over more than 12 hours.
+    const int step = hours.last - hours.first > 12 ? 2 : 1;
+    for (int hour = hours.first; hour <= hours.last; hour += step) {
         const QString text = QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0'));
-        const double x = TimelineLayout::xAt(hour * 3600) - metrics.horizontalAdvance(text) / 2.0;
+        const double x
+            = TimelineLayout::xAt(hour * 3600, hours) - metrics.horizontalAdvance(text) / 2.0;
         painter.drawText(QPointF(x, baseline), text);
     }
 }
 
 } // namespace
+
+TimelineHours hoursWithData(const std::vector<TimelineBar>& bars)
+{
+    int firstSecond = 86400;
+    int endSecond = 0;
+    for (const TimelineBar& bar : bars) {
+        for (std::size_t m = 0; m < bar.minutes.size(); ++m) {
+            if (bar.minutes[m] == TimelineBar::Empty)
+                continue;
+            firstSecond = std::min(firstSecond, int(m) * 60);
+            endSecond = std::max(endSecond, int(m + 1) * 60);
+        }
+        for (const TimelineMark& mark : bar.marks) {
+            firstSecond = std::min(firstSecond, mark.secondOfDay);
+            endSecond = std::max(endSecond, mark.secondOfDay + 1);
+        }
+    }
+    if (endSecond <= firstSecond)
+        return {};
+    return {firstSecond / 3600, (endSecond + 3599) / 3600};
+}
 
 QColor activityColour(int activity)
 {
@@ -107,7 +131,7 @@ QColor activityColour(int activity)
 }
 
 void paintTimeline(QPainter& painter, const std::vector<TimelineBar>& bars, std::size_t first,
-    std::size_t count, const QString& title)
+    std::size_t count, const QString& title, const TimelineHours& hours)
 {
     const int shown = int(std::min(count, bars.size() - std::min(first, bars.size())));
     const int height = TimelineLayout::height(shown);
@@ -121,25 +145,27 @@ void paintTimeline(QPainter& painter, const std::vector<TimelineBar>& bars, std:
     const double plotTop = TimelineLayout::Top - 14;
     const double plotBottom = TimelineLayout::Top + shown * TimelineLayout::Pitch;
     painter.setPen(QPen(Grid, 1));
-    for (int hour = 0; hour <= 24; ++hour) {
-        const double x = TimelineLayout::xAt(hour * 3600) + 0.5;
+    for (int hour = hours.first; hour <= hours.last; ++hour) {
+        const double x = TimelineLayout::xAt(hour * 3600, hours) + 0.5;
         painter.drawLine(QPointF(x, plotTop), QPointF(x, plotBottom));
     }
-    paintHourLabels(painter, TimelineLayout::Top - 20);
-    paintHourLabels(painter, plotBottom + 16);
+    paintHourLabels(painter, TimelineLayout::Top - 20, hours);
+    paintHourLabels(painter, plotBottom + 16, hours);
+    const std::size_t firstMinute = std::size_t(hours.first) * 60;
+    const std::size_t endMinute = std::size_t(hours.last) * 60;
 
     for (int i = 0; i < shown; ++i) {
         const TimelineBar& bar = bars[first + std::size_t(i)];
         const QRectF rect = TimelineLayout::barRect(i);
-        const double minuteWidth = rect.width() / double(bar.minutes.size());
-        for (std::size_t m = 0; m < bar.minutes.size();) {
+        const double minuteWidth = rect.width() / double(endMinute - firstMinute);
+        for (std::size_t m = firstMinute; m < endMinute;) {
             const std::int8_t activity = bar.minutes[m];
             std::size_t end = m + 1;
-            while (end < bar.minutes.size() && bar.minutes[end] == activity)
+            while (end < endMinute && bar.minutes[end] == activity)
                 ++end;
             if (activity != TimelineBar::Empty) {
-                painter.fillRect(QRectF(rect.left() + double(m) * minuteWidth, rect.top(),
-                                     double(end - m) * minuteWidth, rect.height()),
+                painter.fillRect(QRectF(rect.left() + double(m - firstMinute) * minuteWidth,
+                                     rect.top(), double(end - m) * minuteWidth, rect.height()),
                     activityColour(activity));
             }
             m = end;
@@ -148,13 +174,15 @@ void paintTimeline(QPainter& painter, const std::vector<TimelineBar>& bars, std:
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect.adjusted(-0.5, -0.5, 0.5, 0.5));
         // Hour ticks under the bar.
-        for (int hour = 0; hour <= 24; ++hour) {
-            const double x = TimelineLayout::xAt(hour * 3600) + 0.5;
+        for (int hour = hours.first; hour <= hours.last; ++hour) {
+            const double x = TimelineLayout::xAt(hour * 3600, hours) + 0.5;
             painter.drawLine(QPointF(x, rect.bottom() + 0.5), QPointF(x, rect.bottom() + 4.5));
         }
-        for (const TimelineMark& mark : bar.marks)
-            paintMark(painter, TimelineLayout::xAt(mark.secondOfDay), rect.top(),
-                mark.breakQuestionnaire);
+        for (const TimelineMark& mark : bar.marks) {
+            if (mark.secondOfDay >= hours.first * 3600 && mark.secondOfDay < hours.last * 3600)
+                paintMark(painter, TimelineLayout::xAt(mark.secondOfDay, hours), rect.top(),
+                    mark.breakQuestionnaire);
+        }
 
         painter.setPen(Text);
         const double baseline = rect.center().y() + 5;
@@ -168,19 +196,19 @@ void paintTimeline(QPainter& painter, const std::vector<TimelineBar>& bars, std:
 }
 
 QImage renderTimeline(const std::vector<TimelineBar>& bars, std::size_t first, std::size_t count,
-    const QString& title)
+    const QString& title, const TimelineHours& hours)
 {
     const int shown = int(std::min(count, bars.size() - std::min(first, bars.size())));
     QImage image(TimelineLayout::Width, TimelineLayout::height(shown), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    paintTimeline(painter, bars, first, count, title);
+    paintTimeline(painter, bars, first, count, title, hours);
     painter.end();
     return image;
 }
 
 bool writeTimeline(const std::vector<TimelineBar>& bars, const QString& folder,
-    const QString& title, QStringList* written, QString* error)
+    const QString& title, QStringList* written, QString* error, const TimelineHours& hours)
 {
     const QDir dir(folder);
     const std::size_t perImage = TimelineLayout::BarsPerImage;
@@ -189,7 +217,7 @@ bool writeTimeline(const std::vector<TimelineBar>& bars, const QString& folder,
         const QString name = i == 0 ? QStringLiteral("timeline.png")
                                     : QStringLiteral("timeline-%1.png").arg(i + 1);
         QSaveFile file(dir.filePath(name));
-        const QImage image = renderTimeline(bars, i * perImage, perImage, title);
+        const QImage image = renderTimeline(bars, i * perImage, perImage, title, hours);
         if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
             *error = QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());
             return false;
@@ -231,7 +259,7 @@ bool writeTimeline(const std::vector<TimelineBar>& bars, const QString& folder,
                 pdf.newPage();
             painter.save();
             painter.scale(scale, scale);
-            paintTimeline(painter, bars, first, perPage, title);
+            paintTimeline(painter, bars, first, perPage, title, hours);
             painter.restore();
         }
         painter.end();

@@ -34,6 +34,19 @@ struct TimelineBar {
     TimelineBar() { minutes.fill(Empty); }
 };
 
+// The hours of the wall clock that the bars show: [first, last), whole hours.
+struct TimelineHours {
+    int first = 0;
+    int last = 24;
+
+    int seconds() const { return (last - first) * 3600; }
+    bool operator==(const TimelineHours& o) const { return first == o.first && last == o.last; }
+};
+
+// The hours that hold any recorded minute or mark of `bars`, rounded out to
+// whole hours; the whole day when there is none.
+TimelineHours hoursWithData(const std::vector<TimelineBar>& bars);
+
 // Where things are on the picture, in pixels of the PNG.
 struct TimelineLayout {
     static constexpr int Left = 250;      // participant and date left of the bars
@@ -52,6 +65,11 @@ struct TimelineLayout {
         return QRectF(Left, Top + index * Pitch, BarWidth, BarHeight);
     }
     static double xAt(int secondOfDay) { return Left + secondOfDay * BarWidth / 86400.0; }
+    // The same when the bars show only `hours`.
+    static double xAt(int secondOfDay, const TimelineHours& hours)
+    {
+        return Left + (secondOfDay - hours.first * 3600) * double(BarWidth) / hours.seconds();
+    }
     static int height(int bars) { return Top + bars * Pitch + Bottom; }
 };
 
@@ -59,17 +77,17 @@ struct TimelineLayout {
 // (Okabe and Ito), with different lightness so a grey print keeps them apart too.
 QColor activityColour(int activity);
 
-// Draws bars [first, first + count) in the layout's coordinates.
+// Draws bars [first, first + count) in the layout's coordinates, over `hours`.
 void paintTimeline(QPainter& painter, const std::vector<TimelineBar>& bars, std::size_t first,
-    std::size_t count, const QString& title);
+    std::size_t count, const QString& title, const TimelineHours& hours = {});
 
 QImage renderTimeline(const std::vector<TimelineBar>& bars, std::size_t first, std::size_t count,
-    const QString& title);
+    const QString& title, const TimelineHours& hours = {});
 
 // Writes timeline.png (timeline-2.png and so on past BarsPerImage bars) and
 // timeline.pdf, landscape A4 pages, into `folder`. Returns the names written,
 // or sets `error`.
 bool writeTimeline(const std::vector<TimelineBar>& bars, const QString& folder,
-    const QString& title, QStringList* written, QString* error);
+    const QString& title, QStringList* written, QString* error, const TimelineHours& hours = {});
 
 } // namespace zelto::report

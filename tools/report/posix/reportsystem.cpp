@@ -2,9 +2,12 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sched.h>
+#include <thread>
 #include <unistd.h>
 
 namespace zelto::report::reportsystem {
@@ -38,6 +41,15 @@ std::int64_t readInto(FileHandle file, char* into, std::size_t size, QString* er
 void close(FileHandle file)
 {
     ::close(static_cast<int>(file));
+}
+
+int usableCores()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (::sched_getaffinity(0, sizeof(cores), &cores) == 0 && CPU_COUNT(&cores) > 0)
+        return CPU_COUNT(&cores);
+    return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 bool errorIsTerminal()

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace zelto::report::reportsystem {
 
 FileHandle openToRead(const QString& path, QString* error)
@@ -52,6 +54,21 @@ void findFontsOffscreen()
         return;
     const QString folder = QFileInfo(QString::fromWCharArray(program, int(length))).path();
     qputenv("QT_QPA_FONTDIR", QDir(folder).filePath(QStringLiteral("fonts")).toUtf8());
+}
+
+int usableCores()
+{
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    if (::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system) && process != 0) {
+        int count = 0;
+        for (; process != 0; process &= process - 1)
+            ++count;
+        return count;
+    }
+    SYSTEM_INFO info;
+    ::GetSystemInfo(&info);
+    return int(std::max<DWORD>(1, info.dwNumberOfProcessors));
 }
 
 bool errorIsTerminal()
