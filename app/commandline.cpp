@@ -160,6 +160,12 @@ void describeAndMeasure(const Study& study, bool strict, CommandLineOutcome& out
     std::unique_ptr<QApplication> ownApp;
     if (!QCoreApplication::instance() && !offscreenPlatformPresent()) {
         qInstallMessageHandler(previous);
+        static int argc = 1;
+        static char program[] = "zelto";
+        static char* argv[] = {program, nullptr};
+        QCoreApplication core(argc, argv);
+        InterfaceLanguage language;
+        language.install(core, study.language);
         outcome.standardOutput += describeStudy(study);
         outcome.standardError
             += QStringLiteral("%1: the button texts could not be measured: Qt's offscreen "
