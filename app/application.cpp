@@ -4,6 +4,7 @@
 #include "app/interrupt.h"
 #include "app/singleinstance.h"
 #include "base/clock.h"
+#include "base/datafiles.h"
 #include "base/diagnostics.h"
 #include "base/prompt.h"
 #include "base/promptlog.h"
@@ -50,7 +51,7 @@ namespace zelto {
 namespace {
 
 // The folder the study file's copy goes to, beside the questionnaire file.
-const QString DataFolder = QStringLiteral("DATA");
+const QString DataFolder = datafiles::Folder;
 
 // The exit status of a start refused for a study file's mistake.
 constexpr int StudyMistakeStatus = 2;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/datafiles.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -13,7 +15,7 @@ class Clock;
 
 // The prompt log, relative to the working directory: one row for each
 // question put to the participant.
-inline const QString PromptLogFile = QStringLiteral("DATA/Prompts.csv");
+inline const QString PromptLogFile = datafiles::PromptLogFile;
 
 // The prompt log's name for the question after a detected break; a
 // reminder's question goes by the code of the questionnaire it opens.

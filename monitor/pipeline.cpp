@@ -1,6 +1,7 @@
 #include "monitor/pipeline.h"
 
 #include "base/clock.h"
+#include "base/datafiles.h"
 #include "base/diagnostics.h"
 #include "monitor/classifier.h"
 
@@ -20,8 +21,7 @@ MonitorPipeline::MonitorPipeline(MonitoringRecord& record, const Clock& clock,
 
 QString MonitorPipeline::recordingFileName(const QDateTime& connectTime)
 {
-    return QStringLiteral("DATA/%1_recording.csv")
-        .arg(connectTime.toString(QStringLiteral("yyyy-MM-dd-HHmm")));
+    return datafiles::recordingFile(connectTime);
 }
 
 QString MonitorPipeline::recordingFile() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/breaktimes.h"
+#include "base/datafiles.h"
 #include "base/rowfile.h"
 #include "questionnaire/catalogue.h"
 
@@ -17,7 +18,7 @@ namespace zelto {
 class Clock;
 
 // The questionnaire file, relative to the working directory.
-inline const QString QuestionnaireFile = QStringLiteral("DATA/Daily_Questionnaire.csv");
+inline const QString QuestionnaireFile = datafiles::QuestionnaireFile;
 
 // What the participant gave in an open questionnaire window at the moment of Save.
 struct FormAnswers {

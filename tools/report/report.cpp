@@ -6,6 +6,7 @@
 #include "tools/report/studycodes.h"
 
 #include "base/csvrow.h"
+#include "base/datafiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,11 +27,11 @@ namespace zelto::report {
 
 namespace {
 
-const QString QuestionnaireFile = QStringLiteral("Daily_Questionnaire.csv");
-const QString PromptFile = QStringLiteral("Prompts.csv");
-const QString RecordingSuffix = QStringLiteral("_recording.csv");
+const QString QuestionnaireFile = datafiles::QuestionnaireName;
+const QString PromptFile = datafiles::PromptLogName;
+const QString RecordingSuffix = datafiles::RecordingSuffix;
 // The copies of the study files the program ran with: study-<hash>.json.
-const QString StudyCopyPrefix = QStringLiteral("study-");
+const QString StudyCopyPrefix = datafiles::StudyCopyPrefix;
 const QString StudyCopySuffix = QStringLiteral(".json");
 
 struct RecordingFile {
@@ -273,10 +274,10 @@ bool resolveFolders(
         const QString absolute = QDir::cleanPath(info.absoluteFilePath());
         QString dataFolder = folder;
         QString name = QFileInfo(absolute).fileName();
-        if (name == QLatin1String("DATA")) {
+        if (name == datafiles::Folder) {
             name = QFileInfo(QFileInfo(absolute).path()).fileName();
-        } else if (QFileInfo(QDir(folder).filePath(QStringLiteral("DATA"))).isDir()) {
-            dataFolder = QDir(folder).filePath(QStringLiteral("DATA"));
+        } else if (QFileInfo(QDir(folder).filePath(datafiles::Folder)).isDir()) {
+            dataFolder = QDir(folder).filePath(datafiles::Folder);
         }
         if (name.isEmpty())
             name = absolute;
