@@ -41,6 +41,7 @@
 #include <QTimer>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -55,16 +56,6 @@ const QString DataFolder = datafiles::Folder;
 
 // The exit status of a start refused for a study file's mistake.
 constexpr int StudyMistakeStatus = 2;
-
-// What opens each role's questionnaire, in the order of AllQuestionnaireRoles.
-constexpr std::array<void (Questionnaires::*)(), QuestionnaireRoleCount> Openers{
-    &Questionnaires::openStartOfResearch, &Questionnaires::openStartOfWork,
-    &Questionnaires::openBreak, &Questionnaires::openEndOfWork, &Questionnaires::openEndOfResearch};
-
-void (Questionnaires::*opener(QuestionnaireRole role))()
-{
-    return Openers.at(static_cast<std::size_t>(role));
-}
 
 // While the platform starts only to show a study file's mistake, and while it
 // shows: Qt's own lines stay out of standard error, where the mistake stands
@@ -233,7 +224,7 @@ void Application::registerReminders()
         reminder.time = studyReminder.time;
         reminder.question = shown(studyReminder.question);
         reminder.opensOnYes = studyReminder.opensOnYes;
-        reminder.open = [q, open = opener(studyReminder.opens)] { (q->*open)(); };
+        reminder.open = [q, role = studyReminder.opens] { q->open(role); };
         reminder.logAs = opened->definition.type;
         if (!studyReminder.lateUntil.isEmpty()) {
             // Across restarts only the prompt log knows whether it was asked today.
@@ -271,7 +262,8 @@ void Application::connectQuestionnaireButtons()
         }
         buttons[i]->setText(shown(questionnaire->button));
         buttons[i]->setAccessibleName(buttons[i]->text());
-        QObject::connect(buttons[i], &QPushButton::clicked, q, Openers[i]);
+        QObject::connect(buttons[i], &QPushButton::clicked, q,
+            [q, role = AllQuestionnaireRoles[i]] { q->open(role); });
     }
 }
 
@@ -291,7 +283,7 @@ void Application::buildReadingsPath()
     if (m_study->questionnaire(QuestionnaireRole::Break)) {
         putBreakPrompt = [prompter, q, question = shown(m_study->breakQuestion)] {
             prompter->put(
-                question, true, [q] { q->openBreak(); }, BreakPromptCode);
+                question, true, [q] { q->open(QuestionnaireRole::Break); }, BreakPromptCode);
         };
     }
     m_breakCheck
@@ -299,20 +291,22 @@ void Application::buildReadingsPath()
 
     BreakCheck* breakCheck = m_breakCheck.get();
     MonitorPipeline::Hooks hooks;
-    // The recording thread's note of the last label it posted for the status
-    // label. A window end whose label was posted last, with the status text
-    // unchanged since, is not posted again: during a long sitting the UI
-    // thread is not woken at every window end only to find its text shown.
+    // The last label the recording thread posted for the status label, and
+    // whether the label's text changed since (the UI thread says so). A
+    // window end whose label was posted last, with the text unchanged since,
+    // is not posted again: during a long sitting the UI thread is not woken
+    // at every window end only to find its text shown.
     struct PostedLabel {
-        std::optional<Behaviour> label;
-        quint64 statusChanges = 0; // MainWindow::statusChanges() when it was posted
+        std::optional<Behaviour> label; // recording thread only
+        std::atomic<bool> textChanged{false};
     };
     auto posted = std::make_shared<PostedLabel>();
+    QObject::connect(root, &MainWindow::statusChanged, [posted] { posted->textChanged = true; });
     hooks.showLabel = [ui, root, posted](Behaviour label) {
-        const quint64 changes = root->statusChanges();
-        if (posted->label == label && posted->statusChanges == changes)
+        if (posted->label == label && !posted->textChanged.exchange(false))
             return;
-        *posted = PostedLabel{label, changes};
+        posted->label = label;
+        posted->textChanged = false;
         ui->post([root, label] { root->setStatus(MainWindowTexts::behaviour(label)); });
     };
     hooks.breakCheck = [breakCheck](Behaviour previous, Behaviour next) {

@@ -90,7 +90,7 @@ void MainWindow::setStatus(const QString& text)
         return;
     m_ui->label_info_1->setText(text);
     m_ui->label_info_1->setAccessibleName(text);
-    m_statusChanges.fetch_add(1, std::memory_order_release);
+    emit statusChanged();
 }
 
 void MainWindow::setWarning(const QString& text)

@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-#include <atomic>
 #include <memory>
 
 class QFrame;
@@ -47,10 +46,6 @@ public:
 
     // The status label's text.
     void setStatus(const QString& text);
-    // How many times the status label's text has changed so far. Any thread:
-    // the recording thread leaves out a window end's label when it posted the
-    // same label before and the text has not changed since.
-    quint64 statusChanges() const { return m_statusChanges.load(std::memory_order_acquire); }
     // A warning line under the status label; the empty text hides it.
     void setWarning(const QString& text);
     QLabel* warningLine() const;
@@ -68,6 +63,8 @@ public:
 Q_SIGNALS:
     // The participant asked to close the main window.
     void closing();
+    // The status label shows a new text.
+    void statusChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -77,7 +74,6 @@ protected:
 private:
     std::unique_ptr<Ui::MainWindow> m_ui;
     QPushButton* m_questionnaireButtons[5] = {};
-    std::atomic<quint64> m_statusChanges{0};
 };
 
 } // namespace zelto

@@ -440,25 +440,9 @@ QuestionnairePopup* Questionnaires::popup() const
     return m_popup && m_popup->isVisible() ? m_popup.data() : nullptr;
 }
 
-void Questionnaires::openStartOfResearch()
+void Questionnaires::open(QuestionnaireRole role)
 {
-    open(m_definitions[0]);
-}
-void Questionnaires::openStartOfWork()
-{
-    open(m_definitions[1]);
-}
-void Questionnaires::openBreak()
-{
-    open(m_definitions[2]);
-}
-void Questionnaires::openEndOfWork()
-{
-    open(m_definitions[3]);
-}
-void Questionnaires::openEndOfResearch()
-{
-    open(m_definitions[4]);
+    openDefinition(m_definitions.at(static_cast<std::size_t>(role)));
 }
 
 void Questionnaires::setDefinitions(
@@ -467,7 +451,7 @@ void Questionnaires::setDefinitions(
     m_definitions = definitions;
 }
 
-void Questionnaires::open(const QuestionnaireDefinition* definition)
+void Questionnaires::openDefinition(const QuestionnaireDefinition* definition)
 {
     if (!definition)
         return;

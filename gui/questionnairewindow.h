@@ -116,20 +116,17 @@ public:
     // The current definition, or null before the first opening.
     const QuestionnaireDefinition* current() const { return m_current; }
 
-    // What the five opening slots open, in the order of AllQuestionnaireRoles:
+    // What open() opens for each role, in the order of AllQuestionnaireRoles:
     // the built-in five until set; a null one opens nothing. Each must live as
     // long as this object.
     void setDefinitions(
         const std::array<const QuestionnaireDefinition*, QuestionnaireRoleCount>& definitions);
 
-public Q_SLOTS:
-    // Each makes its definition current and replaces the open window with a new one.
-    void openStartOfResearch();
-    void openStartOfWork();
-    void openBreak();
-    void openEndOfWork();
-    void openEndOfResearch();
+    // Makes the definition of `role` current and replaces the open window
+    // with a new one; nothing where the study removes that questionnaire.
+    void open(QuestionnaireRole role);
 
+public Q_SLOTS:
     // Closes the open window (answers lost, nothing written) and shows a new
     // one for the current definition.
     void reopenCurrent();
@@ -138,7 +135,7 @@ public Q_SLOTS:
     void saveOpenWindow();
 
 private:
-    void open(const QuestionnaireDefinition* definition);
+    void openDefinition(const QuestionnaireDefinition* definition);
 
     QWidget* m_root;
     BreakTimesRecord& m_breakTimes;

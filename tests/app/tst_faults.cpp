@@ -100,7 +100,7 @@ int runChild(int argc, char** argv)
                             ? "kept: " + q.popup()->saveFailureText().toUtf8().replace('\n', " | ")
                             : QByteArray("closed")));
             };
-            app.questionnaires().openStartOfWork();
+            app.questionnaires().open(QuestionnaireRole::StartOfWork);
             save("first save");
             auto* timer = new QTimer(&app.root());
             QObject::connect(timer, &QTimer::timeout, &app.root(), [&app, timer, save] {

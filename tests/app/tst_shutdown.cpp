@@ -43,7 +43,7 @@ int runBusyChild(int argc, char** argv, const QString& mode)
     options.started = [&](Application& app) {
         app.portPanel().choosePort(1);
         app.portPanel().toggleConnection();
-        app.questionnaires().openStartOfWork();
+        app.questionnaires().open(QuestionnaireRole::StartOfWork);
         // Like Start of Work, a No opens: a box that went with the program
         // must not count as one.
         app.prompter().put(QStringLiteral("Still there?"), false,

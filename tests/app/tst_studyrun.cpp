@@ -164,7 +164,7 @@ void TestStudyRun::buttonsFollowTheStudy()
 void TestStudyRun::removedQuestionnaireOpensNothing()
 {
     AppFixture f(AppFixture::Prompt::Scripted, pilot());
-    f.app().questionnaires().openEndOfResearch();
+    f.app().questionnaires().open(QuestionnaireRole::EndOfResearch);
     QVERIFY(!f.app().questionnaires().popup());
     QVERIFY(!f.app().questionnaires().current());
     QVERIFY(!QFileInfo::exists(QuestionnaireRows));

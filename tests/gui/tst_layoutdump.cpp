@@ -217,21 +217,21 @@ void TestLayoutDump::questionnaireWindow_data()
     for (const bool dark : {false, true}) {
         const QString look = QLatin1String(dark ? "-dark" : "-light");
         QTest::addRow("start of research%s", qPrintable(look))
-            << &Questionnaires::openStartOfResearch << dark << unknown
+            << QuestionnaireRole::StartOfResearch << dark << unknown
             << QStringLiteral("startofresearch") + look;
         QTest::addRow("start of work%s", qPrintable(look))
-            << &Questionnaires::openStartOfWork << dark << unknown
+            << QuestionnaireRole::StartOfWork << dark << unknown
             << QStringLiteral("startofwork") + look;
         QTest::addRow("break, times unknown%s", qPrintable(look))
-            << &Questionnaires::openBreak << dark << unknown << QStringLiteral("break") + look;
+            << QuestionnaireRole::Break << dark << unknown << QStringLiteral("break") + look;
         QTest::addRow("break, start known%s", qPrintable(look))
-            << &Questionnaires::openBreak << dark << known
+            << QuestionnaireRole::Break << dark << known
             << QStringLiteral("break-startknown") + look;
         QTest::addRow("end of work%s", qPrintable(look))
-            << &Questionnaires::openEndOfWork << dark << unknown
+            << QuestionnaireRole::EndOfWork << dark << unknown
             << QStringLiteral("endofwork") + look;
         QTest::addRow("end of research%s", qPrintable(look))
-            << &Questionnaires::openEndOfResearch << dark << unknown
+            << QuestionnaireRole::EndOfResearch << dark << unknown
             << QStringLiteral("endofresearch") + look;
     }
 }

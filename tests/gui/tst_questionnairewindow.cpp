@@ -183,16 +183,16 @@ void TestQuestionnaireWindow::sectionsInOrder_data()
 
     const QStringList plain{"intro_section", "slider_section"};
     QTest::newRow("Start of Research: no choice section")
-        << &Questionnaires::openStartOfResearch << &catalogue::startOfResearch() << plain;
+        << QuestionnaireRole::StartOfResearch << &catalogue::startOfResearch() << plain;
     QTest::newRow("Start of Work: no choice section")
-        << &Questionnaires::openStartOfWork << &catalogue::startOfWork() << plain;
+        << QuestionnaireRole::StartOfWork << &catalogue::startOfWork() << plain;
     QTest::newRow("Break: all four sections")
-        << &Questionnaires::openBreak << &catalogue::afterBreak()
+        << QuestionnaireRole::Break << &catalogue::afterBreak()
         << QStringList{"intro_section", "choice_section", "slider_section", "time_section"};
     QTest::newRow("End of Work: no choice section")
-        << &Questionnaires::openEndOfWork << &catalogue::endOfWork() << plain;
+        << QuestionnaireRole::EndOfWork << &catalogue::endOfWork() << plain;
     QTest::newRow("End of Research: no break times")
-        << &Questionnaires::openEndOfResearch << &catalogue::endOfResearch()
+        << QuestionnaireRole::EndOfResearch << &catalogue::endOfResearch()
         << QStringList{"intro_section", "choice_section", "slider_section"};
 }
 
@@ -392,8 +392,8 @@ void TestQuestionnaireWindow::textsReadableOnTheCanvas_data()
     };
     // Break and End of Research have every kind of text.
     const std::pair<const char*, Opener> windows[] = {
-        {"Break", &Questionnaires::openBreak},
-        {"End of Research", &Questionnaires::openEndOfResearch},
+        {"Break", QuestionnaireRole::Break},
+        {"End of Research", QuestionnaireRole::EndOfResearch},
     };
     for (const auto& [name, opener] : windows) {
         for (const auto& look : looks)
@@ -454,7 +454,7 @@ void TestQuestionnaireWindow::breakEntries()
     QFETCH(QString, start);
     QFETCH(QString, end);
     setBreakTimes(m_f->breakTimes(), start, end);
-    QPointer<QuestionnairePopup> window = openWith(&Questionnaires::openBreak);
+    QPointer<QuestionnairePopup> window = openWith(QuestionnaireRole::Break);
     QVERIFY(window);
 
     const QList<std::pair<QLineEdit*, QString>> entries{
@@ -484,7 +484,7 @@ void TestQuestionnaireWindow::breakEntries()
 
 void TestQuestionnaireWindow::breakTimeSetAfterOpeningLeavesEntries()
 {
-    QPointer<QuestionnairePopup> window = openWith(&Questionnaires::openBreak);
+    QPointer<QuestionnairePopup> window = openWith(QuestionnaireRole::Break);
     QVERIFY(window);
     m_f->breakTimes().recordStart(Start);
     QCoreApplication::processEvents();
@@ -504,9 +504,9 @@ void TestQuestionnaireWindow::openingReplacesTheOpenWindow_data()
 
     // As a Yes to the break prompt while Start of Work is open.
     QTest::newRow("Break over Start of Work: the answers go")
-        << Start << &Questionnaires::openStartOfWork << QString() << "Q_SleepQ" << 2 << QString();
+        << Start << QuestionnaireRole::StartOfWork << QString() << "Q_SleepQ" << 2 << QString();
     QTest::newRow("Break over Break: starts afresh, the typed start not recorded")
-        << Unknown << &Questionnaires::openBreak << "Physical       (Walking/Gym/Toilet...)"
+        << Unknown << QuestionnaireRole::Break << "Physical       (Walking/Gym/Toilet...)"
         << "Q_Energy" << -2 << "10:02";
 }
 
@@ -530,7 +530,7 @@ void TestQuestionnaireWindow::openingReplacesTheOpenWindow()
     if (!typedStart.isEmpty())
         QVERIFY(typeInto(answered->startEntry(), typedStart));
 
-    QPointer<QuestionnairePopup> second = openWith(&Questionnaires::openBreak);
+    QPointer<QuestionnairePopup> second = openWith(QuestionnaireRole::Break);
     QVERIFY(second);
     QVERIFY(second != answered);
     QVERIFY(!answered || !answered->isVisible());
@@ -549,9 +549,9 @@ void TestQuestionnaireWindow::openingReplacesTheOpenWindow()
 
 void TestQuestionnaireWindow::closedByCloseControlThenAnyOpening()
 {
-    const QList<Opener> openers{&Questionnaires::openStartOfResearch,
-        &Questionnaires::openStartOfWork, &Questionnaires::openBreak,
-        &Questionnaires::openEndOfWork, &Questionnaires::openEndOfResearch};
+    const QList<Opener> openers{QuestionnaireRole::StartOfResearch,
+        QuestionnaireRole::StartOfWork, QuestionnaireRole::Break,
+        QuestionnaireRole::EndOfWork, QuestionnaireRole::EndOfResearch};
     m_f->breakTimes().recordEnd(End);
     for (Opener closed : openers) {
         for (Opener next : openers) {
@@ -572,7 +572,7 @@ void TestQuestionnaireWindow::closedByCloseControlThenAnyOpening()
 
 void TestQuestionnaireWindow::closesWithTheMainWindow()
 {
-    QPointer<QuestionnairePopup> window = openWith(&Questionnaires::openEndOfResearch);
+    QPointer<QuestionnairePopup> window = openWith(QuestionnaireRole::EndOfResearch);
     QVERIFY(window);
     m_root.reset();
     QVERIFY(window.isNull());
@@ -581,7 +581,7 @@ void TestQuestionnaireWindow::closesWithTheMainWindow()
 
 void TestQuestionnaireWindow::lowerWindowScrollsToItsEnd()
 {
-    QPointer<QuestionnairePopup> window = openWith(&Questionnaires::openBreak);
+    QPointer<QuestionnairePopup> window = openWith(QuestionnaireRole::Break);
     QVERIFY(window);
     auto* canvas = window->findChild<QScrollArea*>(QStringLiteral("canvas"));
     QScrollBar* bar = canvas->verticalScrollBar();

@@ -95,21 +95,21 @@ void TestSaveForm::savedRows_data()
     QTest::addColumn<QByteArray>("file");
 
     QTest::newRow("Start of Work untouched: every value 0, the recorded start")
-        << &Questionnaires::openStartOfWork << &catalogue::startOfWork() << Start << QString()
+        << QuestionnaireRole::StartOfWork << &catalogue::startOfWork() << Start << QString()
         << QList<Slide>() << QString()
         << rows("SOD",
                {"Q_SleepQ", "Q_SleepRecovery", "Q_SleepTense", "Q_MorningNerv", "Q_MorningControl",
                    "Q_MorningMotiv"},
                {0, 0, 0, 0, 0, 0}, ",2024-05-14_10:02:11,unknown,2024-05-14_10:33:05");
     QTest::newRow("End of Work writes EOD, each value as the slider stands")
-        << &Questionnaires::openEndOfWork << &catalogue::endOfWork() << Unknown << QString()
+        << QuestionnaireRole::EndOfWork << &catalogue::endOfWork() << Unknown << QString()
         << QList<Slide>{{"Q_NeedEnd", -2}, {"Q_NervEnd", -1}, {"Q_ControlEnd", 1, false},
                {"Q_RevTenseEnd", 2}}
         << QString()
         << rows("EOD", {"Q_NeedEnd", "Q_NervEnd", "Q_ControlEnd", "Q_RevTenseEnd"}, {-2, -1, 1, 2},
                ",unknown,unknown,2024-05-14_10:33:05");
     QTest::newRow("Break with the recorded start and a typed end")
-        << &Questionnaires::openBreak << &catalogue::afterBreak() << Start << Social
+        << QuestionnaireRole::Break << &catalogue::afterBreak() << Start << Social
         << QList<Slide>{{"Q_Recovery", 1}, {"Q_Motivation", 2}} << "10:31"
         << QByteArray("\"Break,Q_Recovery,1,Social         (Non-work conversation),"
                       "2024-05-14_10:02:11,10:31,2024-05-14_10:33:05\"\r\n"
@@ -204,7 +204,7 @@ void TestSaveForm::breakTimes()
     QFETCH(QByteArray, rest);
 
     setBreakTimes(m_f->breakTimes(), recordedStart, recordedEnd);
-    QuestionnairePopup* window = open(&Questionnaires::openBreak);
+    QuestionnairePopup* window = open(QuestionnaireRole::Break);
     QVERIFY(window);
     if (!option.isEmpty())
         QVERIFY(pickOption(window, option));
@@ -219,15 +219,15 @@ void TestSaveForm::breakTimes()
 
 void TestSaveForm::twoSavesInOneSecondShareEntryTime()
 {
-    QuestionnairePopup* window = open(&Questionnaires::openEndOfWork);
+    QuestionnairePopup* window = open(QuestionnaireRole::EndOfWork);
     QVERIFY(window);
     pressSave(window);
-    window = open(&Questionnaires::openEndOfWork);
+    window = open(QuestionnaireRole::EndOfWork);
     QVERIFY(window);
     QVERIFY(slideTo(window, "Q_NeedEnd", 1));
     pressSave(window);
     m_f->clock().advance(1);
-    window = open(&Questionnaires::openEndOfWork);
+    window = open(QuestionnaireRole::EndOfWork);
     QVERIFY(window);
     pressSave(window);
 
@@ -255,7 +255,7 @@ void TestSaveForm::everySaveResetsBreakTimes()
                                            "2024-05-14_10:33:05\"\r\n"));
 
     // The next Break window asks for both times again.
-    window = open(&Questionnaires::openBreak);
+    window = open(QuestionnaireRole::Break);
     QVERIFY(window);
     for (QLineEdit* entry : {window->startEntry(), window->endEntry()}) {
         QVERIFY(entry->isEnabled());
@@ -308,7 +308,7 @@ void TestSaveForm::breakTimeRecordedWhileOpen()
     QFETCH(QString, nextEnd);
 
     setBreakTimes(m_f->breakTimes(), openedStart, openedEnd);
-    QPointer<QuestionnairePopup> window = open(&Questionnaires::openBreak);
+    QPointer<QuestionnairePopup> window = open(QuestionnaireRole::Break);
     QVERIFY(window);
     if (!laterStart.isEmpty())
         m_f->breakTimes().recordStart(laterStart);
@@ -329,7 +329,7 @@ void TestSaveForm::breakTimeRecordedWhileOpen()
         rows("Break", {"Q_Recovery", "Q_Motivation", "Q_Energy"}, {0, 0, 0}, rest));
     QCOMPARE(recorded(), (BreakTimes{nextStart, nextEnd}));
 
-    window = open(&Questionnaires::openBreak);
+    window = open(QuestionnaireRole::Break);
     QVERIFY(window);
     const QList<std::pair<QLineEdit*, QString>> next{
         {window->startEntry(), nextStart}, {window->endEntry(), nextEnd}};
@@ -347,7 +347,7 @@ void TestSaveForm::failedSaveKeepsWindowThenSucceeds()
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.write("not a directory\n");
     }
-    QPointer<QuestionnairePopup> window = open(&Questionnaires::openBreak);
+    QPointer<QuestionnairePopup> window = open(QuestionnaireRole::Break);
     QVERIFY(window);
     QVERIFY(pickOption(window, Social));
     QVERIFY(typeInto(window->startEntry(), "10:20"));
@@ -402,7 +402,7 @@ void TestSaveForm::cutShortLastRowGetsItsLineEnded()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(cut);
     }
-    QuestionnairePopup* window = open(&Questionnaires::openEndOfWork);
+    QuestionnairePopup* window = open(QuestionnaireRole::EndOfWork);
     QVERIFY(window);
     pressSave(window);
     QCOMPARE(m_f->dir().read(File),
@@ -413,7 +413,7 @@ void TestSaveForm::cutShortLastRowGetsItsLineEnded()
 
 void TestSaveForm::laterRunsAppendToTheSameFile()
 {
-    QuestionnairePopup* window = open(&Questionnaires::openEndOfWork);
+    QuestionnairePopup* window = open(QuestionnaireRole::EndOfWork);
     QVERIFY(window);
     pressSave(window);
     const QByteArray first = m_f->dir().read(File);
@@ -422,7 +422,7 @@ void TestSaveForm::laterRunsAppendToTheSameFile()
     // A later run of the program: new record, new questionnaires.
     m_f->startLaterRun();
     m_f->clock().advance(3600);
-    window = open(&Questionnaires::openStartOfResearch);
+    window = open(QuestionnaireRole::StartOfResearch);
     QVERIFY(window);
     pressSave(window);
     const QByteArray all = m_f->dir().read(File);

@@ -277,7 +277,7 @@ void TestScreens::breakAnsweredAndSavedByKeysAlone()
     QFETCH(int, saveKey);
     setBreakTimes(
         m_f->breakTimes(), QStringLiteral("2024-05-14_10:02:11"), QStringLiteral("unknown"));
-    QuestionnairePopup* window = open(&Questionnaires::openBreak);
+    QuestionnairePopup* window = open(QuestionnaireRole::Break);
     QVERIFY(window);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));

@@ -16,18 +16,18 @@ QuestionnairePopup* shownPopup(Questionnaires& questionnaires)
 
 QuestionnairePopup* openShown(Questionnaires& questionnaires, Opener opener)
 {
-    (questionnaires.*opener)();
+    questionnaires.open(opener);
     return shownPopup(questionnaires);
 }
 
 std::array<BuiltInQuestionnaire, QuestionnaireRoleCount> builtInQuestionnaires()
 {
     return {{
-        {"Start of Research", &Questionnaires::openStartOfResearch, &catalogue::startOfResearch()},
-        {"Start of Work", &Questionnaires::openStartOfWork, &catalogue::startOfWork()},
-        {"Break", &Questionnaires::openBreak, &catalogue::afterBreak()},
-        {"End of Work", &Questionnaires::openEndOfWork, &catalogue::endOfWork()},
-        {"End of Research", &Questionnaires::openEndOfResearch, &catalogue::endOfResearch()},
+        {"Start of Research", QuestionnaireRole::StartOfResearch, &catalogue::startOfResearch()},
+        {"Start of Work", QuestionnaireRole::StartOfWork, &catalogue::startOfWork()},
+        {"Break", QuestionnaireRole::Break, &catalogue::afterBreak()},
+        {"End of Work", QuestionnaireRole::EndOfWork, &catalogue::endOfWork()},
+        {"End of Research", QuestionnaireRole::EndOfResearch, &catalogue::endOfResearch()},
     }};
 }
 

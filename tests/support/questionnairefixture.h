@@ -14,7 +14,8 @@
 class QWidget;
 
 // One of the opening slots of the questionnaires.
-using Opener = void (zelto::Questionnaires::*)();
+// Which questionnaire a test opens.
+using Opener = zelto::QuestionnaireRole;
 Q_DECLARE_METATYPE(Opener)
 
 // The window that `questionnaires` has open, once it is shown and the events

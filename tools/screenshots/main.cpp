@@ -125,7 +125,7 @@ bool saveLanguage(QApplication& app, const QString& language, const QString& fol
     program.breakTimes().recordStart(QStringLiteral("2024-03-05_10:02:11"));
     app.processEvents();
     bool ok = save(root, folder, QStringLiteral("main-window-%1.png").arg(language));
-    program.questionnaires().openBreak();
+    program.questionnaires().open(QuestionnaireRole::Break);
     app.processEvents();
     if (QuestionnairePopup* popup = program.questionnaires().popup()) {
         ok = ok && save(*popup, folder, QStringLiteral("questionnaire-break-%1.png").arg(language));
@@ -183,7 +183,7 @@ bool saveEnglish(QApplication& app, const QString& out)
         if (!save(signalWindow, out, QStringLiteral("signal-window-%1.png").arg(suffix)))
             return false;
         signalWindow.hide();
-        questionnaires.openBreak();
+        questionnaires.open(QuestionnaireRole::Break);
         app.processEvents();
         QuestionnairePopup* popup = questionnaires.popup();
         const QuestionnaireDefinition& definition = catalogue::afterBreak();
