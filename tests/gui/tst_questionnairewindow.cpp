@@ -549,9 +549,8 @@ void TestQuestionnaireWindow::openingReplacesTheOpenWindow()
 
 void TestQuestionnaireWindow::closedByCloseControlThenAnyOpening()
 {
-    const QList<Opener> openers{QuestionnaireRole::StartOfResearch,
-        QuestionnaireRole::StartOfWork, QuestionnaireRole::Break,
-        QuestionnaireRole::EndOfWork, QuestionnaireRole::EndOfResearch};
+    const QList<Opener> openers{QuestionnaireRole::StartOfResearch, QuestionnaireRole::StartOfWork,
+        QuestionnaireRole::Break, QuestionnaireRole::EndOfWork, QuestionnaireRole::EndOfResearch};
     m_f->breakTimes().recordEnd(End);
     for (Opener closed : openers) {
         for (Opener next : openers) {
