@@ -11,6 +11,7 @@
 #include "app/interrupt.h"
 #include "gui/portpanel.h"
 #include "sensor/serialports.h"
+#include "tools/sim/oneport.h"
 #include "tools/sim/pseudoterminal.h"
 
 #include "catcopy.h"
@@ -58,19 +59,6 @@ QByteArray line(qint64 i)
 {
     return QByteArray::number(qint64(FirstReading) + i) + ".25\r\n";
 }
-
-class OnePort final : public SerialPorts {
-public:
-    explicit OnePort(QString location)
-        : m_location(std::move(location))
-    {
-    }
-    QStringList names() const override { return {QStringLiteral("cushion")}; }
-    QString location(const QString&) const override { return m_location; }
-
-private:
-    QString m_location;
-};
 
 struct Run {
     qint64 fed = 0;

@@ -16,11 +16,11 @@
 #include "gui/mainwindow.h"
 #include "gui/portpanel.h"
 #include "gui/questionnairewindow.h"
-#include "oneport.h"
 #include "recordingrows.h"
 #include "sensor/portconnection.h"
 #include "sensor/serialports.h"
 #include "streamingdevice.h"
+#include "tools/sim/oneport.h"
 #include "tools/sim/pseudoterminal.h"
 
 #include <QDateTime>

@@ -13,9 +13,9 @@
 #include "gui/questionnairewindow.h"
 #include "sensor/portconnection.h"
 #include "sensor/serialports.h"
+#include "tools/sim/oneport.h"
 
 #include "childprocess.h"
-#include "oneport.h"
 #include "testcushion.h"
 
 #include <QProcess>

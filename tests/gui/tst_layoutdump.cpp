@@ -9,7 +9,8 @@
 #include "gui/mainwindow.h"
 #include "gui/questionnairewindow.h"
 #include "gui/toggleswitch.h"
-#include "oneport.h"
+#include "tools/sim/oneport.h"
+
 #include "questionnairefixture.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,8 @@
 #include "questionnaire/catalogue.h"
 
+#include "slidertexts.h"
 #include <QSet>
+
 #include <QtTest>
 
 using zelto::QuestionnaireDefinition;
@@ -13,22 +15,6 @@ const QString CommonIntro
     = QStringLiteral("Please, choose the answer which fits you best.\n"
                      " For the slider questions you may choose between 5 options:\n"
                      " Strongly Disagree | Disagree | Undecided | Agree | Strongly Agree");
-
-QStringList keysOf(const QuestionnaireDefinition& d)
-{
-    QStringList keys;
-    for (const auto& q : d.sliderQuestions)
-        keys << q.key;
-    return keys;
-}
-
-QStringList questionsOf(const QuestionnaireDefinition& d)
-{
-    QStringList questions;
-    for (const auto& q : d.sliderQuestions)
-        questions << q.question;
-    return questions;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // is found, and the copy kept beside the data.
 #include "questionnaire/study.h"
 
+#include "slidertexts.h"
 #include "studyplacelayout.h"
 #include "symboliclink.h"
 #include "systemfaults.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <optional>
@@ -48,22 +50,6 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot read)");
-}
-
-QStringList keysOf(const QuestionnaireDefinition& d)
-{
-    QStringList keys;
-    for (const auto& q : d.sliderQuestions)
-        keys << q.key;
-    return keys;
-}
-
-QStringList questionsOf(const QuestionnaireDefinition& d)
-{
-    QStringList questions;
-    for (const auto& q : d.sliderQuestions)
-        questions << q.question;
-    return questions;
 }
 
 void compareDefinitions(const QuestionnaireDefinition& a, const QuestionnaireDefinition& b)

@@ -7,9 +7,8 @@
 #include "sensor/sensorlink.h"
 #include "sensor/serialdevice.h"
 #include "sensor/serialports.h"
+#include "tools/sim/oneport.h"
 #include "tools/sim/pseudoterminal.h"
-
-#include "oneport.h"
 
 #include <QFile>
 #include <QTemporaryDir>

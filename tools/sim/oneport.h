@@ -2,8 +2,9 @@
 
 #include "sensor/serialports.h"
 
-// A port list of one entry, "cushion", opened at a location the test chooses
-// (a pseudo-terminal's path, or a path that does not exist).
+// A port list of one entry, "cushion", opened at a location of the caller's
+// choosing (a simulated cushion's pseudo-terminal, or a path that does not
+// exist): for the tests and benchmarks that run the program against one.
 class OnePort final : public zelto::SerialPorts {
 public:
     explicit OnePort(QString location)
