@@ -77,6 +77,20 @@ void showMistakeBox(const QString& message)
     box.exec();
 }
 
+// The mistake as the checker tells it in the language installed, for the
+// box: the file is checked once more. The first telling stands when the
+// check finds no mistake now, or one at another place (the file changed).
+StudyMistake toldInLanguage(const StudyMistake& mistake, const InterfaceLanguage& language)
+{
+    if (language.language() == QLatin1String("en"))
+        return mistake;
+    const StudyLoad again = loadStudyFile(mistake.path);
+    if (again.ok() || again.mistake->line != mistake.line
+        || again.mistake->column != mistake.column)
+        return mistake;
+    return *again.mistake;
+}
+
 // Ends a start whose study file has a mistake: the mistake on standard
 // error, then in a box once a display can be used. Nothing is written under DATA/.
 int refuseStudy(int& argc, char** argv, const StudyMistake& mistake,
@@ -87,12 +101,12 @@ int refuseStudy(int& argc, char** argv, const StudyMistake& mistake,
     {
         QApplication app(argc, argv);
         // The box in the language the file names, where it names one that is
-        // available; standard error keeps the English line.
+        // available, the mistake included; standard error keeps the English line.
         QFile file(mistake.path);
         InterfaceLanguage language;
         if (file.open(QIODevice::ReadOnly))
             language.install(app, languageNamedIn(file.read(1 << 20)));
-        const QString message = StudyMistakeTexts::message(mistake);
+        const QString message = StudyMistakeTexts::message(toldInLanguage(mistake, language));
         if (show)
             show(message);
         else

@@ -9,19 +9,19 @@ namespace zelto {
 
 // The sentence about a study file that cannot be used: in English on
 // standard error and from --check-study, in the interface's language in the
-// box. The place and the mistake itself stay as they are in both: they name
-// the file's own text, for the research team.
+// box. The mistake itself is in the language the file was checked in; the
+// file's own keys, values and texts stay as they are written.
 struct StudyMistakeTexts {
     static QString englishMessage(const StudyMistake& mistake)
     {
-        return QString::fromUtf8(Sentence).arg(mistake.path, mistake.placeAndWhat());
+        return QString::fromUtf8(Sentence).arg(mistake.path, mistake.englishPlaceAndWhat());
     }
     // For the research team itself (--check-study): the sentence without
     // the request to tell the team.
     static QString teamMessage(const StudyMistake& mistake)
     {
         return QStringLiteral("The study file %1 cannot be used: %2.")
-            .arg(mistake.path, mistake.placeAndWhat());
+            .arg(mistake.path, mistake.englishPlaceAndWhat());
     }
     static QString message(const StudyMistake& mistake)
     {

@@ -257,7 +257,8 @@ qsizetype JsonPositions::readObject(qsizetype i, const JsonPath& path)
         i = readString(i, &key);
         if (keys.contains(key))
             noteFlaw(keyStart,
-                QStringLiteral("the key %1 appears twice in this object").arg(jsonQuoted(key)));
+                QCoreApplication::translate("StudyCheck", "the key %1 appears twice in this object")
+                    .arg(jsonQuoted(key)));
         keys.insert(key);
         JsonPath child = path;
         child.append(key);
@@ -301,8 +302,9 @@ qsizetype JsonPositions::readString(qsizetype i, QString* decoded)
         const auto c = static_cast<unsigned char>(m_text[i]);
         if (c < 0x20) {
             noteFlaw(i,
-                QStringLiteral("a string holds a control character such as a line break or a tab; "
-                               "write a line break as \\n and a tab as \\t"));
+                QCoreApplication::translate("StudyCheck",
+                    "a string holds a control character such as a line break or a tab; "
+                    "write a line break as \\n and a tab as \\t"));
             ++i;
             continue;
         }

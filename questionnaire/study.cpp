@@ -26,6 +26,9 @@ namespace {
 
 const QString BuiltInStudyResource = QStringLiteral(":/zelto/study-example.json");
 
+// A mistake with its place in the text.
+constexpr const char* PlaceAndWhat = QT_TRANSLATE_NOOP("StudyCheck", "line %1, column %2: %3");
+
 // Width of a questionnaire window whose content a research team wrote.
 constexpr int DefinedQuestionnaireWidth = 530;
 
@@ -38,7 +41,8 @@ struct Node {
     Node item(int index) const
     {
         return {path + QStringList{QString::number(index)},
-            QStringLiteral("item %1 of %2").arg(index + 1).arg(label)};
+            QCoreApplication::translate("StudyCheck", "item %1 of %2")
+                .arg(QString::number(index + 1), label)};
     }
     static QString quoted(const QString& text) { return jsonQuoted(text); }
 };
@@ -49,19 +53,19 @@ QString kindOf(const QJsonValue& value)
     case QJsonValue::Null:
         return QStringLiteral("null");
     case QJsonValue::Bool:
-        return QStringLiteral("true or false");
+        return QCoreApplication::translate("StudyCheck", "true or false");
     case QJsonValue::Double:
-        return QStringLiteral("a number");
+        return QCoreApplication::translate("StudyCheck", "a number");
     case QJsonValue::String:
-        return QStringLiteral("a string");
+        return QCoreApplication::translate("StudyCheck", "a string");
     case QJsonValue::Array:
-        return QStringLiteral("an array");
+        return QCoreApplication::translate("StudyCheck", "an array");
     case QJsonValue::Object:
-        return QStringLiteral("an object");
+        return QCoreApplication::translate("StudyCheck", "an object");
     case QJsonValue::Undefined:
         break;
     }
-    return QStringLiteral("nothing");
+    return QCoreApplication::translate("StudyCheck", "nothing");
 }
 
 bool isName(const QString& text)
@@ -126,7 +130,8 @@ private:
         const QJsonObject& object, const Node& node, QuestionnaireRole role);
     std::optional<StudyReminder> readReminder(
         const QJsonValue& value, const Node& node, const Study& study);
-    void checkUnique(std::vector<NameUse> uses, const QString& what);
+    // `repeated` tells the mistake, with %1 for the name and %2 for its first user.
+    void checkUnique(std::vector<NameUse> uses, const QString& repeated);
 
     void atValue(const Node& node, const QString& what)
     {
@@ -141,7 +146,7 @@ private:
         if (value.type() == type)
             return true;
         atValue(node,
-            QStringLiteral("%1 must be %2, not %3")
+            QCoreApplication::translate("StudyCheck", "%1 must be %2, not %3")
                 .arg(node.label, kindOf(QJsonValue(type)), kindOf(value)));
         return false;
     }
@@ -153,7 +158,8 @@ private:
             if (!known.contains(it.key())) {
                 allKnown = false;
                 atKey(node.key(it.key()),
-                    QStringLiteral("unknown key %1 (the keys here are: %2)")
+                    QCoreApplication::translate(
+                        "StudyCheck", "unknown key %1 (the keys here are: %2)")
                         .arg(jsonQuoted(it.key()), known.join(QStringLiteral(", "))));
             }
         }
@@ -166,7 +172,9 @@ private:
         if (object.contains(key))
             return true;
         if (allKnown)
-            atValue(node, QStringLiteral("%1 needs the key \"%2\"").arg(node.label, key));
+            atValue(node,
+                QCoreApplication::translate("StudyCheck", "%1 needs the key %2")
+                    .arg(node.label, jsonQuoted(key)));
         return false;
     }
     // A string that shows something: not empty and, when `oneLine`, without a line break.
@@ -177,25 +185,26 @@ private:
             return std::nullopt;
         const QString text = value.toString();
         if (text.isEmpty()) {
-            atValue(node, QStringLiteral("%1 is empty").arg(node.label));
+            atValue(node, QCoreApplication::translate("StudyCheck", "%1 is empty").arg(node.label));
             return std::nullopt;
         }
         if (oneLine && hasLineBreak(text)) {
-            atValue(node, QStringLiteral("%1 holds a line break; %2").arg(node.label, why));
+            atValue(node,
+                QCoreApplication::translate("StudyCheck", "%1 holds a line break; %2")
+                    .arg(node.label, why));
             return std::nullopt;
         }
         return text;
     }
-    std::optional<QString> readName(const QJsonValue& value, const Node& node, const QString& kind)
+    // `notAName` tells the mistake, with %1 for the name as written.
+    std::optional<QString> readName(
+        const QJsonValue& value, const Node& node, const QString& notAName)
     {
         if (!isKind(value, QJsonValue::String, node))
             return std::nullopt;
         const QString name = value.toString();
         if (!isName(name)) {
-            atValue(node,
-                QStringLiteral("the %1 %2 must be one or more of the letters A-Z and a-z, the "
-                               "digits 0-9 and _, because it is written bare into every row")
-                    .arg(kind, jsonQuoted(name)));
+            atValue(node, notAName.arg(jsonQuoted(name)));
             return std::nullopt;
         }
         return name;
@@ -218,7 +227,7 @@ Study StudyChecker::check(const QJsonObject& top)
         study = *m_base;
         study.name.clear();
     }
-    const Node root{{}, QStringLiteral("the file")};
+    const Node root{{}, QCoreApplication::translate("StudyCheck", "the file")};
     // "$schema" lets an editor find the schema that checks the file as it is typed.
     onlyKeys(top, root,
         {QStringLiteral("$schema"), QStringLiteral("study"), QStringLiteral("language"),
@@ -243,7 +252,8 @@ Study StudyChecker::check(const QJsonObject& top)
                 study.language = value.toString();
             } else {
                 atValue(node,
-                    QStringLiteral("the language %1 is not available (available: %2)")
+                    QCoreApplication::translate(
+                        "StudyCheck", "the language %1 is not available (available: %2)")
                         .arg(jsonQuoted(value.toString()),
                             languagesAvailable().join(QStringLiteral(", "))));
             }
@@ -257,12 +267,14 @@ Study StudyChecker::check(const QJsonObject& top)
             const QString port = value.toString();
             if (port.trimmed().isEmpty())
                 atValue(node,
-                    QStringLiteral("%1 is empty; it names the cushion's port as the port list "
-                                   "shows it, a device path, or \"auto\"")
+                    QCoreApplication::translate("StudyCheck",
+                        "%1 is empty; it names the cushion's port as the port list "
+                        "shows it, a device path, or \"auto\"")
                         .arg(node.label));
             else if (port.trimmed() != port)
                 atValue(node,
-                    QStringLiteral("%1 begins or ends with a space, which no port name has")
+                    QCoreApplication::translate(
+                        "StudyCheck", "%1 begins or ends with a space, which no port name has")
                         .arg(node.label));
             else
                 study.port = port;
@@ -292,7 +304,8 @@ Study StudyChecker::check(const QJsonObject& top)
                     continue;
                 if (!given.isObject()) {
                     atValue(entry,
-                        QStringLiteral("%1 must be an object or null, not %2")
+                        QCoreApplication::translate(
+                            "StudyCheck", "%1 must be an object or null, not %2")
                             .arg(entry.label, kindOf(given)));
                     m_unreadable[static_cast<int>(role)] = true;
                     continue;
@@ -326,8 +339,10 @@ Study StudyChecker::check(const QJsonObject& top)
                 keys.push_back({question.key, role, -1});
         }
     }
-    checkUnique(std::move(codes), QStringLiteral("code"));
-    checkUnique(std::move(keys), QStringLiteral("key"));
+    checkUnique(std::move(codes),
+        QCoreApplication::translate("StudyCheck", "the code %1 is already used by %2"));
+    checkUnique(std::move(keys),
+        QCoreApplication::translate("StudyCheck", "the key %1 is already used by %2"));
 
     if (top.contains(QStringLiteral("breakQuestion"))) {
         const Node node = root.key(QStringLiteral("breakQuestion"));
@@ -372,12 +387,15 @@ std::optional<StudyQuestionnaire> StudyChecker::readQuestionnaire(
     questionnaire.builtIn = m_base == nullptr;
     QuestionnaireDefinition& definition = questionnaire.definition;
     if (has(object, node, code, allKnown)) {
-        if (const auto name = readName(object.value(code), node.key(code), QStringLiteral("code")))
+        if (const auto name = readName(object.value(code), node.key(code),
+                QCoreApplication::translate("StudyCheck",
+                    "the code %1 must be one or more of the letters A-Z and a-z, the digits 0-9 "
+                    "and _, because it is written bare into every row")))
             definition.type = *name;
     }
     if (has(object, node, button, allKnown)) {
         if (const auto text = readText(object.value(button), node.key(button), true,
-                QStringLiteral("a button shows one line")))
+                QCoreApplication::translate("StudyCheck", "a button shows one line")))
             questionnaire.button = textFrom(*text);
     }
     if (object.contains(intro) && isKind(object.value(intro), QJsonValue::String, node.key(intro)))
@@ -402,22 +420,24 @@ std::optional<StudyQuestionnaire> StudyChecker::readQuestionnaire(
                     const QJsonArray array = value.toArray();
                     if (array.isEmpty()) {
                         atValue(optionsNode,
-                            QStringLiteral("\"options\" is empty; leave out \"choice\" for a "
-                                           "questionnaire without a choice question"));
+                            QCoreApplication::translate("StudyCheck",
+                                "\"options\" is empty; leave out \"choice\" for a "
+                                "questionnaire without a choice question"));
                     }
                     for (qsizetype i = 0; i < array.size(); ++i) {
                         const Node item = optionsNode.item(int(i));
                         const auto text = readText(array.at(i), item, true,
-                            QStringLiteral("an option is saved as it is shown, on one line"));
+                            QCoreApplication::translate(
+                                "StudyCheck", "an option is saved as it is shown, on one line"));
                         if (!text)
                             continue;
                         const qsizetype earlier = definition.choices.indexOf(*text);
                         if (earlier >= 0) {
                             atValue(item,
-                                QStringLiteral("%1 repeats item %2; a saved answer could not "
-                                               "tell them apart")
-                                    .arg(item.label)
-                                    .arg(earlier + 1));
+                                QCoreApplication::translate("StudyCheck",
+                                    "%1 repeats item %2; a saved answer could not "
+                                    "tell them apart")
+                                    .arg(item.label, QString::number(earlier + 1)));
                         }
                         definition.choices.append(*text);
                     }
@@ -433,8 +453,9 @@ std::optional<StudyQuestionnaire> StudyChecker::readQuestionnaire(
             const QJsonArray array = value.toArray();
             if (array.isEmpty()) {
                 atValue(slidersNode,
-                    QStringLiteral("\"sliders\" is empty; a questionnaire needs at least one "
-                                   "slider, because a save writes one row per slider"));
+                    QCoreApplication::translate("StudyCheck",
+                        "\"sliders\" is empty; a questionnaire needs at least one "
+                        "slider, because a save writes one row per slider"));
             }
             for (qsizetype i = 0; i < array.size(); ++i) {
                 const Node item = slidersNode.item(int(i));
@@ -446,8 +467,10 @@ std::optional<StudyQuestionnaire> StudyChecker::readQuestionnaire(
                 const bool sliderKeysKnown = onlyKeys(slider, item, {key, text});
                 SlideQuestion question;
                 if (has(slider, item, key, sliderKeysKnown)) {
-                    if (const auto name
-                        = readName(slider.value(key), item.key(key), QStringLiteral("key")))
+                    if (const auto name = readName(slider.value(key), item.key(key),
+                            QCoreApplication::translate("StudyCheck",
+                                "the key %1 must be one or more of the letters A-Z and a-z, the "
+                                "digits 0-9 and _, because it is written bare into every row")))
                         question.key = *name;
                 }
                 if (has(slider, item, text, sliderKeysKnown)) {
@@ -502,7 +525,8 @@ std::optional<StudyReminder> StudyChecker::readReminder(
         reminder.time = object.value(time).toString();
         if (!isTimeOfDay(reminder.time)) {
             atValue(node.key(time),
-                QStringLiteral("%1 is not a time of day as HH:MM:SS, from 00:00:00 to 23:59:59")
+                QCoreApplication::translate(
+                    "StudyCheck", "%1 is not a time of day as HH:MM:SS, from 00:00:00 to 23:59:59")
                     .arg(jsonQuoted(reminder.time)));
         }
     }
@@ -518,12 +542,14 @@ std::optional<StudyReminder> StudyChecker::readReminder(
             roleNames.append(roleName(role));
         if (!roleFromName(name, &reminder.opens)) {
             atValue(node.key(opens),
-                QStringLiteral("\"opens\" is %1, which names no questionnaire (the names are: %2)")
+                QCoreApplication::translate("StudyCheck",
+                    "\"opens\" is %1, which names no questionnaire (the names are: %2)")
                     .arg(jsonQuoted(name), roleNames.join(QStringLiteral(", "))));
         } else if (!study.questionnaire(reminder.opens)
             && !m_unreadable[static_cast<int>(reminder.opens)]) {
             atValue(node.key(opens),
-                QStringLiteral("\"opens\" is %1, a questionnaire this study removes")
+                QCoreApplication::translate(
+                    "StudyCheck", "\"opens\" is %1, a questionnaire this study removes")
                     .arg(jsonQuoted(name)));
         }
     }
@@ -534,7 +560,8 @@ std::optional<StudyReminder> StudyChecker::readReminder(
             reminder.opensOnYes = answer == QLatin1String("yes");
         } else {
             atValue(node.key(when),
-                QStringLiteral("\"when\" is %1; it must be \"yes\" or \"no\"")
+                QCoreApplication::translate(
+                    "StudyCheck", "\"when\" is %1; it must be \"yes\" or \"no\"")
                     .arg(jsonQuoted(answer)));
         }
     }
@@ -544,13 +571,15 @@ std::optional<StudyReminder> StudyChecker::readReminder(
         reminder.lateUntil = object.value(late).toString();
         if (!isTimeOfDay(reminder.lateUntil)) {
             atValue(node.key(late),
-                QStringLiteral("%1 is not a time of day as HH:MM:SS, from 00:00:00 to 23:59:59")
+                QCoreApplication::translate(
+                    "StudyCheck", "%1 is not a time of day as HH:MM:SS, from 00:00:00 to 23:59:59")
                     .arg(jsonQuoted(reminder.lateUntil)));
         } else if (isTimeOfDay(reminder.time) && reminder.lateUntil < reminder.time) {
             // Both are HH:MM:SS, so their texts sort as the times do.
             atValue(node.key(late),
-                QStringLiteral("\"lateUntil\" %1 is before the reminder's time %2; it is the "
-                               "latest time at which a passed reminder is still asked")
+                QCoreApplication::translate("StudyCheck",
+                    "\"lateUntil\" %1 is before the reminder's time %2; it is the "
+                    "latest time at which a passed reminder is still asked")
                     .arg(jsonQuoted(reminder.lateUntil), jsonQuoted(reminder.time)));
         }
     }
@@ -560,7 +589,7 @@ std::optional<StudyReminder> StudyChecker::readReminder(
     return reminder;
 }
 
-void StudyChecker::checkUnique(std::vector<NameUse> uses, const QString& what)
+void StudyChecker::checkUnique(std::vector<NameUse> uses, const QString& repeated)
 {
     // Built-in names first, then the file's in the order they are written:
     // the later of two equal names is the mistake.
@@ -572,11 +601,11 @@ void StudyChecker::checkUnique(std::vector<NameUse> uses, const QString& what)
             continue;
         if (const NameUse* owner = owners.value(use.name)) {
             const QString where = owner->offset < 0
-                ? QStringLiteral("the built-in %1").arg(roleName(owner->role))
+                ? QCoreApplication::translate("StudyCheck", "the built-in %1")
+                      .arg(roleName(owner->role))
                 : roleName(owner->role);
-            m_found.push_back({std::max<qsizetype>(0, use.offset),
-                QStringLiteral("the %1 %2 is already used by %3")
-                    .arg(what, jsonQuoted(use.name), where)});
+            m_found.push_back(
+                {std::max<qsizetype>(0, use.offset), repeated.arg(jsonQuoted(use.name), where)});
             continue;
         }
         owners.insert(use.name, &use);
@@ -591,7 +620,7 @@ StudyLoad checkStudy(const QString& path, const QByteArray& bytes, const Study* 
         return load;
     };
     if (bytes.trimmed().isEmpty() || bytes == "\xEF\xBB\xBF")
-        return mistake({}, QStringLiteral("the file is empty"));
+        return mistake({}, QCoreApplication::translate("StudyCheck", "the file is empty"));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
@@ -602,7 +631,8 @@ StudyLoad checkStudy(const QString& path, const QByteArray& bytes, const Study* 
     const JsonPositions positions(bytes);
     if (!document.isObject()) {
         return mistake(positions.position(positions.valueOffset({})),
-            QStringLiteral("the file must hold one JSON object, { ... }"));
+            QCoreApplication::translate(
+                "StudyCheck", "the file must hold one JSON object, { ... }"));
     }
     StudyChecker checker(positions, base);
     load.study = checker.check(document.object());
@@ -630,9 +660,18 @@ const StudyQuestionnaire* Study::questionnaire(QuestionnaireRole role) const
 
 QString StudyMistake::placeAndWhat() const
 {
-    const QString place
-        = line > 0 ? QStringLiteral("line %1, column %2: ").arg(line).arg(column) : QString();
-    return place + what;
+    if (line <= 0)
+        return what;
+    return QCoreApplication::translate("StudyCheck", PlaceAndWhat)
+        .arg(QString::number(line), QString::number(column), what);
+}
+
+QString StudyMistake::englishPlaceAndWhat() const
+{
+    if (line <= 0)
+        return what;
+    return QString::fromUtf8(PlaceAndWhat)
+        .arg(QString::number(line), QString::number(column), what);
 }
 
 QString languageNamedIn(const QByteArray& bytes)
@@ -682,16 +721,19 @@ StudyLoad loadStudyFile(const QString& path)
     };
     const QFileInfo info(path);
     if (!info.exists())
-        return cannot(info.isSymLink() ? QStringLiteral("it is a link to nothing")
-                                       : QStringLiteral("it does not exist"));
+        return cannot(info.isSymLink()
+                ? QCoreApplication::translate("StudyCheck", "it is a link to nothing")
+                : QCoreApplication::translate("StudyCheck", "it does not exist"));
     if (info.isDir())
-        return cannot(QStringLiteral("it is a folder, not a file"));
+        return cannot(QCoreApplication::translate("StudyCheck", "it is a folder, not a file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return cannot(QStringLiteral("it cannot be read (%1)").arg(file.errorString()));
+        return cannot(QCoreApplication::translate("StudyCheck", "it cannot be read (%1)")
+                          .arg(file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return cannot(QStringLiteral("it cannot be read (%1)").arg(file.errorString()));
+        return cannot(QCoreApplication::translate("StudyCheck", "it cannot be read (%1)")
+                          .arg(file.errorString()));
     return readStudy(path, bytes);
 }
 

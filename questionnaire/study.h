@@ -83,9 +83,13 @@ struct StudyMistake {
     int column = 0;
     QString what;
 
-    // "line L, column C: WHAT", or WHAT alone when the mistake has no place;
-    // gui/studymistaketexts.h puts it into the sentence the participant sees.
+    // "line L, column C: WHAT", or WHAT alone when the mistake has no place,
+    // in the interface's language; gui/studymistaketexts.h puts it into the
+    // sentence the participant sees. WHAT is in the language the checker ran
+    // in: English before any translator is installed.
     QString placeAndWhat() const;
+    // The same with the place in English, for standard error and the team.
+    QString englishPlaceAndWhat() const;
 };
 
 // The language a study file names, when it names an available one in valid

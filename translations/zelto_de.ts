@@ -316,6 +316,170 @@ Bitte klicken Sie erneut auf Speichern.</translation>
         <source>a comma before ] or } is not allowed</source>
         <translation>ein Komma vor ] oder } ist nicht erlaubt</translation>
     </message>
+    <message>
+        <source>the key %1 appears twice in this object</source>
+        <translation>der Schlüssel %1 kommt in diesem Objekt zweimal vor</translation>
+    </message>
+    <message>
+        <source>a string holds a control character such as a line break or a tab; write a line break as \n and a tab as \t</source>
+        <translation>eine Zeichenkette enthält ein Steuerzeichen wie einen Zeilenumbruch oder einen Tabulator; schreiben Sie einen Zeilenumbruch als \n und einen Tabulator als \t</translation>
+    </message>
+    <message>
+        <source>line %1, column %2: %3</source>
+        <translation>Zeile %1, Spalte %2: %3</translation>
+    </message>
+    <message>
+        <source>item %1 of %2</source>
+        <translation>Eintrag %1 von %2</translation>
+    </message>
+    <message>
+        <source>true or false</source>
+        <translation>true oder false</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>eine Zahl</translation>
+    </message>
+    <message>
+        <source>a string</source>
+        <translation>eine Zeichenkette</translation>
+    </message>
+    <message>
+        <source>an array</source>
+        <translation>ein Array</translation>
+    </message>
+    <message>
+        <source>an object</source>
+        <translation>ein Objekt</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>nichts</translation>
+    </message>
+    <message>
+        <source>%1 must be %2, not %3</source>
+        <translation>%1 muss %2 sein, nicht %3</translation>
+    </message>
+    <message>
+        <source>unknown key %1 (the keys here are: %2)</source>
+        <translation>unbekannter Schlüssel %1 (die Schlüssel hier sind: %2)</translation>
+    </message>
+    <message>
+        <source>%1 needs the key %2</source>
+        <translation>%1 braucht den Schlüssel %2</translation>
+    </message>
+    <message>
+        <source>%1 is empty</source>
+        <translation>%1 ist leer</translation>
+    </message>
+    <message>
+        <source>%1 holds a line break; %2</source>
+        <translation>%1 enthält einen Zeilenumbruch; %2</translation>
+    </message>
+    <message>
+        <source>the file</source>
+        <translation>die Datei</translation>
+    </message>
+    <message>
+        <source>the language %1 is not available (available: %2)</source>
+        <translation>die Sprache %1 ist nicht verfügbar (verfügbar: %2)</translation>
+    </message>
+    <message>
+        <source>%1 is empty; it names the cushion&apos;s port as the port list shows it, a device path, or &quot;auto&quot;</source>
+        <translation>%1 ist leer; es nennt den Port des Kissens, wie die Portliste ihn zeigt, einen Gerätepfad oder &quot;auto&quot;</translation>
+    </message>
+    <message>
+        <source>%1 begins or ends with a space, which no port name has</source>
+        <translation>%1 beginnt oder endet mit einem Leerzeichen, was kein Portname hat</translation>
+    </message>
+    <message>
+        <source>%1 must be an object or null, not %2</source>
+        <translation>%1 muss ein Objekt oder null sein, nicht %2</translation>
+    </message>
+    <message>
+        <source>the code %1 is already used by %2</source>
+        <translation>der Code %1 wird bereits von %2 verwendet</translation>
+    </message>
+    <message>
+        <source>the key %1 is already used by %2</source>
+        <translation>der Schlüssel %1 wird bereits von %2 verwendet</translation>
+    </message>
+    <message>
+        <source>the code %1 must be one or more of the letters A-Z and a-z, the digits 0-9 and _, because it is written bare into every row</source>
+        <translation>der Code %1 muss aus einem oder mehreren der Buchstaben A-Z und a-z, der Ziffern 0-9 und _ bestehen, weil er unverändert in jede Zeile geschrieben wird</translation>
+    </message>
+    <message>
+        <source>a button shows one line</source>
+        <translation>eine Schaltfläche zeigt eine Zeile</translation>
+    </message>
+    <message>
+        <source>&quot;options&quot; is empty; leave out &quot;choice&quot; for a questionnaire without a choice question</source>
+        <translation>&quot;options&quot; ist leer; lassen Sie &quot;choice&quot; bei einem Fragebogen ohne Auswahlfrage weg</translation>
+    </message>
+    <message>
+        <source>an option is saved as it is shown, on one line</source>
+        <translation>eine Option wird so gespeichert, wie sie angezeigt wird, in einer Zeile</translation>
+    </message>
+    <message>
+        <source>%1 repeats item %2; a saved answer could not tell them apart</source>
+        <translation>%1 wiederholt Eintrag %2; eine gespeicherte Antwort könnte sie nicht unterscheiden</translation>
+    </message>
+    <message>
+        <source>&quot;sliders&quot; is empty; a questionnaire needs at least one slider, because a save writes one row per slider</source>
+        <translation>&quot;sliders&quot; ist leer; ein Fragebogen braucht mindestens einen Schieberegler, weil beim Speichern eine Zeile pro Schieberegler geschrieben wird</translation>
+    </message>
+    <message>
+        <source>the key %1 must be one or more of the letters A-Z and a-z, the digits 0-9 and _, because it is written bare into every row</source>
+        <translation>der Schlüssel %1 muss aus einem oder mehreren der Buchstaben A-Z und a-z, der Ziffern 0-9 und _ bestehen, weil er unverändert in jede Zeile geschrieben wird</translation>
+    </message>
+    <message>
+        <source>%1 is not a time of day as HH:MM:SS, from 00:00:00 to 23:59:59</source>
+        <translation>%1 ist keine Uhrzeit im Format HH:MM:SS, von 00:00:00 bis 23:59:59</translation>
+    </message>
+    <message>
+        <source>&quot;opens&quot; is %1, which names no questionnaire (the names are: %2)</source>
+        <translation>&quot;opens&quot; ist %1, was keinen Fragebogen benennt (die Namen sind: %2)</translation>
+    </message>
+    <message>
+        <source>&quot;opens&quot; is %1, a questionnaire this study removes</source>
+        <translation>&quot;opens&quot; ist %1, ein Fragebogen, den diese Studie entfernt</translation>
+    </message>
+    <message>
+        <source>&quot;when&quot; is %1; it must be &quot;yes&quot; or &quot;no&quot;</source>
+        <translation>&quot;when&quot; ist %1; es muss &quot;yes&quot; oder &quot;no&quot; sein</translation>
+    </message>
+    <message>
+        <source>&quot;lateUntil&quot; %1 is before the reminder&apos;s time %2; it is the latest time at which a passed reminder is still asked</source>
+        <translation>&quot;lateUntil&quot; %1 liegt vor der Uhrzeit %2 der Erinnerung; es ist die späteste Uhrzeit, zu der eine verpasste Erinnerung noch gefragt wird</translation>
+    </message>
+    <message>
+        <source>the built-in %1</source>
+        <translation>der eingebaute Fragebogen %1</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>the file must hold one JSON object, { ... }</source>
+        <translation>die Datei muss genau ein JSON-Objekt enthalten, { ... }</translation>
+    </message>
+    <message>
+        <source>it is a link to nothing</source>
+        <translation>sie ist ein Verweis auf nichts</translation>
+    </message>
+    <message>
+        <source>it does not exist</source>
+        <translation>sie existiert nicht</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>sie ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>it cannot be read (%1)</source>
+        <translation>sie kann nicht gelesen werden (%1)</translation>
+    </message>
 </context>
 <context>
     <name>StudyMistake</name>

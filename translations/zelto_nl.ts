@@ -316,6 +316,170 @@ Druk nogmaals op Opslaan om het opnieuw te proberen.</translation>
         <source>a comma before ] or } is not allowed</source>
         <translation>een komma voor ] of } is niet toegestaan</translation>
     </message>
+    <message>
+        <source>the key %1 appears twice in this object</source>
+        <translation>de sleutel %1 staat twee keer in dit object</translation>
+    </message>
+    <message>
+        <source>a string holds a control character such as a line break or a tab; write a line break as \n and a tab as \t</source>
+        <translation>een tekst bevat een stuurteken zoals een regeleinde of een tab; schrijf een regeleinde als \n en een tab als \t</translation>
+    </message>
+    <message>
+        <source>line %1, column %2: %3</source>
+        <translation>regel %1, kolom %2: %3</translation>
+    </message>
+    <message>
+        <source>item %1 of %2</source>
+        <translation>onderdeel %1 van %2</translation>
+    </message>
+    <message>
+        <source>true or false</source>
+        <translation>true of false</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>een getal</translation>
+    </message>
+    <message>
+        <source>a string</source>
+        <translation>een tekst</translation>
+    </message>
+    <message>
+        <source>an array</source>
+        <translation>een lijst</translation>
+    </message>
+    <message>
+        <source>an object</source>
+        <translation>een object</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>niets</translation>
+    </message>
+    <message>
+        <source>%1 must be %2, not %3</source>
+        <translation>%1 moet %2 zijn, niet %3</translation>
+    </message>
+    <message>
+        <source>unknown key %1 (the keys here are: %2)</source>
+        <translation>onbekende sleutel %1 (de sleutels hier zijn: %2)</translation>
+    </message>
+    <message>
+        <source>%1 needs the key %2</source>
+        <translation>%1 heeft de sleutel %2 nodig</translation>
+    </message>
+    <message>
+        <source>%1 is empty</source>
+        <translation>%1 is leeg</translation>
+    </message>
+    <message>
+        <source>%1 holds a line break; %2</source>
+        <translation>%1 bevat een regeleinde; %2</translation>
+    </message>
+    <message>
+        <source>the file</source>
+        <translation>het bestand</translation>
+    </message>
+    <message>
+        <source>the language %1 is not available (available: %2)</source>
+        <translation>de taal %1 is niet beschikbaar (beschikbaar: %2)</translation>
+    </message>
+    <message>
+        <source>%1 is empty; it names the cushion&apos;s port as the port list shows it, a device path, or &quot;auto&quot;</source>
+        <translation>%1 is leeg; het noemt de poort van het kussen zoals de poortenlijst die toont, een apparaatpad of &quot;auto&quot;</translation>
+    </message>
+    <message>
+        <source>%1 begins or ends with a space, which no port name has</source>
+        <translation>%1 begint of eindigt met een spatie, wat geen poortnaam heeft</translation>
+    </message>
+    <message>
+        <source>%1 must be an object or null, not %2</source>
+        <translation>%1 moet een object of null zijn, niet %2</translation>
+    </message>
+    <message>
+        <source>the code %1 is already used by %2</source>
+        <translation>de code %1 wordt al gebruikt door %2</translation>
+    </message>
+    <message>
+        <source>the key %1 is already used by %2</source>
+        <translation>de sleutel %1 wordt al gebruikt door %2</translation>
+    </message>
+    <message>
+        <source>the code %1 must be one or more of the letters A-Z and a-z, the digits 0-9 and _, because it is written bare into every row</source>
+        <translation>de code %1 moet bestaan uit een of meer van de letters A-Z en a-z, de cijfers 0-9 en _, omdat hij onbewerkt in elke rij wordt geschreven</translation>
+    </message>
+    <message>
+        <source>a button shows one line</source>
+        <translation>een knop toont één regel</translation>
+    </message>
+    <message>
+        <source>&quot;options&quot; is empty; leave out &quot;choice&quot; for a questionnaire without a choice question</source>
+        <translation>&quot;options&quot; is leeg; laat &quot;choice&quot; weg voor een vragenlijst zonder keuzevraag</translation>
+    </message>
+    <message>
+        <source>an option is saved as it is shown, on one line</source>
+        <translation>een optie wordt opgeslagen zoals hij wordt getoond, op één regel</translation>
+    </message>
+    <message>
+        <source>%1 repeats item %2; a saved answer could not tell them apart</source>
+        <translation>%1 herhaalt onderdeel %2; in een opgeslagen antwoord zijn ze niet van elkaar te onderscheiden</translation>
+    </message>
+    <message>
+        <source>&quot;sliders&quot; is empty; a questionnaire needs at least one slider, because a save writes one row per slider</source>
+        <translation>&quot;sliders&quot; is leeg; een vragenlijst heeft minstens één schuifregelaar nodig, omdat opslaan één rij per schuifregelaar schrijft</translation>
+    </message>
+    <message>
+        <source>the key %1 must be one or more of the letters A-Z and a-z, the digits 0-9 and _, because it is written bare into every row</source>
+        <translation>de sleutel %1 moet bestaan uit een of meer van de letters A-Z en a-z, de cijfers 0-9 en _, omdat hij onbewerkt in elke rij wordt geschreven</translation>
+    </message>
+    <message>
+        <source>%1 is not a time of day as HH:MM:SS, from 00:00:00 to 23:59:59</source>
+        <translation>%1 is geen tijdstip als HH:MM:SS, van 00:00:00 tot 23:59:59</translation>
+    </message>
+    <message>
+        <source>&quot;opens&quot; is %1, which names no questionnaire (the names are: %2)</source>
+        <translation>&quot;opens&quot; is %1, wat geen vragenlijst noemt (de namen zijn: %2)</translation>
+    </message>
+    <message>
+        <source>&quot;opens&quot; is %1, a questionnaire this study removes</source>
+        <translation>&quot;opens&quot; is %1, een vragenlijst die deze studie verwijdert</translation>
+    </message>
+    <message>
+        <source>&quot;when&quot; is %1; it must be &quot;yes&quot; or &quot;no&quot;</source>
+        <translation>&quot;when&quot; is %1; het moet &quot;yes&quot; of &quot;no&quot; zijn</translation>
+    </message>
+    <message>
+        <source>&quot;lateUntil&quot; %1 is before the reminder&apos;s time %2; it is the latest time at which a passed reminder is still asked</source>
+        <translation>&quot;lateUntil&quot; %1 ligt voor het tijdstip %2 van de herinnering; het is het laatste tijdstip waarop een gemiste herinnering nog wordt gevraagd</translation>
+    </message>
+    <message>
+        <source>the built-in %1</source>
+        <translation>de ingebouwde vragenlijst %1</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>het bestand is leeg</translation>
+    </message>
+    <message>
+        <source>the file must hold one JSON object, { ... }</source>
+        <translation>het bestand moet één JSON-object bevatten, { ... }</translation>
+    </message>
+    <message>
+        <source>it is a link to nothing</source>
+        <translation>het is een koppeling naar niets</translation>
+    </message>
+    <message>
+        <source>it does not exist</source>
+        <translation>het bestaat niet</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>het is een map, geen bestand</translation>
+    </message>
+    <message>
+        <source>it cannot be read (%1)</source>
+        <translation>het kan niet worden gelezen (%1)</translation>
+    </message>
 </context>
 <context>
     <name>StudyMistake</name>

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void mistakeShownOnceThenStatus2();
     void mistakeShownInTheFilesLanguage_data();
     void mistakeShownInTheFilesLanguage();
+    void mistakeDetailOfAnotherKindTranslated();
 };
 
 void TestStudyBox::mistakeMessage_data()
@@ -102,15 +103,30 @@ void TestStudyBox::mistakeShownOnceThenStatus2()
 void TestStudyBox::mistakeShownInTheFilesLanguage_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::newRow("Dutch") << QStringLiteral("nl");
-    QTest::newRow("German") << QStringLiteral("de");
+    QTest::addColumn<QString>("shownLine");
+    QTest::newRow("Dutch") << QStringLiteral("nl")
+                           << QStringLiteral(
+                                  "Het studiebestand %1/study.json kan niet worden gebruikt: "
+                                  "regel 3, kolom 3: onbekende sleutel \"reminder\" (de "
+                                  "sleutels hier zijn: $schema, study, language, questionnaires, "
+                                  "breakQuestion, reminders, port). Laat het onderzoeksteam dit "
+                                  "weten.");
+    QTest::newRow("German") << QStringLiteral("de")
+                            << QStringLiteral(
+                                   "Die Studiendatei %1/study.json kann nicht verwendet werden: "
+                                   "Zeile 3, Spalte 3: unbekannter Schl\u00FCssel \"reminder\" "
+                                   "(die Schl\u00FCssel hier sind: $schema, study, language, "
+                                   "questionnaires, breakQuestion, reminders, port). Bitte "
+                                   "informieren Sie das Forschungsteam.");
 }
 
-// The participant reads the box in the language the file names; standard
-// error keeps the English line for whoever reads the logs.
+// The participant reads the box wholly in the language the file names, the
+// file's own keys aside; standard error keeps the English line for whoever
+// reads the logs.
 void TestStudyBox::mistakeShownInTheFilesLanguage()
 {
     QFETCH(QString, language);
+    QFETCH(QString, shownLine);
     TempWorkDir dir;
     const QString work = QDir(dir.path()).canonicalPath();
     qputenv("XDG_CONFIG_HOME", (work + QStringLiteral("/config")).toLocal8Bit());
@@ -122,12 +138,11 @@ void TestStudyBox::mistakeShownInTheFilesLanguage()
     QCOMPARE(file.write(study), study.size());
     file.close();
 
-    const QString what = QStringLiteral(
-        "line 3, column 3: unknown key \"reminder\" (the keys here are: $schema, study, "
-        "language, questionnaires, breakQuestion, reminders, port)");
-    const QString line = QStringLiteral("The study file %1/study.json cannot be used: %2. Please "
-                                        "tell the research team.")
-                             .arg(work, what);
+    const QString line = QStringLiteral(
+        "The study file %1/study.json cannot be used: line 3, column 3: unknown key "
+        "\"reminder\" (the keys here are: $schema, study, language, questionnaires, "
+        "breakQuestion, reminders, port). Please tell the research team.")
+                             .arg(work);
     QStringList shown;
     AppOptions options;
     options.showStudyMistake = [&](const QString& message) { shown << message; };
@@ -135,14 +150,42 @@ void TestStudyBox::mistakeShownInTheFilesLanguage()
     StderrCapture errors;
     const int status = runOnce(std::move(options));
     QCOMPARE(status, 2);
-    QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown.first() != line, qPrintable(shown.first()));
-    QVERIFY2(!shown.first().contains(QStringLiteral("Please tell the research team")),
-        qPrintable(shown.first()));
-    QVERIFY2(
-        shown.first().contains(work + QStringLiteral("/study.json")), qPrintable(shown.first()));
-    QVERIFY2(shown.first().contains(what), qPrintable(shown.first()));
+    QCOMPARE(shown, QStringList{shownLine.arg(work)});
+    for (const char* english : {"unknown key", "the keys here", "line", "column", "Please"})
+        QVERIFY2(!shown.first().contains(QLatin1String(english)), english);
     QVERIFY(errors.lines().contains(line));
+}
+
+// A mistake that the checker finds in the file's language at the same place
+// as in English; the place itself and the file's own value stay as written.
+void TestStudyBox::mistakeDetailOfAnotherKindTranslated()
+{
+    TempWorkDir dir;
+    const QString work = QDir(dir.path()).canonicalPath();
+    qputenv("XDG_CONFIG_HOME", (work + QStringLiteral("/config")).toLocal8Bit());
+    const QByteArray study = "{ \"breakQuestion\": 7, \"language\": \"de\" }";
+    QFile file(QStringLiteral("study.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(study), study.size());
+    file.close();
+
+    QStringList shown;
+    AppOptions options;
+    options.showStudyMistake = [&](const QString& message) { shown << message; };
+    options.started = [](Application& app) { app.close(); };
+    StderrCapture errors;
+    QCOMPARE(runOnce(std::move(options)), 2);
+    QCOMPARE(shown,
+        QStringList{QStringLiteral("Die Studiendatei %1/study.json kann nicht verwendet werden: "
+                                   "Zeile 1, Spalte 20: \"breakQuestion\" muss eine Zeichenkette "
+                                   "sein, nicht eine Zahl. Bitte informieren Sie das "
+                                   "Forschungsteam.")
+                        .arg(work)});
+    QVERIFY(errors.lines().contains(
+        QStringLiteral("The study file %1/study.json cannot be used: line 1, column 20: "
+                       "\"breakQuestion\" must be a string, not a number. Please tell the "
+                       "research team.")
+            .arg(work)));
 }
 
 QTEST_APPLESS_MAIN(TestStudyBox)
