@@ -649,6 +649,10 @@ void TestFaults::standardOutputThatNobodyReads()
     const QByteArray file = child.waitFor("ready ");
     QVERIFY2(file.startsWith("DATA/"), child.err().constData());
     const QString instance = path(QStringLiteral("instance"));
+    // The child says it is ready before it listens for later starts.
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        QFile::exists(QDir(instance).filePath(QStringLiteral("zelto.socket"))),
+        child.err().constData(), 30000);
     QVERIFY2(askToShowWindow(instance) >= 0, child.err().constData());
 
     QElapsedTimer feeding;
