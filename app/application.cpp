@@ -3,6 +3,7 @@
 #include "app/bundledfonts.h"
 #include "app/interrupt.h"
 #include "app/singleinstance.h"
+#include "app/studyrefusal.h"
 #include "base/clock.h"
 #include "base/datafiles.h"
 #include "base/diagnostics.h"
@@ -15,7 +16,6 @@
 #include "gui/portpanel.h"
 #include "gui/questionnairewindow.h"
 #include "gui/signalwindow.h"
-#include "gui/studymistaketexts.h"
 #include "gui/toggleswitch.h"
 #include "gui/yesnobox.h"
 #include "monitor/breakcheck.h"
@@ -33,17 +33,13 @@
 #include "sensor/serialports.h"
 #include "sensor/studyport.h"
 
-#include <QFile>
 #include <QKeySequence>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
 
 #include <array>
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -53,68 +49,6 @@ namespace {
 
 // The folder the study file's copy goes to, beside the questionnaire file.
 const QString DataFolder = datafiles::Folder;
-
-// The exit status of a start refused for a study file's mistake.
-constexpr int StudyMistakeStatus = 2;
-
-// While the platform starts only to show a study file's mistake, and while it
-// shows: Qt's own lines stay out of standard error, where the mistake stands
-// alone, and a platform that cannot start (no display) ends the program at
-// once, with the mistake's status instead of an abort.
-void quietPlatformStart(QtMsgType type, const QMessageLogContext&, const QString&)
-{
-    if (type == QtFatalMsg) {
-        std::fflush(stderr);
-        std::_Exit(StudyMistakeStatus);
-    }
-}
-
-// The participant's box for a study file's mistake; the interrupt signal closes it too.
-void showMistakeBox(const QString& message)
-{
-    QMessageBox box(QMessageBox::Critical, YesNoBoxTexts::title(), message, QMessageBox::Ok);
-    InterruptWatch interrupt([&box] { box.reject(); });
-    box.exec();
-}
-
-// The mistake as the checker tells it in the language installed, for the
-// box: the file is checked once more. The first telling stands when the
-// check finds no mistake now, or one at another place (the file changed).
-StudyMistake toldInLanguage(const StudyMistake& mistake, const InterfaceLanguage& language)
-{
-    if (language.language() == QLatin1String("en"))
-        return mistake;
-    const StudyLoad again = loadStudyFile(mistake.path);
-    if (again.ok() || again.mistake->line != mistake.line
-        || again.mistake->column != mistake.column)
-        return mistake;
-    return *again.mistake;
-}
-
-// Ends a start whose study file has a mistake: the mistake on standard
-// error, then in a box once a display can be used. Nothing is written under DATA/.
-int refuseStudy(int& argc, char** argv, const StudyMistake& mistake,
-    const std::function<void(const QString&)>& show)
-{
-    errorLine(StudyMistakeTexts::englishMessage(mistake));
-    const QtMessageHandler previous = qInstallMessageHandler(quietPlatformStart);
-    {
-        QApplication app(argc, argv);
-        // The box in the language the file names, where it names one that is
-        // available, the mistake included; standard error keeps the English line.
-        QFile file(mistake.path);
-        InterfaceLanguage language;
-        if (file.open(QIODevice::ReadOnly))
-            language.install(app, languageNamedIn(file.read(1 << 20)));
-        const QString message = StudyMistakeTexts::message(toldInLanguage(mistake, language));
-        if (show)
-            show(message);
-        else
-            showMistakeBox(message);
-    }
-    qInstallMessageHandler(previous);
-    return StudyMistakeStatus;
-}
 
 } // namespace
 
