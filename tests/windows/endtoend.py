@@ -124,6 +124,12 @@ def main():
         return
 
     status, version = run_windows([program, "--version"])
+    if status != 0 and version == "":
+        # Seen once on a loaded two-core machine: the first Windows program
+        # after the test programs ended with status 1 and not a byte of
+        # output, Wine's own or the program's. Said, and tried once more.
+        say("zelto.exe --version: status %d and no output; once more" % status)
+        status, version = run_windows([program, "--version"])
     if status != 0 or version != "zelto %s\n" % os.environ.get("ZELTO_VERSION", "1.0"):
         fail("zelto.exe --version: status %d, %r" % (status, version))
 
