@@ -13,6 +13,7 @@
 #include "questionnaire/study.h"
 
 #include "appfixture.h"
+#include "checked.h"
 #include "xsession.h"
 
 #include <QApplication>
@@ -145,14 +146,6 @@ bool typeLine(const QString& text)
 }
 
 } // namespace
-
-// Stops the test function when a helper failed.
-#define CHECKED(call)                                                                              \
-    do {                                                                                           \
-        call;                                                                                      \
-        if (QTest::currentTestFailed())                                                            \
-            return;                                                                                \
-    } while (false)
 
 class TestBoxWhileTyping : public QObject {
     Q_OBJECT

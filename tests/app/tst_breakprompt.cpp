@@ -7,6 +7,7 @@
 #include "tools/sim/cushionpattern.h"
 
 #include "appfixture.h"
+#include "checked.h"
 #include "popupdriver.h"
 #include "questionnairefixture.h"
 
@@ -149,14 +150,6 @@ void checkBreakWindowShows(AppFixture& f, const QString& start, const QString& e
 }
 
 } // namespace
-
-// Stops the test function when a helper failed.
-#define CHECKED(call)                                                                              \
-    do {                                                                                           \
-        call;                                                                                      \
-        if (QTest::currentTestFailed())                                                            \
-            return;                                                                                \
-    } while (false)
 
 class TestBreakPrompt : public QObject {
     Q_OBJECT
