@@ -8,8 +8,10 @@
 #include "gui/builtinstudytexts.h"
 #include "gui/studymistaketexts.h"
 #include "gui/studytextfit.h"
+#include "questionnaire/catalogue.h"
 #include "questionnaire/jsonpositions.h"
 #include "questionnaire/study.h"
+#include "questionnaire/studyfile.h"
 #include "questionnaire/studyplaces.h"
 
 #include <QApplication>

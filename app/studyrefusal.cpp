@@ -6,6 +6,7 @@
 #include "gui/studymistaketexts.h"
 #include "gui/yesnobox.h"
 #include "questionnaire/study.h"
+#include "questionnaire/studyfile.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,6 +2,7 @@
 // a mistake at a line and column inside the text; an accepted study holds
 // only codes and keys that may go bare into a row, and options of one line.
 #include "questionnaire/study.h"
+#include "questionnaire/studyfile.h"
 
 #include <QRegularExpression>
 

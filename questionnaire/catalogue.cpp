@@ -1,51 +1,41 @@
 #include "questionnaire/catalogue.h"
 
-#include "questionnaire/study.h"
+#include "questionnaire/studycheck.h"
+
+#include <QFile>
 
 namespace zelto {
 
 namespace {
 
-const QString RoleNames[QuestionnaireRoleCount]
-    = {QStringLiteral("startOfResearch"), QStringLiteral("startOfWork"), QStringLiteral("break"),
-        QStringLiteral("endOfWork"), QStringLiteral("endOfResearch")};
+const QString BuiltInStudyResource = QStringLiteral(":/zelto/study-example.json");
 
 const QuestionnaireDefinition& builtIn(QuestionnaireRole role)
 {
-    // The built-in study names every role; a test holds it to that.
+    // builtInStudy() ends the program when a role is missing.
     return builtInStudy().questionnaire(role)->definition;
 }
 
 } // namespace
 
-bool sameContent(const QuestionnaireDefinition& a, const QuestionnaireDefinition& b)
+const Study& builtInStudy()
 {
-    if (a.type != b.type || a.intro != b.intro || a.choiceQuestion != b.choiceQuestion
-        || a.choices != b.choices || a.asksBreakTimes != b.asksBreakTimes
-        || a.sliderQuestions.size() != b.sliderQuestions.size())
-        return false;
-    for (qsizetype i = 0; i < a.sliderQuestions.size(); ++i) {
-        if (a.sliderQuestions[i].key != b.sliderQuestions[i].key
-            || a.sliderQuestions[i].question != b.sliderQuestions[i].question)
-            return false;
-    }
-    return true;
-}
-
-QString roleName(QuestionnaireRole role)
-{
-    return RoleNames[static_cast<int>(role)];
-}
-
-bool roleFromName(const QString& name, QuestionnaireRole* role)
-{
-    for (QuestionnaireRole candidate : AllQuestionnaireRoles) {
-        if (RoleNames[static_cast<int>(candidate)] == name) {
-            *role = candidate;
-            return true;
+    static const Study study = [] {
+        QFile file(BuiltInStudyResource);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal(
+                "the built-in study %s is missing from the program", qPrintable(file.fileName()));
+        const StudyLoad load = checkStudy(BuiltInStudyResource, file.readAll(), nullptr);
+        if (!load.ok())
+            qFatal("the built-in study %s has a mistake: %s", qPrintable(file.fileName()),
+                qPrintable(load.mistake->placeAndWhat()));
+        for (QuestionnaireRole role : AllQuestionnaireRoles) {
+            if (!load.study.questionnaire(role))
+                qFatal("the built-in study lacks %s", qPrintable(roleName(role)));
         }
-    }
-    return false;
+        return load.study;
+    }();
+    return study;
 }
 
 namespace catalogue {
@@ -78,13 +68,6 @@ const QuestionnaireDefinition& endOfResearch()
 std::array<const QuestionnaireDefinition*, 5> all()
 {
     return {&startOfResearch(), &startOfWork(), &afterBreak(), &endOfWork(), &endOfResearch()};
-}
-
-QSize builtInWindowSize(QuestionnaireRole role)
-{
-    static const QSize sizes[QuestionnaireRoleCount]
-        = {{530, 950}, {530, 760}, {530, 1010}, {530, 590}, {530, 980}};
-    return sizes[static_cast<int>(role)];
 }
 
 } // namespace catalogue

@@ -3,7 +3,7 @@
 #include "base/breaktimes.h"
 #include "base/datafiles.h"
 #include "base/rowfile.h"
-#include "questionnaire/catalogue.h"
+#include "questionnaire/definition.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "questionnaire/catalogue.h"
+#include "questionnaire/definition.h"
 
 #include <QByteArray>
 #include <QList>
@@ -103,41 +103,7 @@ struct StudyLoad {
     bool ok() const { return !mistake.has_value(); }
 };
 
-// The study that runs without a study file: docs/study-example.json, compiled in.
-const Study& builtInStudy();
-
 // The values "language" accepts.
 QStringList languagesAvailable();
-
-// Checks a study file's bytes and fills what it leaves out from the built-in
-// study. `path` names the file in a mistake and in the loaded study.
-StudyLoad readStudy(const QString& path, const QByteArray& bytes);
-
-// Reads the file at `path` and checks it; a file that cannot be read is a mistake too.
-StudyLoad loadStudyFile(const QString& path);
-
-// Where the program looks for a study file, in order: study.json in the
-// working directory, the user's (studyplaces::userFile), then `computerFile`
-// (studyplaces::computerFile unless a test names another).
-QStringList studyFileCandidates(const QString& computerFile = {});
-
-// The first candidate that exists as anything, even a folder or a broken link,
-// so that a file put in place is never passed over in silence. Empty when none exists.
-QString findStudyFile(const QStringList& candidates);
-
-// The study the program runs: the first study file found, or the built-in
-// study when there is none.
-StudyLoad loadStudy(const QStringList& candidates = studyFileCandidates());
-
-// "study-<first 12 hex digits of the SHA-256 of bytes>.json"
-QString studyCopyName(const QByteArray& bytes);
-
-// Keeps the data's provenance: copies a study file's bytes into
-// `dataFolder`/studyCopyName(bytes), all or nothing, unless that file exists
-// already. Writes nothing for the built-in study. Returns false and sets
-// `error` (path and reason) when the copy could not be made; sets `copyPath`
-// to the copy's path when there is one.
-bool keepStudyCopy(const Study& study, const QString& dataFolder, QString* copyPath = nullptr,
-    QString* error = nullptr);
 
 } // namespace zelto

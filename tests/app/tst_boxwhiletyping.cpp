@@ -10,6 +10,7 @@
 #include "gui/questionnairewindow.h"
 #include "gui/yesnobox.h"
 #include "monitor/classifierconstants.h"
+#include "questionnaire/catalogue.h"
 #include "questionnaire/study.h"
 
 #include "appfixture.h"

@@ -3,6 +3,7 @@
 // beside the data, with its port "auto" taking the built-in simulated
 // cushion at start without a click.
 #include "questionnaire/study.h"
+#include "questionnaire/studycopy.h"
 
 #include "childprocess.h"
 

@@ -14,8 +14,10 @@
 #include "gui/questionnairewindow.h"
 #include "gui/studymistaketexts.h"
 #include "gui/toggleswitch.h"
+#include "questionnaire/catalogue.h"
 #include "questionnaire/saveanswers.h"
 #include "questionnaire/study.h"
+#include "questionnaire/studyfile.h"
 #include "sensor/portconnection.h"
 
 #include <QFile>

@@ -8,6 +8,7 @@
 #include "gui/mainwindow.h"
 #include "gui/questionnairewindow.h"
 #include "questionnaire/study.h"
+#include "questionnaire/studycopy.h"
 
 #include <QDir>
 #include <QFile>

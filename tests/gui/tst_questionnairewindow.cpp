@@ -5,6 +5,7 @@
 #include "gui/x11colors.h"
 #include "popupdriver.h"
 #include "questionnaire/study.h"
+#include "questionnaire/studyfile.h"
 #include "questionnairefixture.h"
 
 #include <QApplication>

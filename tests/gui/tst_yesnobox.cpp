@@ -2,6 +2,7 @@
 
 #include "base/prompt.h"
 #include "base/uithread.h"
+#include "questionnaire/catalogue.h"
 #include "questionnaire/study.h"
 #include "reminders/reminders.h"
 

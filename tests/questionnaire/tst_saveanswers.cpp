@@ -7,6 +7,7 @@
 #include "filesizelimit.h"
 #include "heldfile.h"
 #include "outputcapture.h"
+#include "questionnaire/catalogue.h"
 #include "systemfaults.h"
 #include "workdir.h"
 

@@ -1,6 +1,9 @@
 // The study: the built-in one, study files and their mistakes, where the file
 // is found, and the copy kept beside the data.
+#include "questionnaire/catalogue.h"
 #include "questionnaire/study.h"
+#include "questionnaire/studycopy.h"
+#include "questionnaire/studyfile.h"
 
 #include "slidertexts.h"
 #include "studyplacelayout.h"

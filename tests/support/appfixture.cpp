@@ -5,6 +5,7 @@
 #include "gui/portpanel.h"
 #include "gui/studymistaketexts.h"
 #include "questionnaire/study.h"
+#include "questionnaire/studyfile.h"
 #include "sensor/portconnection.h"
 
 #include <QFile>

@@ -21,6 +21,7 @@
 #include "monitor/classifier.h"
 #include "monitor/monitoringrecord.h"
 #include "monitor/signalbuffer.h"
+#include "questionnaire/catalogue.h"
 #include "questionnaire/study.h"
 
 #include <QApplication>
