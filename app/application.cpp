@@ -156,7 +156,7 @@ void Application::keepStudyCopy()
     QString error;
     if (zelto::keepStudyCopy(*m_study, DataFolder, nullptr, &error))
         return;
-    errorLine(QStringLiteral("The study file could not be copied into DATA/: %1").arg(error));
+    errorLine(MainWindowTexts::englishStudyCopyFailed(error));
     m_root->setWarning(MainWindowTexts::studyCopyFailed(error));
 }
 
@@ -274,12 +274,13 @@ void Application::buildReadingsPath()
     static_assert(MonitorPipeline::QueueLimit == Recorder::BacklogLimit);
     m_pipeline = std::make_unique<MonitorPipeline>(
         m_record, *m_options.clock, [this] { m_recorder->wake(); }, std::move(hooks));
-    m_recorder = std::make_unique<Recorder>(*m_pipeline, [ui, root](const QString& reason) {
-        ui->post([root, reason] {
-            root->setWarning(
-                reason.isEmpty() ? QString() : MainWindowTexts::recordingTrouble(reason));
-        });
-    });
+    m_recorder
+        = std::make_unique<Recorder>(*m_pipeline, [ui, root](const RecordingTrouble& trouble) {
+              ui->post([root, trouble] {
+                  root->setWarning(
+                      trouble.any() ? MainWindowTexts::recordingTrouble(trouble) : QString());
+              });
+          });
 
     // The link's events come only once its thread started, after the port
     // panel was made.

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "monitor/monitoringrecord.h"
+#include "monitor/recordingtrouble.h"
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 namespace zelto {
 
@@ -11,6 +13,9 @@ namespace zelto {
 // participant reads them; its fixed texts are in mainwindow.ui. Both share the
 // translation context "MainWindow".
 struct MainWindowTexts {
+    static constexpr const char* StudyCopyFailed
+        = QT_TRANSLATE_NOOP("MainWindow", "The study file could not be copied into DATA/: %1");
+
     // The status label's text for a behaviour label. The recording rows keep
     // behaviourText(): the data stay English.
     static QString behaviour(Behaviour label)
@@ -73,21 +78,42 @@ struct MainWindowTexts {
     {
         return QCoreApplication::translate("MainWindow", "No output, try a different port..");
     }
-    // The warning line when the study file's copy beside the data could not be made.
+    // The warning line when the study file's copy beside the data could not
+    // be made, and its English form for standard error.
     static QString studyCopyFailed(const QString& reason)
     {
-        return QCoreApplication::translate(
-            "MainWindow", "The study file could not be copied into DATA/: %1")
-            .arg(reason);
+        return QCoreApplication::translate("MainWindow", StudyCopyFailed).arg(reason);
+    }
+    static QString englishStudyCopyFailed(const QString& reason)
+    {
+        return QString::fromUtf8(StudyCopyFailed).arg(reason);
     }
     // The warning line while the recorder is in trouble: writing fails (the
-    // readings are kept), readings were dropped, or both.
-    static QString recordingTrouble(const QString& reason)
+    // readings are kept), a file reported an error after its rows were
+    // written, readings were dropped, or several of these.
+    static QString recordingTrouble(const RecordingTrouble& trouble)
     {
+        QStringList parts;
+        if (!trouble.writeError.isEmpty())
+            parts << trouble.writeError;
+        if (!trouble.fileError.isEmpty()) {
+            parts << (trouble.fileErrorReported == RecordingTrouble::Reported::OnClosing
+                    ? QCoreApplication::translate("MainWindow",
+                        "%1 (reported on closing the file after writing; its last rows may "
+                        "not be on the disk)")
+                    : QCoreApplication::translate(
+                        "MainWindow", "%1 (reported on putting the file on the disk)"))
+                         .arg(trouble.fileError);
+        }
+        if (trouble.droppedReadings > 0) {
+            parts << QCoreApplication::translate(
+                "MainWindow", "%1 readings dropped: too many were waiting to be written")
+                         .arg(trouble.droppedReadings);
+        }
         return QCoreApplication::translate("MainWindow",
             "Recording trouble: %1. Readings still held are written as soon as saving works "
             "again.")
-            .arg(reason);
+            .arg(parts.join(QStringLiteral("; ")));
     }
     // The warning line while the prompt log cannot be written (its rows are kept).
     static QString promptLogTrouble(const QString& reason)

@@ -30,8 +30,8 @@ void BuiltRows::addPiece()
     m_recorder.addBuilt(m_rows);
 }
 
-Recorder::Recorder(
-    RowSource& source, std::function<void(const QString&)> onTrouble, std::size_t backlogLimit)
+Recorder::Recorder(RowSource& source, std::function<void(const RecordingTrouble&)> onTrouble,
+    std::size_t backlogLimit)
     : m_source(source)
     , m_onTrouble(std::move(onTrouble))
     , m_limit(backlogLimit)
@@ -170,12 +170,11 @@ void Recorder::writeBacklog()
         if (result == AppendResult::NotWritten) {
             if (!m_failing) {
                 m_failing = true;
-                m_writeError = error;
+                m_trouble.writeError = error;
                 errorLine(QStringLiteral("recording: cannot write %1; keeping rows in memory "
                                          "until it can be written")
                               .arg(error));
-                if (m_onTrouble)
-                    m_onTrouble(troubleText());
+                tellTrouble();
             }
             return;
         }
@@ -185,16 +184,14 @@ void Recorder::writeBacklog()
         if (result == AppendResult::CloseFailed) {
             // The bytes were handed over whole; writing them again could
             // store them twice.
-            noteDiskTrouble(QStringLiteral("%1 (reported on closing the file after writing; "
-                                           "its last rows may not be on the disk)")
-                                .arg(error));
+            noteFileError(error, RecordingTrouble::Reported::OnClosing);
         }
         if (m_failing) {
             m_failing = false;
-            m_writeError.clear();
+            m_trouble.writeError.clear();
             errorLine(QStringLiteral("recording: writing works again"));
-            if (!reportDrops(true) && m_onTrouble)
-                m_onTrouble(troubleText());
+            if (!reportDrops(true))
+                tellTrouble();
         }
     }
     if (m_buffer.capacity() > 2 * BytesPerWrite)
@@ -214,45 +211,43 @@ void Recorder::syncFiles(bool now)
         QString error;
         if (!syncRows(file, &error)) {
             synced = false;
-            noteDiskTrouble(
-                QStringLiteral("%1 (reported on putting the file on the disk)").arg(error));
+            noteFileError(error, RecordingTrouble::Reported::OnSyncing);
         }
     }
     m_unsynced.clear();
     // A close or sync error stays on the warning line until a whole round
     // of writes and syncs after it went without one.
-    if (synced && !m_diskTroubleSinceSync && !m_diskTrouble.isEmpty()) {
-        m_diskTrouble.clear();
+    if (synced && !m_fileErrorSinceSync && !m_trouble.fileError.isEmpty()) {
+        m_trouble.fileError.clear();
         errorLine(QStringLiteral("recording: putting rows on the disk works again"));
-        if (m_onTrouble)
-            m_onTrouble(troubleText());
+        tellTrouble();
     }
-    m_diskTroubleSinceSync = false;
+    m_fileErrorSinceSync = false;
 }
 
-void Recorder::noteDiskTrouble(const QString& trouble)
+void Recorder::noteFileError(const QString& error, RecordingTrouble::Reported reported)
 {
-    m_diskTroubleSinceSync = true;
-    if (trouble == m_diskTrouble)
+    m_fileErrorSinceSync = true;
+    if (error == m_trouble.fileError && reported == m_trouble.fileErrorReported)
         return;
-    m_diskTrouble = trouble;
-    errorLine(QStringLiteral("recording: %1").arg(trouble));
-    if (m_onTrouble)
-        m_onTrouble(troubleText());
+    m_trouble.fileError = error;
+    m_trouble.fileErrorReported = reported;
+    errorLine(reported == RecordingTrouble::Reported::OnClosing
+            ? QStringLiteral("recording: %1 (reported on closing the file after writing; its "
+                             "last rows may not be on the disk)")
+                  .arg(error)
+            : QStringLiteral("recording: %1 (reported on putting the file on the disk)")
+                  .arg(error));
+    tellTrouble();
 }
 
-QString Recorder::troubleText() const
+void Recorder::tellTrouble() const
 {
-    QStringList parts;
-    if (!m_writeError.isEmpty())
-        parts << m_writeError;
-    if (!m_diskTrouble.isEmpty())
-        parts << m_diskTrouble;
-    if (const std::uint64_t dropped = this->dropped(); dropped > 0) {
-        parts << QStringLiteral("%1 readings dropped: too many were waiting to be written")
-                     .arg(dropped);
-    }
-    return parts.join(QStringLiteral("; "));
+    if (!m_onTrouble)
+        return;
+    RecordingTrouble trouble = m_trouble;
+    trouble.droppedReadings = dropped();
+    m_onTrouble(trouble);
 }
 
 bool Recorder::reportDrops(bool force)
@@ -269,8 +264,7 @@ bool Recorder::reportDrops(bool force)
                   .arg(dropped));
     m_droppedReported = dropped;
     m_lastDropReport = now;
-    if (m_onTrouble)
-        m_onTrouble(troubleText());
+    tellTrouble();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/workerthread.h"
 #include "base/workqueue.h"
+#include "monitor/recordingtrouble.h"
 #include "monitor/rowsource.h"
 
 #include <QByteArray>
@@ -59,11 +60,13 @@ public:
     static constexpr qsizetype BytesPerWrite = 1 << 20;
 
     // `source` is asked for rows on the recorder's thread until stop(), so it
-    // outlives that thread. `onTrouble` runs on the recorder's thread with the
-    // reason when writing starts failing, a file reports an error on closing
-    // or syncing, or rows were dropped, and with the empty text once all of
-    // that is over and nothing was dropped.
-    explicit Recorder(RowSource& source, std::function<void(const QString& reason)> onTrouble = {},
+    // outlives that thread. `onTrouble` runs on the recorder's thread with
+    // what is wrong when writing starts failing, a file reports an error on
+    // closing or syncing, or rows were dropped, and with no trouble
+    // (RecordingTrouble::any() false) once all of that is over and nothing
+    // was dropped.
+    explicit Recorder(RowSource& source,
+        std::function<void(const RecordingTrouble& trouble)> onTrouble = {},
         std::size_t backlogLimit = BacklogLimit);
     ~Recorder(); // stops
     Recorder(const Recorder&) = delete;
@@ -93,13 +96,13 @@ private:
     void writeBacklog();
     void syncFiles(bool now);
     bool reportDrops(bool force); // whether it reported
-    void noteDiskTrouble(const QString& trouble);
-    QString troubleText() const;
+    void noteFileError(const QString& error, RecordingTrouble::Reported reported);
+    void tellTrouble() const;
 
     friend class BuiltRows;
 
     RowSource& m_source;
-    std::function<void(const QString&)> m_onTrouble;
+    std::function<void(const RecordingTrouble&)> m_onTrouble;
     const std::size_t m_limit;
     // Encoded rows of one file, in order.
     struct Chunk {
@@ -124,9 +127,10 @@ private:
     std::atomic<std::uint64_t> m_dropped{0};
     std::uint64_t m_droppedReported = 0;
     std::chrono::steady_clock::time_point m_lastDropReport;
-    QString m_writeError;  // recorder thread only; empty while writing works
-    QString m_diskTrouble; // recorder thread only: a close or sync error, while it lasts
-    bool m_diskTroubleSinceSync = false;
+    // Recorder thread only: the write and file errors of the trouble while
+    // they last (its drop count is dropped()).
+    RecordingTrouble m_trouble;
+    bool m_fileErrorSinceSync = false;
     std::set<QString> m_unsynced; // files written since the last sync
     std::chrono::steady_clock::time_point m_lastSync;
     QByteArray m_buffer;

@@ -148,6 +148,18 @@ den Fragebogen „Arbeitsende“ ausfüllen?</translation>
         <source>The prompt log could not be written: %1. Its rows are written as soon as saving works again.</source>
         <translation>Das Fragenprotokoll konnte nicht geschrieben werden: %1. Seine Zeilen werden gespeichert, sobald das Speichern wieder gelingt.</translation>
     </message>
+    <message>
+        <source>%1 (reported on closing the file after writing; its last rows may not be on the disk)</source>
+        <translation>%1 (gemeldet beim Schließen der Datei nach dem Schreiben; ihre letzten Zeilen sind möglicherweise nicht auf dem Datenträger)</translation>
+    </message>
+    <message>
+        <source>%1 (reported on putting the file on the disk)</source>
+        <translation>%1 (gemeldet beim Schreiben der Datei auf den Datenträger)</translation>
+    </message>
+    <message>
+        <source>%1 readings dropped: too many were waiting to be written</source>
+        <translation>%1 Messwerte verworfen: zu viele warteten darauf, gespeichert zu werden</translation>
+    </message>
 </context>
 <context>
     <name>QuestionnaireWindow</name>

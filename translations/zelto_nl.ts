@@ -148,6 +148,18 @@ de vragenlijst &apos;Einde werkdag&apos; invullen?</translation>
         <source>The prompt log could not be written: %1. Its rows are written as soon as saving works again.</source>
         <translation>Het vragenlogboek kon niet worden opgeslagen: %1. De regels worden opgeslagen zodra opslaan weer lukt.</translation>
     </message>
+    <message>
+        <source>%1 (reported on closing the file after writing; its last rows may not be on the disk)</source>
+        <translation>%1 (gemeld bij het sluiten van het bestand na het schrijven; de laatste regels staan mogelijk niet op de schijf)</translation>
+    </message>
+    <message>
+        <source>%1 (reported on putting the file on the disk)</source>
+        <translation>%1 (gemeld bij het wegschrijven van het bestand naar de schijf)</translation>
+    </message>
+    <message>
+        <source>%1 readings dropped: too many were waiting to be written</source>
+        <translation>%1 metingen weggelaten: er wachtten te veel om opgeslagen te worden</translation>
+    </message>
 </context>
 <context>
     <name>QuestionnaireWindow</name>

@@ -179,7 +179,9 @@ void run(AppFixture& f, Run& r)
     r.statuses << f.status();
     VERIFY_MAIN_WINDOW_FITS(f);
 
-    root.setWarning(MainWindowTexts::recordingTrouble(QStringLiteral("cannot write DATA/x.csv")));
+    RecordingTrouble trouble;
+    trouble.writeError = QStringLiteral("cannot write DATA/x.csv");
+    root.setWarning(MainWindowTexts::recordingTrouble(trouble));
     r.warning = root.warningLine()->text();
     VERIFY_MAIN_WINDOW_FITS(f);
     root.setWarning(QString());

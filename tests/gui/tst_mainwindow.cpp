@@ -204,10 +204,28 @@ void TestMainWindow::statusTexts_data()
         << "Could not connect to ttyS0: No such file";
     QTest::newRow("a line that cannot be used")
         << MainWindowTexts::lineFailure() << "No output, try a different port..";
-    QTest::newRow("recording trouble")
-        << MainWindowTexts::recordingTrouble(QStringLiteral("disk full"))
-        << "Recording trouble: disk full. Readings still held are written as soon as saving "
-           "works again.";
+    RecordingTrouble writing;
+    writing.writeError = QStringLiteral("DATA/rec.csv: disk full");
+    QTest::newRow("recording trouble: writing fails")
+        << MainWindowTexts::recordingTrouble(writing)
+        << "Recording trouble: DATA/rec.csv: disk full. Readings still held are written as "
+           "soon as saving works again.";
+    RecordingTrouble closing;
+    closing.fileError = QStringLiteral("DATA/rec.csv: I/O error");
+    QTest::newRow("recording trouble: closing after the write")
+        << MainWindowTexts::recordingTrouble(closing)
+        << "Recording trouble: DATA/rec.csv: I/O error (reported on closing the file after "
+           "writing; its last rows may not be on the disk). Readings still held are written as "
+           "soon as saving works again.";
+    RecordingTrouble everything = closing;
+    everything.fileErrorReported = RecordingTrouble::Reported::OnSyncing;
+    everything.writeError = writing.writeError;
+    everything.droppedReadings = 12;
+    QTest::newRow("recording trouble: all at once, in order")
+        << MainWindowTexts::recordingTrouble(everything)
+        << "Recording trouble: DATA/rec.csv: disk full; DATA/rec.csv: I/O error (reported on "
+           "putting the file on the disk); 12 readings dropped: too many were waiting to be "
+           "written. Readings still held are written as soon as saving works again.";
     QTest::newRow("disconnect") << MainWindowTexts::disconnect() << "Disconnect";
     QTest::newRow("awaiting connection")
         << MainWindowTexts::awaitingConnection() << "Awaiting connection...";

@@ -312,13 +312,13 @@ void TestPipeline::readingsPastTheQueueLimitAreDroppedAndCounted()
     FakeClock clock{QDateTime(QDate(2024, 3, 5), QTime(9, 0), QTimeZone::utc())};
     MonitoringRecord record;
     std::mutex mutex;
-    QStringList trouble;
+    QList<RecordingTrouble> trouble;
     Recorder* recording = nullptr; // set before the thread starts
     MonitorPipeline pipeline(
         record, clock, [&recording] { recording->wake(); }, {}, 100);
-    Recorder recorder(pipeline, [&](const QString& reason) {
+    Recorder recorder(pipeline, [&](const RecordingTrouble& told) {
         std::lock_guard<std::mutex> lock(mutex);
-        trouble << reason;
+        trouble << told;
     });
     recording = &recorder;
     recorder.start();
@@ -336,8 +336,9 @@ void TestPipeline::readingsPastTheQueueLimitAreDroppedAndCounted()
     // The first 100 are all there; the count reached the warning line.
     QCOMPARE(dir.read(kFile), countingRows(0, 100));
     std::lock_guard<std::mutex> lock(mutex);
-    QCOMPARE(trouble,
-        QStringList{QStringLiteral("30 readings dropped: too many were waiting to be written")});
+    RecordingTrouble dropped;
+    dropped.droppedReadings = 30;
+    QCOMPARE(trouble, QList<RecordingTrouble>{dropped});
 }
 
 void TestPipeline::breakCheckGetsTheLabelsOfEveryWindowEnd()

@@ -63,15 +63,15 @@ private:
 // Collects what the recorder reports about trouble, from its thread.
 struct TroubleLog {
     std::mutex mutex;
-    QStringList reports;
-    std::function<void(const QString&)> sink()
+    QList<RecordingTrouble> reports;
+    std::function<void(const RecordingTrouble&)> sink()
     {
-        return [this](const QString& reason) {
+        return [this](const RecordingTrouble& trouble) {
             std::lock_guard<std::mutex> lock(mutex);
-            reports.append(reason);
+            reports.append(trouble);
         };
     }
-    QStringList taken()
+    QList<RecordingTrouble> taken()
     {
         std::lock_guard<std::mutex> lock(mutex);
         return reports;
@@ -255,15 +255,15 @@ void TestRecording::recorderKeepsRowsWhileWritingFailsAndWritesThemLater()
         expected += encodeRecordingRow(row(2000 + i, i));
     }
     QTRY_COMPARE(log.taken().size(), 1);
-    QVERIFY2(log.taken().first().contains(systemfaults::fileInTheWayOfAFolder()),
-        qPrintable(log.taken().first()));
+    QVERIFY2(log.taken().first().writeError.contains(systemfaults::fileInTheWayOfAFolder()),
+        qPrintable(log.taken().first().writeError));
     QTRY_COMPARE(recorder.backlog(), std::size_t(30));
 
     QVERIFY(QFile::remove(QStringLiteral("DATA")));
     feed.hand(recorder, {row(3000, 99)});
     expected += encodeRecordingRow(row(3000, 99));
     QTRY_COMPARE(recorder.backlog(), std::size_t(0));
-    QTRY_COMPARE(log.taken(), (QStringList{log.taken().first(), QString()}));
+    QTRY_COMPARE(log.taken(), (QList<RecordingTrouble>{log.taken().first(), RecordingTrouble()}));
     recorder.stop();
     // In order, with the times the rows were built with, nothing twice.
     QCOMPARE(dir.read(QStringLiteral("DATA/rec.csv")), expected);
@@ -293,9 +293,11 @@ void TestRecording::recorderKeepsRowsWhileAnotherProgramHoldsTheFile()
         expected += encodeRecordingRow(row(2000 + i, i));
     }
     QTRY_COMPARE(log.taken().size(), 1);
-    const QString trouble = log.taken().first();
-    QVERIFY2(HeldFile::appendFailure(QStringLiteral("DATA/rec.csv")).match(trouble).hasMatch(),
-        qPrintable(trouble));
+    const RecordingTrouble trouble = log.taken().first();
+    QVERIFY2(HeldFile::appendFailure(QStringLiteral("DATA/rec.csv"))
+                 .match(trouble.writeError)
+                 .hasMatch(),
+        qPrintable(trouble.writeError));
     QTRY_COMPARE(recorder.backlog(), std::size_t(30));
     QCOMPARE(dir.read(QStringLiteral("DATA/rec.csv")), first);
 
@@ -303,7 +305,7 @@ void TestRecording::recorderKeepsRowsWhileAnotherProgramHoldsTheFile()
     feed.hand(recorder, {row(3000, 99)});
     expected += encodeRecordingRow(row(3000, 99));
     QTRY_COMPARE(recorder.backlog(), std::size_t(0));
-    QTRY_COMPARE(log.taken(), (QStringList{trouble, QString()}));
+    QTRY_COMPARE(log.taken(), (QList<RecordingTrouble>{trouble, RecordingTrouble()}));
     recorder.stop();
     QCOMPARE(dir.read(QStringLiteral("DATA/rec.csv")), expected);
     QCOMPARE(recorder.dropped(), std::uint64_t(0));
@@ -323,9 +325,9 @@ void TestRecording::recorderDropsTheNewestPastItsLimit()
     QTRY_COMPARE(recorder.dropped(), std::uint64_t(3));
     QTRY_COMPARE(recorder.backlog(), std::size_t(5));
     // The count reaches the warning line, next to why writing fails.
-    QTRY_VERIFY(!log.taken().filter(QLatin1String("3 readings dropped")).isEmpty());
-    QVERIFY2(log.taken().last().contains(systemfaults::fileInTheWayOfAFolder()),
-        qPrintable(log.taken().last()));
+    QTRY_VERIFY(!log.taken().isEmpty() && log.taken().last().droppedReadings == 3);
+    QVERIFY2(log.taken().last().writeError.contains(systemfaults::fileInTheWayOfAFolder()),
+        qPrintable(log.taken().last().writeError));
 
     QVERIFY(QFile::remove(QStringLiteral("DATA")));
     QTRY_COMPARE(recorder.backlog(), std::size_t(0));
@@ -336,8 +338,9 @@ void TestRecording::recorderDropsTheNewestPastItsLimit()
     for (int i = 0; i < 5; ++i)
         expected += encodeRecordingRow(row(100 + i, i));
     QCOMPARE(dir.read(QStringLiteral("DATA/rec.csv")), expected);
-    QVERIFY2(log.taken().last().startsWith(QLatin1String("3 readings dropped")),
-        qPrintable(log.taken().last()));
+    RecordingTrouble droppedOnly;
+    droppedOnly.droppedReadings = 3;
+    QCOMPARE(log.taken().last(), droppedOnly);
 }
 
 void TestRecording::recorderStopsPromptlyWhileWritingFails()
@@ -358,15 +361,11 @@ void TestRecording::recorderStopsPromptlyWhileWritingFails()
 void TestRecording::recorderReportsCloseAndSyncErrorsWithoutWritingAgain_data()
 {
     QTest::addColumn<int>("call");
-    QTest::addColumn<QString>("trouble");
+    QTest::addColumn<int>("reported");
     QTest::newRow("close fails after the whole write")
-        << int(FailingFileCalls::Call::Close)
-        << "DATA/rec.csv: " + systemfaults::text(systemfaults::ioError())
-            + " (reported on closing the file after writing; its last rows may not be on the disk)";
+        << int(FailingFileCalls::Call::Close) << int(RecordingTrouble::Reported::OnClosing);
     QTest::newRow("fdatasync fails")
-        << int(FailingFileCalls::Call::Sync)
-        << "DATA/rec.csv: " + systemfaults::text(systemfaults::ioError())
-            + " (reported on putting the file on the disk)";
+        << int(FailingFileCalls::Call::Sync) << int(RecordingTrouble::Reported::OnSyncing);
 }
 
 // The rows went out whole, so they are not written again; the error reaches
@@ -374,7 +373,10 @@ void TestRecording::recorderReportsCloseAndSyncErrorsWithoutWritingAgain_data()
 void TestRecording::recorderReportsCloseAndSyncErrorsWithoutWritingAgain()
 {
     QFETCH(int, call);
-    QFETCH(QString, trouble);
+    QFETCH(int, reported);
+    RecordingTrouble trouble;
+    trouble.fileError = "DATA/rec.csv: " + systemfaults::text(systemfaults::ioError());
+    trouble.fileErrorReported = RecordingTrouble::Reported(reported);
     TempWorkDir dir;
     TroubleLog log;
     RowFeed feed;
@@ -398,12 +400,12 @@ void TestRecording::recorderReportsCloseAndSyncErrorsWithoutWritingAgain()
 
     // Rows keep coming; once a round of them was closed and synced without
     // an error, the warning goes.
-    for (int i = 20; !log.taken().endsWith(QString()) && i < 200; ++i) {
+    for (int i = 20; !log.taken().endsWith(RecordingTrouble()) && i < 200; ++i) {
         feed.hand(recorder, {row(4000 + i, i)});
         expected += encodeRecordingRow(row(4000 + i, i));
         QTest::qWait(50);
     }
-    QCOMPARE(log.taken(), (QStringList{trouble, QString()}));
+    QCOMPARE(log.taken(), (QList<RecordingTrouble>{trouble, RecordingTrouble()}));
     recorder.stop();
     QCOMPARE(dir.read(QStringLiteral("DATA/rec.csv")), expected);
 }
@@ -476,15 +478,15 @@ void TestRecording::batchCutShortByTheFileSizeLimitLeavesNoPartAndIsWrittenLater
         QVERIFY(limit.isSet());
         feed.hand(recorder, std::move(rows));
         QTRY_COMPARE(log.taken().size(), 1);
-        QVERIFY2(log.taken().first().contains(QLatin1String("too large")),
-            qPrintable(log.taken().first()));
+        QVERIFY2(log.taken().first().writeError.contains(QLatin1String("too large")),
+            qPrintable(log.taken().first().writeError));
         QCOMPARE(dir.read(QStringLiteral("DATA/rec.csv")), first);
         QCOMPARE(recorder.backlog(), std::size_t(10));
     }
     QTRY_COMPARE(recorder.backlog(), std::size_t(0));
     recorder.stop();
     QCOMPARE(dir.read(QStringLiteral("DATA/rec.csv")), expected);
-    QCOMPARE(log.taken(), (QStringList{log.taken().first(), QString()}));
+    QCOMPARE(log.taken(), (QList<RecordingTrouble>{log.taken().first(), RecordingTrouble()}));
 }
 
 QTEST_GUILESS_MAIN(TestRecording)
