@@ -36,13 +36,13 @@ struct QuestionnaireTexts {
             "If the time is unknown, please enter the end\n"
             " time of your break below, in the format hh : mm");
     }
-    // Below the Save button after a save that failed, with the file's reason.
-    // A save is one write, so it never leaves some of the answers behind.
     // A break time that is not known, in an entry's placeholder.
     static QString unknownTime()
     {
         return QCoreApplication::translate("QuestionnaireWindow", "unknown");
     }
+    // Below the Save button after a save that failed, with the file's reason.
+    // A save is one write, so it never leaves some of the answers behind.
     static QString notSaved(const QString& reason)
     {
         return QCoreApplication::translate("QuestionnaireWindow",
