@@ -16,59 +16,41 @@ bool openToEntry(const QString& recorded, const std::optional<QString>& earlierT
     return BreakTimes::isUnknown(recorded) || (earlierTaken && recorded == *earlierTaken);
 }
 
-// One break time of a save that asks for it. The window asked for it where
-// it showed "unknown" (without `shown`: where the record is open to the
-// entry); then `written` becomes the entry's text, and the record takes the
-// same text where it is open to the entry.
-void settleTime(QString& recorded, QString& written, const QString* shown,
+// One break time of a save that asks for it. Where the window showed
+// "unknown", `written` becomes the entry's text, and the record takes the same
+// text where it is open to the entry.
+void settleTime(QString& recorded, QString& written, const QString& shown,
     const std::optional<QString>& entry, const std::optional<QString>& earlierTaken,
     std::optional<QString>& took)
 {
-    const bool open = openToEntry(recorded, earlierTaken);
-    if (!(shown ? BreakTimes::isUnknown(*shown) : open))
+    if (!BreakTimes::isUnknown(shown))
         return;
     written = entry.value_or(QString());
-    if (open) {
+    if (openToEntry(recorded, earlierTaken)) {
         recorded = written;
         took = written;
     }
 }
 
-// The settling of both settleBreakTimes; without `opened`, the window's
-// times are the record as it stands.
-BreakTimes settleInRecord(BreakTimesRecord& times, const BreakTimes* opened,
+} // namespace
+
+BreakTimes settleBreakTimes(BreakTimesRecord& times, const BreakTimes& opened,
     const QuestionnaireDefinition& definition, const FormAnswers& answers,
     const TakenFromEntries& earlier, TakenFromEntries* taken)
 {
     TakenFromEntries took;
     const BreakTimes settled = times.with([&](BreakTimes& t) {
-        BreakTimes s = opened ? *opened : t;
+        BreakTimes s = opened;
         if (definition.asksBreakTimes) {
-            settleTime(t.start, s.start, opened ? &opened->start : nullptr, answers.startEntry,
-                earlier.start, took.start);
-            settleTime(t.end, s.end, opened ? &opened->end : nullptr, answers.endEntry, earlier.end,
-                took.end);
+            settleTime(
+                t.start, s.start, opened.start, answers.startEntry, earlier.start, took.start);
+            settleTime(t.end, s.end, opened.end, answers.endEntry, earlier.end, took.end);
         }
         return s;
     });
     if (taken)
         *taken = took;
     return settled;
-}
-
-} // namespace
-
-BreakTimes settleBreakTimes(BreakTimesRecord& times, const QuestionnaireDefinition& definition,
-    const FormAnswers& answers, const TakenFromEntries& earlier, TakenFromEntries* taken)
-{
-    return settleInRecord(times, nullptr, definition, answers, earlier, taken);
-}
-
-BreakTimes settleBreakTimes(BreakTimesRecord& times, const BreakTimes& opened,
-    const QuestionnaireDefinition& definition, const FormAnswers& answers,
-    const TakenFromEntries& earlier, TakenFromEntries* taken)
-{
-    return settleInRecord(times, &opened, definition, answers, earlier, taken);
 }
 
 void resetBreakTimes(BreakTimesRecord& times, const BreakTimes& used)
@@ -89,17 +71,13 @@ QByteArray questionnaireRow(const QString& qtype, const QString& key, int slider
     return encodeRow({values.join(QLatin1Char(',')).toUtf8()});
 }
 
-namespace {
-
-// The save of both saveAnswers; without `opened`, the break times are
-// settled from the record as it stands.
-SaveOutcome saveWith(const QuestionnaireDefinition& definition, const FormAnswers& answers,
-    BreakTimesRecord& times, const BreakTimes* opened, const Clock& clock,
+SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAnswers& answers,
+    BreakTimesRecord& times, const BreakTimes& opened, const Clock& clock,
     const TakenFromEntries& earlier, const QString& path, const RowAppender& append)
 {
     SaveOutcome outcome;
     outcome.breakTimes
-        = settleInRecord(times, opened, definition, answers, earlier, &outcome.taken);
+        = settleBreakTimes(times, opened, definition, answers, earlier, &outcome.taken);
 
     // Every row of one save carries the same entry time.
     const QString entryTime = timeStamp(clock.now());
@@ -124,22 +102,6 @@ SaveOutcome saveWith(const QuestionnaireDefinition& definition, const FormAnswer
     resetBreakTimes(times, outcome.breakTimes);
     outcome.saved = true;
     return outcome;
-}
-
-} // namespace
-
-SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAnswers& answers,
-    BreakTimesRecord& times, const Clock& clock, const TakenFromEntries& earlier,
-    const QString& path, const RowAppender& append)
-{
-    return saveWith(definition, answers, times, nullptr, clock, earlier, path, append);
-}
-
-SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAnswers& answers,
-    BreakTimesRecord& times, const BreakTimes& opened, const Clock& clock,
-    const TakenFromEntries& earlier, const QString& path, const RowAppender& append)
-{
-    return saveWith(definition, answers, times, &opened, clock, earlier, path, append);
 }
 
 bool savedOn(const QString& code, const QDate& day, const QString& path)

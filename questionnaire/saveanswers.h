@@ -39,15 +39,6 @@ struct TakenFromEntries {
     std::optional<QString> end;
 };
 
-// Settles the break times for a save, in one access, and leaves the settled
-// times recorded. Only a definition with
-// asksBreakTimes takes part: a time that is "unknown" (or that still holds what
-// `earlier` took from the entries) becomes the entry's text, even an empty
-// one; a known time is kept. Reports in `taken` which times came from entries.
-BreakTimes settleBreakTimes(BreakTimesRecord& times, const QuestionnaireDefinition& definition,
-    const FormAnswers& answers, const TakenFromEntries& earlier = {},
-    TakenFromEntries* taken = nullptr);
-
 // Settles the break times for the save of a window that opened when the
 // record held `opened`, in one access: the save writes the times the window
 // showed. A time it showed as known is settled as shown; with asksBreakTimes,
@@ -92,13 +83,10 @@ struct SaveOutcome {
 // be written leaves the file as it was (no part of any row) and the settled
 // break times in place, and writes a diagnostic to standard error; saving
 // again writes every row once. Rows that were written whole are never written
-// again, also when closing the file reported an error afterwards.
-SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAnswers& answers,
-    BreakTimesRecord& times, const Clock& clock, const TakenFromEntries& earlier = {},
-    const QString& path = QuestionnaireFile, const RowAppender& append = {});
-// The same for a window that opened when the record held `opened`: its rows
-// carry the times settled from those (see settleBreakTimes), and the reset
-// leaves a time recorded since the window opened for the next questionnaire.
+// again, also when closing the file reported an error afterwards. The window
+// opened when the record held `opened`: the rows carry the times settled from
+// those (see settleBreakTimes), and the reset leaves a time recorded since the
+// window opened for the next questionnaire.
 SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAnswers& answers,
     BreakTimesRecord& times, const BreakTimes& opened, const Clock& clock,
     const TakenFromEntries& earlier = {}, const QString& path = QuestionnaireFile,

@@ -185,7 +185,8 @@ void TestSaveAnswers::settle()
     const QuestionnaireDefinition& def
         = breakQuestionnaire ? catalogue::afterBreak() : catalogue::startOfWork();
 
-    const BreakTimes settled = settleBreakTimes(record, def, answers);
+    // The window shows the record as it stands when nothing happens meanwhile.
+    const BreakTimes settled = settleBreakTimes(record, record.read(), def, answers);
     QCOMPARE(settled.start, start);
     QCOMPARE(settled.end, end);
     // The record holds what was settled, so a failed save keeps it.
@@ -195,11 +196,12 @@ void TestSaveAnswers::settle()
 void TestSaveAnswers::settleRetry_data()
 {
     QTest::addColumn<QString>("recordedBeforeRetry");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("recordedAfter");
 
     QTest::newRow("corrected entry is taken again") << "10:13"
                                                     << "10:31";
-    QTest::newRow("break start detected meanwhile is kept") << Later << Later;
+    QTest::newRow("break start detected meanwhile is kept for the next questionnaire")
+        << Later << Later;
 }
 
 // A save that failed left the typed start in the record; the participant
@@ -207,20 +209,24 @@ void TestSaveAnswers::settleRetry_data()
 void TestSaveAnswers::settleRetry()
 {
     QFETCH(QString, recordedBeforeRetry);
-    QFETCH(QString, expected);
+    QFETCH(QString, recordedAfter);
 
     BreakTimesRecord record;
+    const BreakTimes opened = record.read();
     FormAnswers answers = breakAnswers("10:13", QString());
     TakenFromEntries taken;
-    settleBreakTimes(record, catalogue::afterBreak(), answers, {}, &taken);
+    settleBreakTimes(record, opened, catalogue::afterBreak(), answers, {}, &taken);
     QCOMPARE(taken.start, std::optional<QString>("10:13"));
     QCOMPARE(taken.end, std::optional<QString>(QString()));
 
     record.recordStart(recordedBeforeRetry);
     answers.startEntry = QStringLiteral("10:31");
-    const BreakTimes settled = settleBreakTimes(record, catalogue::afterBreak(), answers, taken);
-    QCOMPARE(settled.start, expected);
+    const BreakTimes settled
+        = settleBreakTimes(record, opened, catalogue::afterBreak(), answers, taken);
+    // The retry writes what the window asked for, the corrected entry.
+    QCOMPARE(settled.start, QStringLiteral("10:31"));
     QCOMPARE(settled.end, QString());
+    QCOMPARE(record.read().start, recordedAfter);
 }
 
 void TestSaveAnswers::reset_data()
@@ -266,7 +272,7 @@ void TestSaveAnswers::breakTimeSetDuringSaveSurvives()
               return appendRows(path, rows, error);
           };
     const SaveOutcome outcome = saveAnswers(catalogue::afterBreak(), breakAnswers("x", "10:31"),
-        record, clock, {}, QuestionnaireFile, appendWithBreakStart);
+        record, record.read(), clock, {}, QuestionnaireFile, appendWithBreakStart);
     QVERIFY(outcome.saved);
     QCOMPARE(calls, 1);
     // Every row carries the times settled before the write.
@@ -422,8 +428,9 @@ void TestSaveAnswers::failedSaveLeavesTheFileAsItWas()
         limit.emplace(earlier.size() + firstRow);
         QVERIFY(limit->isSet());
     }
+    const BreakTimes opened = record.read();
     SaveOutcome outcome = saveAnswers(
-        catalogue::afterBreak(), answers, record, clock, {}, QuestionnaireFile, append);
+        catalogue::afterBreak(), answers, record, opened, clock, {}, QuestionnaireFile, append);
     limit.reset();
     QVERIFY(!outcome.saved);
     QCOMPARE(outcome.error, reason);
@@ -431,8 +438,8 @@ void TestSaveAnswers::failedSaveLeavesTheFileAsItWas()
     QCOMPARE(record.read(), (BreakTimes{"10:02", QString()}));
 
     fail = false;
-    outcome = saveAnswers(
-        catalogue::afterBreak(), answers, record, clock, outcome.taken, QuestionnaireFile, append);
+    outcome = saveAnswers(catalogue::afterBreak(), answers, record, opened, clock, outcome.taken,
+        QuestionnaireFile, append);
     QVERIFY(outcome.saved);
     QCOMPARE(dir.read(QuestionnaireFile), earlier + rows);
     QCOMPARE(record.read(), (BreakTimes{Unknown, Unknown}));
@@ -454,7 +461,8 @@ void TestSaveAnswers::saveWhileAnotherProgramHoldsTheFileWritesNothing()
     HeldFile held(QuestionnaireFile);
     QVERIFY(held.isHeld());
     StderrCapture err;
-    SaveOutcome outcome = saveAnswers(catalogue::endOfWork(), {}, record, clock);
+    const BreakTimes opened = record.read();
+    SaveOutcome outcome = saveAnswers(catalogue::endOfWork(), {}, record, opened, clock);
     QVERIFY(!outcome.saved);
     QVERIFY2(HeldFile::appendFailure(QuestionnaireFile).match(outcome.error).hasMatch(),
         qPrintable(outcome.error));
@@ -462,7 +470,7 @@ void TestSaveAnswers::saveWhileAnotherProgramHoldsTheFileWritesNothing()
     QCOMPARE(err.lines(), QStringList{"Questionnaire answers not saved: " + outcome.error});
 
     held.release();
-    outcome = saveAnswers(catalogue::endOfWork(), {}, record, clock, outcome.taken);
+    outcome = saveAnswers(catalogue::endOfWork(), {}, record, opened, clock, outcome.taken);
     QVERIFY(outcome.saved);
     QCOMPARE(dir.read(QuestionnaireFile),
         earlier
@@ -481,7 +489,8 @@ void TestSaveAnswers::closeErrorAfterTheWriteDoesNotWriteAgain()
     BreakTimesRecord record;
     FailingFileCalls failing(FailingFileCalls::Call::Close, 1, systemfaults::ioError());
     StderrCapture err;
-    const SaveOutcome outcome = saveAnswers(catalogue::endOfWork(), {}, record, clock);
+    const SaveOutcome outcome
+        = saveAnswers(catalogue::endOfWork(), {}, record, record.read(), clock);
     QVERIFY(outcome.saved);
     const QString ioError = systemfaults::text(systemfaults::ioError());
     QCOMPARE(outcome.error, "DATA/Daily_Questionnaire.csv: " + ioError);
@@ -499,7 +508,7 @@ void TestSaveAnswers::sliderWithoutValueSavesZero()
     BreakTimesRecord record;
     FormAnswers answers;
     answers.sliderValues = {2};
-    QVERIFY(saveAnswers(catalogue::endOfWork(), answers, record, clock).saved);
+    QVERIFY(saveAnswers(catalogue::endOfWork(), answers, record, record.read(), clock).saved);
     QCOMPARE(dir.read(QuestionnaireFile),
         QByteArray("\"EOD,Q_NeedEnd,2,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
                    "\"EOD,Q_NervEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
