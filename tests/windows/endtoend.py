@@ -34,16 +34,8 @@ import wineprogram
 windows_build, linux_build, work = sys.argv[1:4]
 program = os.path.join(windows_build, "zelto", "zelto.exe")
 wineprogram.driver = os.path.join(windows_build, "tests", "bin", "zelto-windowdriver.exe")
-failures = []
-
-
-def fail(message):
-    failures.append(message)
-    print("endtoend: FAILED: " + message, flush=True)
-
-
-def say(message):
-    print("endtoend: " + message, flush=True)
+report = wineprogram.Report("endtoend")
+fail, say, failures = report.fail, report.say, report.failures
 
 
 def readings():

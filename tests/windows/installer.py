@@ -38,16 +38,8 @@ start_menu_entry = os.path.join(profile, "AppData", "Roaming", "Microsoft", "Win
 documents = os.path.join(profile, "Documents", "ZELTO")
 run_key = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 uninstall_key = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\ZELTO"
-failures = []
-
-
-def fail(message):
-    failures.append(message)
-    print("installer: FAILED: " + message, flush=True)
-
-
-def say(message):
-    print("installer: " + message, flush=True)
+report = wineprogram.Report("installer")
+fail, say, failures = report.fail, report.say, report.failures
 
 
 def windows_path(path):

@@ -22,6 +22,22 @@ ENTRY_PLACES = [(x, y) for y in (234, 204) for x in (90, 60, 120, 40, 140)]
 COM_PORT = "COM9"
 
 
+class Report:
+    """What a test says, each line under the test's name, and the failures
+    it collects; the test fails at its end when there are any."""
+
+    def __init__(self, name):
+        self.name = name
+        self.failures = []
+
+    def say(self, message):
+        print(f"{self.name}: {message}", flush=True)
+
+    def fail(self, message):
+        self.failures.append(message)
+        print(f"{self.name}: FAILED: {message}", flush=True)
+
+
 # The window driver, zelto-windowdriver.exe; set by the test that uses this.
 driver = None
 
