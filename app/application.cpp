@@ -241,7 +241,13 @@ void Application::buildReadingsPath()
         = std::make_unique<BreakCheck>(m_breakTimes, *m_options.clock, std::move(putBreakPrompt));
 
     BreakCheck* breakCheck = m_breakCheck.get();
+    addSignalWindow();
+    SignalBuffer* buffer = m_signalBuffer.get();
     MonitorPipeline::Hooks hooks;
+    // Every reading, and every window end, also to the signal window's ring.
+    hooks.tap = [buffer](double reading, double time, const MonitoringState* windowEnd) {
+        buffer->add(reading, time, windowEnd);
+    };
     // The last label the recording thread posted for the status label, and
     // whether the label's text changed since (the UI thread says so). A
     // window end whose label was posted last, with the text unchanged since,
@@ -263,11 +269,11 @@ void Application::buildReadingsPath()
     hooks.breakCheck = [breakCheck](Behaviour previous, Behaviour next) {
         breakCheck->onWindowEnd(previous, next);
     };
-    hooks.showLineFailure = [ui, root, posted] {
+    hooks.showLineFailure = [ui, root, posted, buffer] {
+        buffer->countFailedLine();
         posted->label.reset(); // the next window end's label covers the failure text
         ui->post([root] { root->setStatus(MainWindowTexts::lineFailure()); });
     };
-    addSignalWindow(hooks);
     // The pipeline wakes the recording thread when readings arrive; that
     // thread asks the pipeline for their rows and writes them. Readings wait
     // for the classifier up to as many as the recorder holds rows.
@@ -293,25 +299,17 @@ void Application::buildReadingsPath()
         m_options.serialDevice ? m_options.serialDevice() : createSystemSerialDevice());
     m_connection = std::make_unique<PortConnection>(*m_options.ports, *m_link);
     m_portPanel = new PortPanel(*m_root, *m_options.ports, *m_connection);
-    SignalBuffer* buffer = m_signalBuffer.get();
     QObject::connect(m_portPanel, &PortPanel::connecting, [buffer] { buffer->markConnect(); });
     m_portPanel->refreshPorts();
 }
 
-// The signal window: the pipeline's tap fills a ring of recent readings
-// without waiting; the window, made when first opened, reads it.
-void Application::addSignalWindow(MonitorPipeline::Hooks& hooks)
+// The signal window's ring of recent readings, which the pipeline's tap fills
+// without waiting, and Ctrl+Shift+S that opens the window; the window, made
+// when first opened, reads the ring.
+void Application::addSignalWindow()
 {
     m_signalBuffer = std::make_unique<SignalBuffer>();
     SignalBuffer* buffer = m_signalBuffer.get();
-    hooks.tap = [buffer](double reading, double time, const MonitoringState* windowEnd) {
-        buffer->add(reading, time, windowEnd);
-    };
-    hooks.showLineFailure = [buffer, show = std::move(hooks.showLineFailure)] {
-        buffer->countFailedLine();
-        if (show)
-            show();
-    };
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), m_root.get());
     QObject::connect(shortcut, &QShortcut::activated, [this, buffer] {
         if (!m_signalWindow)

@@ -107,9 +107,9 @@ private:
     void buildReadingsPath();
     // The one place that starts the background threads and the reminders' timer.
     void startThreads();
-    // The signal window (Ctrl+Shift+S) and the tap that feeds it; `hooks`
-    // are the pipeline's, before the pipeline is built.
-    void addSignalWindow(MonitorPipeline::Hooks& hooks);
+    // The signal window's ring and its shortcut (Ctrl+Shift+S); part of
+    // buildReadingsPath, whose hooks fill the ring.
+    void addSignalWindow();
     // Ends everything in the shutdown's order. At the end of the session the
     // system ends the process as soon as its windows answer, so the windows
     // are kept then: they may be in the middle of a message.
