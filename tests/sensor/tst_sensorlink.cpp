@@ -7,8 +7,10 @@
 #include "base/decimalform.h"
 #include "sensor/lineparser.h"
 #include "sensor/readingsink.h"
-#include "streamingdevice.h"
 #include "tools/sim/pseudoterminal.h"
+
+#include "checked.h"
+#include "streamingdevice.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,7 +20,9 @@
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -146,14 +150,69 @@ private:
     int m_back = 0;
 };
 
-// A link with its reading thread started, as Application starts it.
-struct StartedLink {
-    explicit StartedLink(ReadingSink& sink, LinkEvents events = {})
-        : link(sink, std::move(events))
+// What every test here starts from: the cushion on a pseudo-terminal, and a
+// link with a sink that notes what it hands on and with the news of the
+// device. The link's reading thread starts as Application starts it, unless
+// told otherwise. With Reach::SymbolicLink the link opens the terminal
+// through a symbolic link, which plugIn() points at a new terminal when the
+// device comes back: a terminal's own path is not handed out again on demand.
+struct LinkFixture {
+    enum class Reach { TerminalPath, SymbolicLink };
+    enum class Start { Now, Never };
+
+    explicit LinkFixture(Reach how = Reach::TerminalPath, Start start = Start::Now)
+        : reach(how)
     {
-        link.start();
+        if (reach == Reach::SymbolicLink)
+            path = dir.filePath(QStringLiteral("cushion"));
+        if (start == Start::Now)
+            link.start();
     }
-    SensorLink link;
+
+    // A new terminal for the cushion, reachable at `path`.
+    void plugIn() { newTerminal(std::nullopt); }
+    // The same, streaming from line `first` on before the link can reach it.
+    void plugInStreaming(int first = StreamingDevice::First) { newTerminal(first); }
+
+    // The device goes: its streaming stops, its path goes first (so the link
+    // cannot open something else there), then the terminal closes.
+    void unplug()
+    {
+        if (streaming)
+            streaming->stop();
+        if (reach == Reach::SymbolicLink)
+            QVERIFY(QFile::remove(path));
+        terminal->close();
+    }
+
+    void connectPort()
+    {
+        QString error;
+        QVERIFY2(link.connectPort(path, &error), qPrintable(error));
+    }
+
+    const Reach reach;
+    QTemporaryDir dir;
+    std::unique_ptr<PseudoTerminal> terminal;
+    std::unique_ptr<StreamingDevice> streaming;
+    QString path; // what the link opens
+    NotingSink sink;
+    LinkNews news;
+    SensorLink link{sink, news.events()};
+
+private:
+    void newTerminal(std::optional<int> streamFrom)
+    {
+        streaming.reset(); // it streams into the terminal that goes
+        terminal = std::make_unique<PseudoTerminal>();
+        QVERIFY2(terminal->isOpen(), qPrintable(terminal->error()));
+        if (streamFrom)
+            streaming = std::make_unique<StreamingDevice>(*terminal, *streamFrom);
+        if (reach == Reach::SymbolicLink)
+            QVERIFY(QFile::link(terminal->devicePath(), path));
+        else
+            path = terminal->devicePath();
+    }
 };
 
 } // namespace
@@ -217,47 +276,39 @@ void TestSensorLink::linesArriveInOrder()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, handed);
 
-    PseudoTerminal device;
-    QVERIFY2(device.isOpen(), qPrintable(device.error()));
-    NotingSink sink;
-    StartedLink started(sink);
-    SensorLink& link = started.link;
-    QString error;
-    QVERIFY2(link.connectPort(device.devicePath(), &error), qPrintable(error));
-    QCOMPARE(sink.startedAt(), QList<int>{0});
+    LinkFixture f;
+    CHECKED(f.plugIn());
+    CHECKED(f.connectPort());
+    QCOMPARE(f.sink.startedAt(), QList<int>{0});
 
     // A last good line marks the end, so that nothing handed later goes unseen.
-    QVERIFY(device.write(bytes + "7\r\n"));
-    QTRY_COMPARE(sink.events().value(sink.events().size() - 1), QStringLiteral("7.0"));
-    QCOMPARE(sink.events(), handed + QStringList{"7.0"});
-    QCOMPARE(sink.startedAt(), QList<int>{0});
+    QVERIFY(f.terminal->write(bytes + "7\r\n"));
+    QTRY_COMPARE(f.sink.events().value(f.sink.events().size() - 1), QStringLiteral("7.0"));
+    QCOMPARE(f.sink.events(), handed + QStringList{"7.0"});
+    QCOMPARE(f.sink.startedAt(), QList<int>{0});
 }
 
 void TestSensorLink::disconnectHandsOnWhatHadArrivedAndNothingAfter()
 {
-    PseudoTerminal device;
-    QVERIFY2(device.isOpen(), qPrintable(device.error()));
-    NotingSink sink;
-    StartedLink started(sink);
-    SensorLink& link = started.link;
-    QString error;
-    QVERIFY2(link.connectPort(device.devicePath(), &error), qPrintable(error));
+    LinkFixture f;
+    CHECKED(f.plugIn());
+    CHECKED(f.connectPort());
 
     // The complete lines are handed on by the time Disconnect returns; the
     // unfinished one is not.
-    QVERIFY(device.write("1\r\n2\r\n3"));
-    link.disconnectPort();
-    QCOMPARE(sink.events(), (QStringList{"1.0", "2.0"}));
+    QVERIFY(f.terminal->write("1\r\n2\r\n3"));
+    f.link.disconnectPort();
+    QCOMPARE(f.sink.events(), (QStringList{"1.0", "2.0"}));
 
     // Released: a line sent now stays in the terminal, and the next
     // connection starts after it, without the unfinished line before it,
     // and is told before its readings.
-    QVERIFY(device.write("4\r\n"));
-    QTRY_COMPARE(waitingBytes(device.devicePath()), 3);
-    QVERIFY2(link.connectPort(device.devicePath(), &error), qPrintable(error));
-    QVERIFY(device.write("5\r\n"));
-    QTRY_COMPARE(sink.events(), (QStringList{"1.0", "2.0", "5.0"}));
-    QCOMPARE(sink.startedAt(), (QList<int>{0, 2}));
+    QVERIFY(f.terminal->write("4\r\n"));
+    QTRY_COMPARE(waitingBytes(f.path), 3);
+    CHECKED(f.connectPort());
+    QVERIFY(f.terminal->write("5\r\n"));
+    QTRY_COMPARE(f.sink.events(), (QStringList{"1.0", "2.0", "5.0"}));
+    QCOMPARE(f.sink.startedAt(), (QList<int>{0, 2}));
 }
 
 void TestSensorLink::disconnectEndsTheWaitForASilentDevice()
@@ -265,45 +316,36 @@ void TestSensorLink::disconnectEndsTheWaitForASilentDevice()
     // The reading thread waits for the silent device inside read(); each
     // Disconnect must end that wait, also one that comes the moment the
     // thread is about to begin it, or the window would hang here.
-    PseudoTerminal device;
-    QVERIFY2(device.isOpen(), qPrintable(device.error()));
-    NotingSink sink;
-    StartedLink started(sink);
-    SensorLink& link = started.link;
+    LinkFixture f;
+    CHECKED(f.plugIn());
     for (int cycle = 0; cycle < 40; ++cycle) {
-        QString error;
-        QVERIFY2(link.connectPort(device.devicePath(), &error), qPrintable(error));
+        CHECKED(f.connectPort());
         if (cycle % 10 == 0)
             QTest::qWait(20); // well inside the read
-        link.disconnectPort();
+        f.link.disconnectPort();
     }
     // Released: what the device sends now waits in the terminal unread.
-    QVERIFY(device.write("4\r\n"));
+    QVERIFY(f.terminal->write("4\r\n"));
     QTest::qWait(50);
-    QCOMPARE(waitingBytes(device.devicePath()), 3);
-    QCOMPARE(sink.events(), QStringList{});
-    QCOMPARE(sink.startedAt().size(), 40);
+    QCOMPARE(waitingBytes(f.path), 3);
+    QCOMPARE(f.sink.events(), QStringList{});
+    QCOMPARE(f.sink.startedAt().size(), 40);
 }
 
 void TestSensorLink::missingDeviceFailsWithAReason()
 {
-    QTemporaryDir dir;
-    NotingSink sink;
-    StartedLink started(sink);
-    SensorLink& link = started.link;
+    LinkFixture f;
     QString error;
-    QVERIFY(!link.connectPort(dir.filePath(QStringLiteral("no-such-device")), &error));
+    QVERIFY(!f.link.connectPort(f.dir.filePath(QStringLiteral("no-such-device")), &error));
     QVERIFY2(!error.isEmpty(), "no reason given");
-    QCOMPARE(sink.startedAt(), QList<int>{});
+    QCOMPARE(f.sink.startedAt(), QList<int>{});
 
     // The link can still connect to a device that is there.
-    PseudoTerminal device;
-    QVERIFY2(device.isOpen(), qPrintable(device.error()));
-    error.clear();
-    QVERIFY2(link.connectPort(device.devicePath(), &error), qPrintable(error));
-    QVERIFY(device.write("6\r\n"));
-    QTRY_COMPARE(sink.events(), QStringList{"6.0"});
-    QCOMPARE(sink.startedAt(), QList<int>{0});
+    CHECKED(f.plugIn());
+    CHECKED(f.connectPort());
+    QVERIFY(f.terminal->write("6\r\n"));
+    QTRY_COMPARE(f.sink.events(), QStringList{"6.0"});
+    QCOMPARE(f.sink.startedAt(), QList<int>{0});
 }
 
 void TestSensorLink::deviceLostAndBack_data()
@@ -322,27 +364,15 @@ void TestSensorLink::deviceLostAndBack()
     QFETCH(bool, hangUp);
     QFETCH(QString, reason);
 
-    // The link is opened through a symbolic link, which is pointed at a new
-    // terminal when the device comes back: a terminal's own path is not
-    // handed out again on demand.
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("cushion"));
-    auto device = std::make_unique<PseudoTerminal>();
-    QVERIFY2(device->isOpen(), qPrintable(device->error()));
-    QVERIFY(QFile::link(device->devicePath(), path));
-
-    NotingSink sink;
-    LinkNews news;
-    StartedLink started(sink, news.events());
-    SensorLink& link = started.link;
-    QString error;
-    QVERIFY2(link.connectPort(path, &error), qPrintable(error));
-    QVERIFY(device->write("1\r\n"));
-    QTRY_COMPARE(sink.events(), QStringList{"1.0"});
+    LinkFixture f(LinkFixture::Reach::SymbolicLink);
+    CHECKED(f.plugIn());
+    CHECKED(f.connectPort());
+    QVERIFY(f.terminal->write("1\r\n"));
+    QTRY_COMPARE(f.sink.events(), QStringList{"1.0"});
 
     if (hangUp) {
-        const int terminal = ::open(
-            QFile::encodeName(device->devicePath()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        const int terminal = ::open(QFile::encodeName(f.terminal->devicePath()).constData(),
+            O_RDWR | O_NOCTTY | O_NONBLOCK);
         QVERIFY(terminal >= 0);
         const bool hungUp = ::ioctl(terminal, TIOCVHANGUP) == 0;
         const int hangUpError = errno;
@@ -351,48 +381,39 @@ void TestSensorLink::deviceLostAndBack()
             QSKIP("hanging a terminal up needs CAP_SYS_ADMIN");
         QVERIFY(hungUp);
     } else {
-        // The path goes first, so the link cannot open something else there.
-        QVERIFY(QFile::remove(path));
-        device->close();
+        CHECKED(f.unplug());
     }
-    QTRY_COMPARE(news.lostReasons().size(), 1);
+    QTRY_COMPARE(f.news.lostReasons().size(), 1);
     if (!reason.isEmpty())
-        QCOMPARE(news.lostReasons(), QStringList{reason});
-    QCOMPARE(sink.events(), (QStringList{"1.0", kFailed}));
+        QCOMPARE(f.news.lostReasons(), QStringList{reason});
+    QCOMPARE(f.sink.events(), (QStringList{"1.0", kFailed}));
 
     if (!hangUp) {
         // Plugged in again at the same path: the link opens it by itself.
-        device = std::make_unique<PseudoTerminal>();
-        QVERIFY2(device->isOpen(), qPrintable(device->error()));
-        QVERIFY(QFile::link(device->devicePath(), path));
+        CHECKED(f.plugIn());
     }
-    QTRY_COMPARE(news.back(), 1);
-    QVERIFY(device->write("2\r\n"));
-    QTRY_COMPARE(sink.events(), (QStringList{"1.0", kFailed, "2.0"}));
+    QTRY_COMPARE(f.news.back(), 1);
+    QVERIFY(f.terminal->write("2\r\n"));
+    QTRY_COMPARE(f.sink.events(), (QStringList{"1.0", kFailed, "2.0"}));
     // A device that came back is the same connection.
-    QCOMPARE(sink.startedAt(), QList<int>{0});
-    QCOMPARE(news.lostReasons().size(), 1);
+    QCOMPARE(f.sink.startedAt(), QList<int>{0});
+    QCOMPARE(f.news.lostReasons().size(), 1);
 }
 
 void TestSensorLink::connectCyclesWhileStreamingRecordNoPartialLine()
 {
-    PseudoTerminal terminal;
-    QVERIFY2(terminal.isOpen(), qPrintable(terminal.error()));
-    NotingSink sink;
-    StartedLink started(sink);
-    SensorLink& link = started.link;
-    StreamingDevice device(terminal);
+    LinkFixture f;
+    CHECKED(f.plugInStreaming());
     QList<int> ends;
     for (int cycle = 0; cycle < 20; ++cycle) {
-        QString error;
-        QVERIFY2(link.connectPort(terminal.devicePath(), &error), qPrintable(error));
-        const int before = sink.count();
-        QTRY_VERIFY(sink.count() >= before + 50);
-        link.disconnectPort();
-        ends << sink.count();
+        CHECKED(f.connectPort());
+        const int before = f.sink.count();
+        QTRY_VERIFY(f.sink.count() >= before + 50);
+        f.link.disconnectPort();
+        ends << f.sink.count();
     }
-    device.stop();
-    const QString fault = checkStreamedReadings(sink.events(), ends);
+    f.streaming->stop();
+    const QString fault = checkStreamedReadings(f.sink.events(), ends);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
@@ -400,45 +421,30 @@ void TestSensorLink::deviceBackWhileStreamingRecordsNoPartialLine()
 {
     // Each time the device comes back it is already streaming when the link
     // opens it again.
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("cushion"));
-    auto terminal = std::make_unique<PseudoTerminal>();
-    QVERIFY2(terminal->isOpen(), qPrintable(terminal->error()));
-    QVERIFY(QFile::link(terminal->devicePath(), path));
-    auto device = std::make_unique<StreamingDevice>(*terminal);
-
-    NotingSink sink;
-    LinkNews news;
-    StartedLink started(sink, news.events());
-    SensorLink& link = started.link;
-    QString error;
-    QVERIFY2(link.connectPort(path, &error), qPrintable(error));
-    QTRY_VERIFY(sink.count() >= 50);
+    LinkFixture f(LinkFixture::Reach::SymbolicLink);
+    CHECKED(f.plugInStreaming());
+    CHECKED(f.connectPort());
+    QTRY_VERIFY(f.sink.count() >= 50);
 
     QList<int> ends;
     QStringList events;
     const int cycles = 3;
     for (int cycle = 1; cycle <= cycles; ++cycle) {
-        const int next = device->next();
-        device->stop();
-        QVERIFY(QFile::remove(path));
-        terminal->close();
-        QTRY_COMPARE(sink.events().value(sink.count() - 1), kFailed);
-        ends << sink.count() - 1;
+        const int next = f.streaming->next();
+        CHECKED(f.unplug());
+        QTRY_COMPARE(f.sink.events().value(f.sink.count() - 1), kFailed);
+        ends << f.sink.count() - 1;
 
-        terminal = std::make_unique<PseudoTerminal>();
-        QVERIFY2(terminal->isOpen(), qPrintable(terminal->error()));
-        device = std::make_unique<StreamingDevice>(*terminal, next + 1000);
-        QVERIFY(QFile::link(terminal->devicePath(), path));
-        QTRY_COMPARE(news.back(), cycle);
-        const int before = sink.count();
-        QTRY_VERIFY(sink.count() >= before + 50);
+        CHECKED(f.plugInStreaming(next + 1000));
+        QTRY_COMPARE(f.news.back(), cycle);
+        const int before = f.sink.count();
+        QTRY_VERIFY(f.sink.count() >= before + 50);
     }
-    link.disconnectPort();
-    device->stop();
+    f.link.disconnectPort();
+    f.streaming->stop();
 
     // Each loss is one failure mark; the rest are whole lines.
-    const QStringList all = sink.events();
+    const QStringList all = f.sink.events();
     QCOMPARE(all.count(kFailed), cycles);
     for (int i = 0; i < all.size(); ++i) {
         if (all[i] != kFailed)
@@ -460,19 +466,16 @@ void TestSensorLink::stoppedOrUnstartedLinkRefusesToConnect_data()
 void TestSensorLink::stoppedOrUnstartedLinkRefusesToConnect()
 {
     QFETCH(bool, start);
-    PseudoTerminal device;
-    QVERIFY2(device.isOpen(), qPrintable(device.error()));
-    NotingSink sink;
-    SensorLink link(sink);
-    if (start)
-        link.start();
-    link.stop();
+    LinkFixture f(LinkFixture::Reach::TerminalPath,
+        start ? LinkFixture::Start::Now : LinkFixture::Start::Never);
+    CHECKED(f.plugIn());
+    f.link.stop();
     QString error;
-    QVERIFY(!link.connectPort(device.devicePath(), &error));
+    QVERIFY(!f.link.connectPort(f.path, &error));
     QCOMPARE(error, QStringLiteral("the program is closing"));
-    link.disconnectPort(); // harmless
-    link.stop();           // harmless
-    QCOMPARE(sink.startedAt(), QList<int>{});
+    f.link.disconnectPort(); // harmless
+    f.link.stop();           // harmless
+    QCOMPARE(f.sink.startedAt(), QList<int>{});
 }
 
 void TestSensorLink::silentLinkDoesNotWake()
@@ -480,31 +483,22 @@ void TestSensorLink::silentLinkDoesNotWake()
     // Connected to a silent device, and later with the device gone: the
     // reading thread sleeps in read() until bytes, a request or the next look
     // for the device come, so it wakes a handful of times, not in a loop.
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("cushion"));
-    auto device = std::make_unique<PseudoTerminal>();
-    QVERIFY2(device->isOpen(), qPrintable(device->error()));
-    QVERIFY(QFile::link(device->devicePath(), path));
-    NotingSink sink;
-    LinkNews news;
-    StartedLink started(sink, news.events());
-    SensorLink& link = started.link;
-    QString error;
-    QVERIFY2(link.connectPort(path, &error), qPrintable(error));
+    LinkFixture f(LinkFixture::Reach::SymbolicLink);
+    CHECKED(f.plugIn());
+    CHECKED(f.connectPort());
 
-    std::uint64_t before = link.wakeUps();
+    std::uint64_t before = f.link.wakeUps();
     QTest::qWait(300);
-    QCOMPARE(link.wakeUps(), before);
+    QCOMPARE(f.link.wakeUps(), before);
 
-    QVERIFY(QFile::remove(path));
-    device->close();
-    QTRY_COMPARE(news.lostReasons().size(), 1);
-    before = link.wakeUps();
+    CHECKED(f.unplug());
+    QTRY_COMPARE(f.news.lostReasons().size(), 1);
+    before = f.link.wakeUps();
     // Two and a half intervals of looking for the device: two or three looks.
     QTest::qWait(SerialReader::ReopenIntervalMs * 5 / 2);
-    QVERIFY2(link.wakeUps() - before <= 4,
-        qPrintable(QStringLiteral("%1 wake-ups").arg(link.wakeUps() - before)));
-    QVERIFY(link.wakeUps() - before >= 2);
+    QVERIFY2(f.link.wakeUps() - before <= 4,
+        qPrintable(QStringLiteral("%1 wake-ups").arg(f.link.wakeUps() - before)));
+    QVERIFY(f.link.wakeUps() - before >= 2);
 }
 
 QTEST_GUILESS_MAIN(TestSensorLink)
