@@ -55,6 +55,8 @@ int pixelsInRow(const QImage& image, int y, const QRect& area, const QColor& col
 class TestSignalWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void figuresInWords_data();
+    void figuresInWords();
     void showsTheFiguresByName();
     void referenceLinesLieAtTheirValues();
     void spikeInOneColumnIsDrawn();
@@ -63,6 +65,46 @@ private Q_SLOTS:
     void framesOnlyWhileShown();
     void followsTheAppearance();
 };
+
+void TestSignalWindow::figuresInWords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    SignalFigures f;
+    QTest::newRow("no reading yet") << SignalWindowTexts::lastReading(f) << "No reading yet";
+    f.secondsSinceLastReading = 5.9;
+    QTest::newRow("whole seconds, not rounded up")
+        << SignalWindowTexts::lastReading(f) << "Last reading 5 s ago";
+    f.secondsSinceLastReading = 600.2;
+    f.quiet = true;
+    QTest::newRow("quiet") << SignalWindowTexts::lastReading(f) << "No reading for 600 s";
+    f.readingsPerSecond = 1440;
+    QTest::newRow("rate") << SignalWindowTexts::rate(f) << "Readings per second: 1440";
+    f.readingsSinceConnect = 3;
+    QTest::newRow("since connect")
+        << SignalWindowTexts::sinceConnect(f) << "Readings since Connect: 3";
+    f.failedLines = 2;
+    QTest::newRow("failed lines") << SignalWindowTexts::failedLines(f) << "Failed lines: 2";
+    f.label = Behaviour::Standing;
+    QTest::newRow("label") << SignalWindowTexts::label(f) << "Label: standing";
+    f.standingWindows = 1;
+    QTest::newRow("standing windows")
+        << SignalWindowTexts::standing(f) << "Standing windows: 1 (a break at 121)";
+    QTest::newRow("highest line") << SignalWindowTexts::referenceLine({ReferenceLine::Kind::Highest,
+        800000}) << "highest 800000";
+    QTest::newRow("standing band's edge")
+        << SignalWindowTexts::referenceLine({ReferenceLine::Kind::StandingBandEdge, 600000})
+        << "standing above 600000, sitting below";
+    QTest::newRow("lowest line") << SignalWindowTexts::referenceLine({ReferenceLine::Kind::Lowest,
+        300000}) << "lowest 300000";
+}
+
+void TestSignalWindow::figuresInWords()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
+}
 
 void TestSignalWindow::showsTheFiguresByName()
 {

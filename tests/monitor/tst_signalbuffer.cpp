@@ -1,6 +1,5 @@
 // The signal window's ring of recent readings, its reduction to pixel
 // columns, and the figures it shows, without any widget.
-#include "gui/signalwindowtexts.h"
 #include "monitor/classifier.h"
 #include "monitor/signalbuffer.h"
 #include "monitor/signalview.h"
@@ -218,18 +217,17 @@ void TestSignalBuffer::windowEndsCarryTheClassifiersView()
     FakeClock clock;
     SignalView view(buffer, clock);
     view.update();
-    QCOMPARE(SignalWindowTexts::label(view.figures()), QStringLiteral("Label: standing"));
-    QCOMPARE(SignalWindowTexts::standing(view.figures()),
-        QStringLiteral("Standing windows: 1 (a break at 121)"));
+    QCOMPARE(view.figures().label, Behaviour::Standing);
+    QCOMPARE(view.figures().standingWindows, 1);
+    QCOMPARE(view.figures().standingWindowsForBreak, 121);
     const std::vector<ReferenceLine> lines = view.referenceLines();
     QCOMPARE(lines.size(), std::size_t(3));
+    QCOMPARE(lines[0].kind, ReferenceLine::Kind::Highest);
     QCOMPARE(lines[0].value, 800000.0);
-    QCOMPARE(SignalWindowTexts::referenceLine(lines[0]), QStringLiteral("highest 800000"));
+    QCOMPARE(lines[1].kind, ReferenceLine::Kind::StandingBandEdge);
     QCOMPARE(lines[1].value, 600000.0);
-    QCOMPARE(SignalWindowTexts::referenceLine(lines[1]),
-        QStringLiteral("standing above 600000, sitting below"));
+    QCOMPARE(lines[2].kind, ReferenceLine::Kind::Lowest);
     QCOMPARE(lines[2].value, 300000.0);
-    QCOMPARE(SignalWindowTexts::referenceLine(lines[2]), QStringLiteral("lowest 300000"));
 }
 
 void TestSignalBuffer::countsStartAgainAtConnect()
@@ -242,42 +240,38 @@ void TestSignalBuffer::countsStartAgainAtConnect()
     buffer.countFailedLine();
     buffer.countFailedLine();
     view.update();
-    QCOMPARE(SignalWindowTexts::sinceConnect(view.figures()),
-        QStringLiteral("Readings since Connect: 5"));
-    QCOMPARE(SignalWindowTexts::failedLines(view.figures()), QStringLiteral("Failed lines: 2"));
+    QCOMPARE(view.figures().readingsSinceConnect, std::uint64_t(5));
+    QCOMPARE(view.figures().failedLines, std::uint64_t(2));
 
     buffer.markConnect();
     for (int i = 0; i < 3; ++i)
         buffer.add(i, clock.epochSeconds(), nullptr);
     buffer.countFailedLine();
     view.update();
-    QCOMPARE(SignalWindowTexts::sinceConnect(view.figures()),
-        QStringLiteral("Readings since Connect: 3"));
-    QCOMPARE(SignalWindowTexts::failedLines(view.figures()), QStringLiteral("Failed lines: 1"));
+    QCOMPARE(view.figures().readingsSinceConnect, std::uint64_t(3));
+    QCOMPARE(view.figures().failedLines, std::uint64_t(1));
 }
 
 void TestSignalBuffer::lastReadingAndQuietWarning_data()
 {
     QTest::addColumn<int>("readings");
     QTest::addColumn<int>("secondsLater");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("sinceLast"); // -1: no reading yet
     QTest::addColumn<bool>("quiet");
 
-    QTest::newRow("no reading yet") << 0 << 30 << QStringLiteral("No reading yet") << false;
-    QTest::newRow("just now") << 3 << 0 << QStringLiteral("Last reading 0 s ago") << false;
-    QTest::newRow("5 s is not yet quiet")
-        << 3 << 5 << QStringLiteral("Last reading 5 s ago") << false;
-    QTest::newRow("6 s is quiet") << 3 << 6 << QStringLiteral("No reading for 6 s") << true;
-    QTest::newRow("12 s") << 3 << 12 << QStringLiteral("No reading for 12 s") << true;
-    QTest::newRow("long after the window of two minutes")
-        << 3 << 600 << QStringLiteral("No reading for 600 s") << true;
+    QTest::newRow("no reading yet") << 0 << 30 << -1.0 << false;
+    QTest::newRow("just now") << 3 << 0 << 0.0 << false;
+    QTest::newRow("5 s is not yet quiet") << 3 << 5 << 5.0 << false;
+    QTest::newRow("6 s is quiet") << 3 << 6 << 6.0 << true;
+    QTest::newRow("12 s") << 3 << 12 << 12.0 << true;
+    QTest::newRow("long after the window of two minutes") << 3 << 600 << 600.0 << true;
 }
 
 void TestSignalBuffer::lastReadingAndQuietWarning()
 {
     QFETCH(int, readings);
     QFETCH(int, secondsLater);
-    QFETCH(QString, text);
+    QFETCH(double, sinceLast);
     QFETCH(bool, quiet);
 
     SignalBuffer buffer;
@@ -288,7 +282,7 @@ void TestSignalBuffer::lastReadingAndQuietWarning()
     view.update();
     clock.advance(secondsLater);
     view.update();
-    QCOMPARE(SignalWindowTexts::lastReading(view.figures()), text);
+    QCOMPARE(view.figures().secondsSinceLastReading.value_or(-1.0), sinceLast);
     QCOMPARE(view.figures().quiet, quiet);
 }
 
@@ -304,10 +298,10 @@ void TestSignalBuffer::rateCountsTheLastSecond()
     for (int i = 0; i < 1440; ++i)
         buffer.add(2, now - 1 + (i + 1) / 1440.0, nullptr);
     view.update();
-    QCOMPARE(SignalWindowTexts::rate(view.figures()), QStringLiteral("Readings per second: 1440"));
+    QCOMPARE(view.figures().readingsPerSecond, 1440.0);
     clock.advance(2);
     view.update();
-    QCOMPARE(SignalWindowTexts::rate(view.figures()), QStringLiteral("Readings per second: 0"));
+    QCOMPARE(view.figures().readingsPerSecond, 0.0);
 }
 
 QTEST_GUILESS_MAIN(TestSignalBuffer)
