@@ -19,6 +19,11 @@ inline const QString QuestionnaireName = QStringLiteral("Daily_Questionnaire.csv
 inline const QString PromptLogName = QStringLiteral("Prompts.csv");
 // A study file's copy is named "study-<first 12 hex digits of its SHA-256>.json".
 inline const QString StudyCopyPrefix = QStringLiteral("study-");
+inline const QString StudyCopySuffix = QStringLiteral(".json");
+inline QString studyCopyName(const QString& digestStart)
+{
+    return StudyCopyPrefix + digestStart + StudyCopySuffix;
+}
 
 // Paths from the working folder.
 inline QString inFolder(const QString& name)

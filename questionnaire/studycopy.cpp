@@ -1,5 +1,7 @@
 #include "questionnaire/studycopy.h"
 
+#include "base/datafiles.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +12,7 @@ namespace zelto {
 QString studyCopyName(const QByteArray& bytes)
 {
     const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-    return QStringLiteral("study-%1.json").arg(QString::fromLatin1(digest.left(12)));
+    return datafiles::studyCopyName(QString::fromLatin1(digest.left(12)));
 }
 
 bool keepStudyCopy(const Study& study, const QString& dataFolder, QString* copyPath, QString* error)

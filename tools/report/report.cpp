@@ -30,9 +30,6 @@ namespace {
 const QString QuestionnaireFile = datafiles::QuestionnaireName;
 const QString PromptFile = datafiles::PromptLogName;
 const QString RecordingSuffix = datafiles::RecordingSuffix;
-// The copies of the study files the program ran with: study-<hash>.json.
-const QString StudyCopyPrefix = datafiles::StudyCopyPrefix;
-const QString StudyCopySuffix = QStringLiteral(".json");
 
 struct RecordingFile {
     std::size_t participant = 0;
@@ -327,7 +324,8 @@ Report buildReport(const std::vector<ParticipantSource>& sources, const ReportOp
                         promptFiles.emplace_back(p, path);
                         participants[p].hasPrompts = true;
                     }
-                } else if (name.startsWith(StudyCopyPrefix) && name.endsWith(StudyCopySuffix)) {
+                } else if (name.startsWith(datafiles::StudyCopyPrefix)
+                    && name.endsWith(datafiles::StudyCopySuffix)) {
                     studyCopies[p].append(path);
                 } else if (name.endsWith(RecordingSuffix)) {
                     const QFileInfo info(path);
