@@ -19,6 +19,14 @@ enum class RowEnd {
     TooLong,  // longer than the reader's buffer; its bytes are skipped
 };
 
+// The problem of a row of the questionnaire file or the prompt log that did
+// not end in a line feed.
+inline QString unfinishedRowProblem(RowEnd how)
+{
+    return how == RowEnd::CutAtEnd ? QStringLiteral("row cut short at the end of the file")
+                                   : QStringLiteral("row too long");
+}
+
 // Reads a file in large chunks, straight into one buffer: memory stays the
 // size of one chunk whatever the file's size.
 class LineReader {

@@ -35,9 +35,7 @@ PromptScan scanPromptFile(const QString& path, const QuestionnaireCodes& codes)
         [&](const char* begin, const char* end, std::int64_t line, RowEnd how) {
             const QByteArrayView bytes(begin, end);
             if (how != RowEnd::LineFeed) {
-                problem(line,
-                    how == RowEnd::CutAtEnd ? QStringLiteral("row cut short at the end of the file")
-                                            : QStringLiteral("row too long"));
+                problem(line, unfinishedRowProblem(how));
                 return;
             }
             if (line == 1 && bytes == QByteArrayView(Header))

@@ -141,10 +141,7 @@ QuestionnaireScan scanQuestionnaireFile(
         [&](const char* begin, const char* end, std::int64_t line, RowEnd how) {
             const QByteArray raw(begin, int(end - begin));
             if (how != RowEnd::LineFeed) {
-                badRow(line,
-                    how == RowEnd::CutAtEnd ? QStringLiteral("row cut short at the end of the file")
-                                            : QStringLiteral("row too long"),
-                    {});
+                badRow(line, unfinishedRowProblem(how), {});
                 return;
             }
             if (!decodeRow(QByteArrayView(begin, end), fields) || fields.size() != 1) {
