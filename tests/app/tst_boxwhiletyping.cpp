@@ -15,6 +15,7 @@
 
 #include "appfixture.h"
 #include "checked.h"
+#include "questionbox.h"
 #include "xsession.h"
 
 #include <QApplication>
@@ -66,21 +67,6 @@ QString currentType(AppFixture& f)
 {
     const QuestionnaireDefinition* d = f.app().questionnaires().current();
     return d ? d->type : QString();
-}
-
-// The visible yes/no box showing `text`, if there is exactly one.
-QMessageBox* questionBox(const QString& text)
-{
-    QMessageBox* found = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        if (box && box->isVisible() && box->text() == text) {
-            if (found)
-                return nullptr;
-            found = box;
-        }
-    }
-    return found;
 }
 
 // Runs xdotool with `arguments` to its end while the event loop goes on, so
@@ -300,8 +286,8 @@ void TestBoxWhileTyping::breakPromptWhileTypingElsewhereWaitsForAClick()
         {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"),
             QStringLiteral("the participant goes on typing in their own program")});
     CHECKED(takeBreak());
-    QTRY_VERIFY_WITH_TIMEOUT(questionBox(BreakQuestion), slowMs);
-    QPointer<QMessageBox> box = questionBox(BreakQuestion);
+    QTRY_VERIFY_WITH_TIMEOUT(shownQuestionBox(BreakQuestion), slowMs);
+    QPointer<QMessageBox> box = shownQuestionBox(BreakQuestion);
     QTRY_VERIFY_WITH_TIMEOUT(typing.state() == QProcess::NotRunning, slowMs);
     QCOMPARE(typing.exitCode(), 0);
     QVERIFY(typeLine(QStringLiteral(" to the end of the line")));
@@ -327,8 +313,8 @@ void TestBoxWhileTyping::breakPromptSwitchedToIsAnsweredByKeyboard()
     CHECKED(warmUp());
     CHECKED(workElsewhere());
     CHECKED(takeBreak());
-    QTRY_VERIFY_WITH_TIMEOUT(questionBox(BreakQuestion), slowMs);
-    QPointer<QMessageBox> box = questionBox(BreakQuestion);
+    QTRY_VERIFY_WITH_TIMEOUT(shownQuestionBox(BreakQuestion), slowMs);
+    QPointer<QMessageBox> box = shownQuestionBox(BreakQuestion);
     CHECKED(checkTypingGoesOn(box));
 
     QVERIFY(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId(box)}));
@@ -348,8 +334,8 @@ void TestBoxWhileTyping::reminderWhileTypingElsewhereWaitsForAClick()
     const StudyReminder& reminder = builtInStudy().reminders.at(0);
     const QString question = reminder.question.text;
     f.clock().set(QDateTime(QDate(2024, 3, 5), QTime::fromString(reminder.time, Qt::ISODate)));
-    QTRY_VERIFY_WITH_TIMEOUT(questionBox(question), slowMs);
-    QPointer<QMessageBox> box = questionBox(question);
+    QTRY_VERIFY_WITH_TIMEOUT(shownQuestionBox(question), slowMs);
+    QPointer<QMessageBox> box = shownQuestionBox(question);
     CHECKED(checkTypingGoesOn(box));
 
     QVERIFY(clickOn(box->button(QMessageBox::No)));
@@ -369,8 +355,8 @@ void TestBoxWhileTyping::breakPromptWhileInTheToolTakesTheKeyboard()
     QTRY_VERIFY_WITH_TIMEOUT(f.root().isActiveWindow(), slowMs);
     CHECKED(warmUp());
     CHECKED(takeBreak());
-    QTRY_VERIFY_WITH_TIMEOUT(questionBox(BreakQuestion), slowMs);
-    QPointer<QMessageBox> box = questionBox(BreakQuestion);
+    QTRY_VERIFY_WITH_TIMEOUT(shownQuestionBox(BreakQuestion), slowMs);
+    QPointer<QMessageBox> box = shownQuestionBox(BreakQuestion);
     QTRY_VERIFY_WITH_TIMEOUT(box && box->isActiveWindow(), slowMs);
 
     const qsizetype from = m_targetLines.size();

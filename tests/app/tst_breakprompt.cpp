@@ -9,6 +9,7 @@
 #include "appfixture.h"
 #include "checked.h"
 #include "popupdriver.h"
+#include "questionbox.h"
 #include "questionnairefixture.h"
 
 #include <QApplication>
@@ -76,21 +77,6 @@ QString currentType(AppFixture& f)
 {
     const QuestionnaireDefinition* d = f.app().questionnaires().current();
     return d ? d->type : QString();
-}
-
-// The visible yes/no box, if there is exactly one.
-QMessageBox* questionBox()
-{
-    QMessageBox* found = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        if (box && box->isVisible()) {
-            if (found)
-                return nullptr;
-            found = box;
-        }
-    }
-    return found;
 }
 
 // The time stamps among the diagnostic lines (the window lines hold numbers
@@ -374,8 +360,8 @@ void TestBreakPrompt::realBox()
     CHECKED(warmUp(f));
     CHECKED(takeBreak(f, at(9, 24, 0), at(9, 50, 9)));
 
-    QTRY_VERIFY(questionBox());
-    QMessageBox* box = questionBox();
+    QTRY_VERIFY(shownQuestionBox());
+    QMessageBox* box = shownQuestionBox();
     QCOMPARE(box->windowTitle(), QStringLiteral("ZELTO Research Tool"));
     QCOMPARE(box->text(), QStringLiteral("Hi, did you just take a break?"));
     QVERIFY(box->button(QMessageBox::Yes) && box->button(QMessageBox::No));
@@ -395,7 +381,7 @@ void TestBreakPrompt::realBox()
         QTest::keyClick(box, Qt::Key_Escape);
         break;
     }
-    QTRY_VERIFY(!questionBox());
+    QTRY_VERIFY(!shownQuestionBox());
 
     if (opens) {
         QTRY_VERIFY(popup(f));
@@ -488,8 +474,8 @@ void TestBreakPrompt::programEndsWithQuestionOpen()
     AppFixture& f = start(AppFixture::Prompt::Real);
     CHECKED(warmUp(f));
     CHECKED(takeBreak(f, at(9, 30, 0), at(9, 55, 0)));
-    QTRY_VERIFY(questionBox());
-    const QPointer<QMessageBox> box = questionBox();
+    QTRY_VERIFY(shownQuestionBox());
+    const QPointer<QMessageBox> box = shownQuestionBox();
     QVERIFY(!popup(f));
 
     m_f.reset();
@@ -539,8 +525,8 @@ void TestBreakPrompt::questionsAndQuestionnaireTakeClicksWhileAsked()
     const QPointer<QuestionnairePopup> endOfWork = shownPopup(f.app().questionnaires());
     QVERIFY(endOfWork);
     CHECKED(takeBreak(f, at(9, 30, 0), at(9, 40, 0)));
-    QTRY_VERIFY(questionBox());
-    const QPointer<QMessageBox> first = questionBox();
+    QTRY_VERIFY(shownQuestionBox());
+    const QPointer<QMessageBox> first = shownQuestionBox();
     CHECKED(takeBreak(f, at(9, 45, 0), at(9, 55, 0)));
     QPointer<QMessageBox> second;
     auto findSecond = [&] {

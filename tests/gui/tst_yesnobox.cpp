@@ -7,6 +7,7 @@
 #include "reminders/reminders.h"
 
 #include "futures.h"
+#include "questionbox.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -46,21 +47,6 @@ void remindStartOfWork(Prompter& prompter, std::function<void()> open)
 void remindEndOfWork(Prompter& prompter, std::function<void()> open)
 {
     remind(prompter, builtInReminder(1, std::move(open)));
-}
-
-// The visible box showing `text`, if there is exactly one.
-QMessageBox* box(const QString& text)
-{
-    QMessageBox* found = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* candidate = qobject_cast<QMessageBox*>(w);
-        if (candidate && candidate->isVisible() && candidate->text() == text) {
-            if (found)
-                return nullptr;
-            found = candidate;
-        }
-    }
-    return found;
 }
 
 enum class Answer { Yes, No, Close, Escape };
@@ -162,8 +148,8 @@ void TestYesNoBox::answers()
     QFETCH(bool, expected);
 
     const auto asked = ask(QStringLiteral("Hi, did you just take a break?"));
-    QTRY_VERIFY(box(QStringLiteral("Hi, did you just take a break?")));
-    QPointer<QMessageBox> b = box(QStringLiteral("Hi, did you just take a break?"));
+    QTRY_VERIFY(shownQuestionBox(QStringLiteral("Hi, did you just take a break?")));
+    QPointer<QMessageBox> b = shownQuestionBox(QStringLiteral("Hi, did you just take a break?"));
     QCOMPARE(b->windowTitle(), QStringLiteral("ZELTO Research Tool"));
     QCOMPARE(b->icon(), QMessageBox::Question);
     QCOMPARE(b->standardButtons(), QMessageBox::Yes | QMessageBox::No);
@@ -199,25 +185,25 @@ void TestYesNoBox::twoBoxesAnsweredIndependently()
     QFETCH(bool, secondFirst);
 
     const auto first = ask(QStringLiteral("first question"));
-    QTRY_VERIFY(box(QStringLiteral("first question")));
+    QTRY_VERIFY(shownQuestionBox(QStringLiteral("first question")));
     const auto second = ask(QStringLiteral("second question"));
-    QTRY_VERIFY(box(QStringLiteral("second question")));
-    QVERIFY(box(QStringLiteral("first question")));
+    QTRY_VERIFY(shownQuestionBox(QStringLiteral("second question")));
+    QVERIFY(shownQuestionBox(QStringLiteral("first question")));
 
     // The first box is answered Yes and the second No, so a swapped answer shows.
     if (secondFirst) {
-        give(box(QStringLiteral("second question")), Answer::No);
+        give(shownQuestionBox(QStringLiteral("second question")), Answer::No);
         QTRY_VERIFY(second->has_value());
         QVERIFY(!first->has_value());
-        QVERIFY(box(QStringLiteral("first question")));
-        give(box(QStringLiteral("first question")), Answer::Yes);
+        QVERIFY(shownQuestionBox(QStringLiteral("first question")));
+        give(shownQuestionBox(QStringLiteral("first question")), Answer::Yes);
         QTRY_VERIFY(first->has_value());
     } else {
-        give(box(QStringLiteral("first question")), Answer::Yes);
+        give(shownQuestionBox(QStringLiteral("first question")), Answer::Yes);
         QTRY_VERIFY(first->has_value());
         QVERIFY(!second->has_value());
-        QVERIFY(box(QStringLiteral("second question")));
-        give(box(QStringLiteral("second question")), Answer::No);
+        QVERIFY(shownQuestionBox(QStringLiteral("second question")));
+        give(shownQuestionBox(QStringLiteral("second question")), Answer::No);
         QTRY_VERIFY(second->has_value());
     }
     QCOMPARE(**first, true);
@@ -227,12 +213,12 @@ void TestYesNoBox::twoBoxesAnsweredIndependently()
 void TestYesNoBox::boxGoneWithTheMainWindowAnswersNothing()
 {
     const auto asked = ask(QStringLiteral("question"));
-    QTRY_VERIFY(box(QStringLiteral("question")));
+    QTRY_VERIFY(shownQuestionBox(QStringLiteral("question")));
 
     // At the program's end the box goes with the main window: no answer, not
     // even a No, which would open Start of Work.
     m_root.reset();
-    QTRY_VERIFY(!box(QStringLiteral("question")));
+    QTRY_VERIFY(!shownQuestionBox(QStringLiteral("question")));
     QTest::qWait(50); // room for a wrongly delivered answer to arrive
     QVERIFY(!asked->has_value());
 }
@@ -254,17 +240,17 @@ void TestYesNoBox::startOfWorkOpenAtTheEndOpensNothing()
     int opened = 0;
     std::future<void> reminder
         = std::async(std::launch::async, [&] { remindStartOfWork(prompter, [&] { ++opened; }); });
-    QTRY_VERIFY(box(startOfWorkQuestion()));
+    QTRY_VERIFY(shownQuestionBox(startOfWorkQuestion()));
     // The reminder does not wait for its answer.
     QTRY_VERIFY(isReady(reminder));
 
     m_ui->shutdown();
     if (windowGoes) {
         m_root.reset();
-        QTRY_VERIFY(!box(startOfWorkQuestion()));
+        QTRY_VERIFY(!shownQuestionBox(startOfWorkQuestion()));
         QTest::qWait(50); // room for a wrongly delivered answer to open the questionnaire
     } else {
-        give(box(startOfWorkQuestion()), Answer::No);
+        give(shownQuestionBox(startOfWorkQuestion()), Answer::No);
     }
     QCOMPARE(opened, 0);
 }
@@ -305,14 +291,14 @@ void TestYesNoBox::remindersThroughTheRealBox()
             remindStartOfWork(prompter, open);
     });
     const QString message = endOfWorkReminder ? endOfWorkQuestion() : startOfWorkQuestion();
-    QTRY_VERIFY(box(message));
+    QTRY_VERIFY(shownQuestionBox(message));
     // The reminder returned while its box waits: it holds no thread.
     QTRY_VERIFY(isReady(reminder));
     QVERIFY(stayOnTop.isOn());
     QVERIFY(m_root->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
 
     // The answer takes effect as it is given.
-    give(box(message), answer);
+    give(shownQuestionBox(message), answer);
     QCOMPARE(opened, opens ? 1 : 0);
     if (opens)
         QVERIFY(!onTopWhenOpened);
