@@ -33,7 +33,9 @@ inline QString inFolder(const QString& name)
 inline const QString QuestionnaireFile = inFolder(QuestionnaireName);
 inline const QString PromptLogFile = inFolder(PromptLogName);
 
-// "DATA/<yyyy-MM-dd-HHmm of the connect time>_recording.csv"
+// "DATA/<yyyy-MM-dd-HHmm of the connect time>_recording.csv", in local time,
+// such as "DATA/2024-03-05-0915_recording.csv": two connections in one
+// minute share a file.
 inline QString recordingFile(const QDateTime& connectTime)
 {
     return inFolder(connectTime.toString(QStringLiteral("yyyy-MM-dd-HHmm")) + RecordingSuffix);

@@ -13,10 +13,6 @@ namespace zelto {
 
 class Clock;
 
-// The prompt log, relative to the working directory: one row for each
-// question put to the participant.
-inline const QString PromptLogFile = datafiles::PromptLogFile;
-
 // The prompt log's name for the question after a detected break; a
 // reminder's question goes by the code of the questionnaire it opens.
 inline const QString BreakPromptCode = QStringLiteral("break");
@@ -51,7 +47,7 @@ public:
     // empty text once every held row is written.
     using Trouble = std::function<void(const QString& reason)>;
 
-    explicit PromptLog(const Clock& clock, QString path = PromptLogFile);
+    explicit PromptLog(const Clock& clock, QString path = datafiles::PromptLogFile);
     ~PromptLog();
     PromptLog(const PromptLog&) = delete;
     PromptLog& operator=(const PromptLog&) = delete;

@@ -19,11 +19,6 @@ MonitorPipeline::MonitorPipeline(MonitoringRecord& record, const Clock& clock,
 {
 }
 
-QString MonitorPipeline::recordingFileName(const QDateTime& connectTime)
-{
-    return datafiles::recordingFile(connectTime);
-}
-
 QString MonitorPipeline::recordingFile() const
 {
     std::lock_guard<std::mutex> lock(m_arrivalsMutex);
@@ -33,7 +28,7 @@ QString MonitorPipeline::recordingFile() const
 void MonitorPipeline::connectionStarted()
 {
     // The mark travels with the readings: rows built after it go to the new file.
-    addMark(recordingFileName(m_clock.now()));
+    addMark(datafiles::recordingFile(m_clock.now()));
 }
 
 void MonitorPipeline::lineFailed()
@@ -75,7 +70,8 @@ void MonitorPipeline::readings(const std::vector<double>& values)
         std::lock_guard<std::mutex> lock(m_arrivalsMutex);
         wereEmpty = m_arrivals.empty();
         if (m_file.isEmpty())
-            addMarkLocked(recordingFileName(m_clock.now())); // readings handed in without a Connect
+            addMarkLocked(
+                datafiles::recordingFile(m_clock.now())); // readings handed in without a Connect
         m_queued += taken;
         m_arrivals.values.insert(
             m_arrivals.values.end(), values.begin(), values.begin() + std::ptrdiff_t(taken));

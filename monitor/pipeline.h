@@ -76,10 +76,6 @@ public:
     // Readings handed in whose rows have not been built yet.
     std::size_t queued() const { return m_queued.load(); }
 
-    // "DATA/2024-03-05-0915_recording.csv" for a connection started at 09:15
-    // local time: two connections in one minute share a file.
-    static QString recordingFileName(const QDateTime& connectTime);
-
 private:
     // What the reading thread handed in and the recording thread has not
     // taken yet: the readings with their times, and the marks between them.

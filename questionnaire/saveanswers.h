@@ -17,9 +17,6 @@ namespace zelto {
 
 class Clock;
 
-// The questionnaire file, relative to the working directory.
-inline const QString QuestionnaireFile = datafiles::QuestionnaireFile;
-
 // What the participant gave in an open questionnaire window at the moment of Save.
 struct FormAnswers {
     // The picked option's text; empty when none was picked or there is no choice question.
@@ -89,13 +86,14 @@ struct SaveOutcome {
 // window opened for the next questionnaire.
 SaveOutcome saveAnswers(const QuestionnaireDefinition& definition, const FormAnswers& answers,
     BreakTimesRecord& times, const BreakTimes& opened, const Clock& clock,
-    const TakenFromEntries& earlier = {}, const QString& path = QuestionnaireFile,
+    const TakenFromEntries& earlier = {}, const QString& path = datafiles::QuestionnaireFile,
     const RowAppender& append = {});
 
 // Whether the questionnaire file at `path` holds a row of a save of `code`
 // whose entry time lies on `day`. A missing or unreadable file holds none;
 // rows that are not the file's own (cut short, garbled) are passed over.
-bool savedOn(const QString& code, const QDate& day, const QString& path = QuestionnaireFile);
+bool savedOn(
+    const QString& code, const QDate& day, const QString& path = datafiles::QuestionnaireFile);
 
 // The save and retry of one open questionnaire window, without the window:
 // the window hands over its answers at each Save and words the outcome. A
@@ -105,7 +103,7 @@ bool savedOn(const QString& code, const QDate& day, const QString& path = Questi
 class QuestionnaireSave {
 public:
     QuestionnaireSave(const QuestionnaireDefinition& definition, BreakTimesRecord& times,
-        const Clock& clock, QString path = QuestionnaireFile, RowAppender append = {});
+        const Clock& clock, QString path = datafiles::QuestionnaireFile, RowAppender append = {});
 
     // The break times as the record held them when this save was made.
     const BreakTimes& opened() const { return m_opened; }

@@ -12,6 +12,7 @@
 #include "app/application.h"
 #include "app/interrupt.h"
 #include "app/singleinstance.h"
+#include "base/datafiles.h"
 #include "base/diagnostics.h"
 #include "gui/mainwindow.h"
 #include "gui/portpanel.h"
@@ -591,7 +592,7 @@ void TestFaults::questionnaireSavedOnDiskThatFillsAfterItsFirstRow()
     };
     const QByteArray earlier = earlierRow(4096 - firstRow - earlierRow(0).size());
     QCOMPARE(earlier.size() + firstRow, 4096);
-    const QString file = QDir(disk).filePath(QuestionnaireFile);
+    const QString file = QDir(disk).filePath(datafiles::QuestionnaireFile);
     QVERIFY(QDir(disk).mkdir(QStringLiteral("DATA")));
     {
         QFile f(file);
@@ -605,7 +606,7 @@ void TestFaults::questionnaireSavedOnDiskThatFillsAfterItsFirstRow()
     QVERIFY2(child.waitFor("ready ") != "(not seen)", child.err().constData());
     const QByteArray first = child.waitFor("first save ");
     QVERIFY2(first.startsWith("kept: Your answers were not saved: | "
-                 + QFile::encodeName(QuestionnaireFile)
+                 + QFile::encodeName(datafiles::QuestionnaireFile)
                  + ": No space left on device | Please press Save to try again."),
         first.constData());
     QCOMPARE(readFile(file), earlier);

@@ -8,6 +8,7 @@
 #include "recordingrows.h"
 
 #include "app/language.h"
+#include "base/datafiles.h"
 #include "gui/builtinstudytexts.h"
 #include "gui/mainwindow.h"
 #include "gui/mainwindowtexts.h"
@@ -208,7 +209,7 @@ void run(AppFixture& f, Run& r)
     // Every reading of the three windows is a row; the line that cannot be used is none.
     QTRY_COMPARE(completeRowCount(f.recording()), 3 * 88);
     r.recording = f.recording();
-    r.questionnaireFile = f.dir().read(QuestionnaireFile);
+    r.questionnaireFile = f.dir().read(datafiles::QuestionnaireFile);
 
     // A port that cannot be opened: the reason on the status label.
     f.pressConnectToggle();

@@ -3,6 +3,7 @@
 // program ends; and a reminder with a latest time, asked late at a start
 // after its time, once a day across starts.
 #include "base/clock.h"
+#include "base/datafiles.h"
 #include "base/promptlog.h"
 #include "gui/mainwindow.h"
 #include "monitor/classifierconstants.h"
@@ -98,7 +99,7 @@ void TestPromptRun::everyQuestionGetsItsRow()
     f.clock().set(at(16, 30, 0));
     QTRY_COMPARE(f.prompt().waiting(), 1);
     f.clock().set(at(16, 45, 0));
-    const QByteArray answered = f.dir().read(PromptLogFile);
+    const QByteArray answered = f.dir().read(datafiles::PromptLogFile);
     QVERIFY(f.root().warningLine()->isHidden());
     f.quit();
 
@@ -106,7 +107,7 @@ void TestPromptRun::everyQuestionGetsItsRow()
         + "2024-03-05_09:30:00,break,No,2024-03-05_09:31:02\r\n"
           "2024-03-05_10:03:50,SOD,Yes,2024-03-05_10:04:10\r\n";
     QCOMPARE(answered, rows);
-    QCOMPARE(f.dir().read(PromptLogFile), rows + "2024-03-05_16:30:00,EOD,Open,\r\n");
+    QCOMPARE(f.dir().read(datafiles::PromptLogFile), rows + "2024-03-05_16:30:00,EOD,Open,\r\n");
     // The other data files as they always were: no questionnaire saved.
     QVERIFY(!QFileInfo::exists(QStringLiteral("DATA/Daily_Questionnaire.csv")));
 }
@@ -143,7 +144,7 @@ void TestPromptRun::lateReminderAtStart()
             if (log.isEmpty())
                 return;
             QVERIFY(QDir().mkpath(QStringLiteral("DATA")));
-            QFile file(PromptLogFile);
+            QFile file(datafiles::PromptLogFile);
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(log), log.size());
         },
@@ -172,7 +173,7 @@ void TestPromptRun::lateReminderOnceADayAcrossStarts()
         f.clock().set(at(10, 30, 4));
         f.prompt().release();
         // No opens nothing here.
-        firstRun = f.dir().read(PromptLogFile);
+        firstRun = f.dir().read(datafiles::PromptLogFile);
         f.quit();
     }
     QCOMPARE(firstRun, Header + "2024-03-05_10:30:00,SOD,No,2024-03-05_10:30:04\r\n");
@@ -181,7 +182,7 @@ void TestPromptRun::lateReminderOnceADayAcrossStarts()
         AppFixture::Prompt::Scripted, fileBytes(LateStudyFile),
         [&] {
             QVERIFY(QDir().mkpath(QStringLiteral("DATA")));
-            QFile file(PromptLogFile);
+            QFile file(datafiles::PromptLogFile);
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(firstRun), firstRun.size());
         },
@@ -194,7 +195,7 @@ void TestPromptRun::lateReminderOnceADayAcrossStarts()
     f.clock().set(QDateTime(QDate(2024, 3, 6), QTime(10, 3, 50)));
     QTRY_COMPARE_WITH_TIMEOUT(f.prompt().asked(), QStringList{LateQuestion}, 5000);
     f.quit();
-    QCOMPARE(f.dir().read(PromptLogFile),
+    QCOMPARE(f.dir().read(datafiles::PromptLogFile),
         firstRun + "2024-03-06_10:03:50,SOD,No,2024-03-06_10:03:50\r\n");
 }
 

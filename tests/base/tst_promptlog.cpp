@@ -2,6 +2,7 @@
 // that cannot be written kept for the next write or for standard error, the
 // questions of the prompt flow logged when answered or, still open, at the
 // end, and the log read back for a question shown today.
+#include "base/datafiles.h"
 #include "base/promptlog.h"
 
 #include "base/prompt.h"
@@ -84,7 +85,7 @@ void TestPromptLog::rows()
     FakeClock clock;
     PromptLog log(clock);
     QVERIFY(log.add(at(0, 10, 30, 0), prompt, PromptAnswer(answer), answered));
-    QCOMPARE(dir.read(PromptLogFile), Header + row);
+    QCOMPARE(dir.read(datafiles::PromptLogFile), Header + row);
 }
 
 void TestPromptLog::headerOnlyInANewFile_data()
@@ -108,12 +109,12 @@ void TestPromptLog::headerOnlyInANewFile()
     TempWorkDir dir;
     if (before != "-") {
         QVERIFY(QDir().mkpath(QStringLiteral("DATA")));
-        QVERIFY(writeFile(PromptLogFile, before));
+        QVERIFY(writeFile(datafiles::PromptLogFile, before));
     }
     FakeClock clock;
     PromptLog log(clock);
     QVERIFY(log.add(at(0, 10, 30, 0), BreakPromptCode, PromptAnswer::No, at(0, 10, 30, 9)));
-    QCOMPARE(dir.read(PromptLogFile), after);
+    QCOMPARE(dir.read(datafiles::PromptLogFile), after);
 }
 
 void TestPromptLog::failedRowIsKeptForTheNext()
@@ -139,7 +140,7 @@ void TestPromptLog::failedRowIsKeptForTheNext()
     QCOMPARE(log.heldRows(), 0);
     // Cleared once the kept row is in the file, in its place before the new one.
     QCOMPARE(told, (QStringList{told.at(0), QString()}));
-    QCOMPARE(dir.read(PromptLogFile),
+    QCOMPARE(dir.read(datafiles::PromptLogFile),
         Header
             + "2027-01-02_10:00:00,break,No,2027-01-02_10:00:04\r\n"
               "2027-01-02_10:05:00,SOD,Yes,2027-01-02_10:05:02\r\n");
@@ -196,7 +197,7 @@ void TestPromptLog::questionsLoggedWhenAnsweredOrOpenAtTheEnd()
 
     clock.set(at(0, 11, 30, 0));
     prompt.release(2); // the break No, the morning Yes
-    QCOMPARE(dir.read(PromptLogFile),
+    QCOMPARE(dir.read(datafiles::PromptLogFile),
         Header
             + "2027-01-02_11:00:07,EOR,Skipped,2027-01-02_11:00:07\r\n"
               "2027-01-02_09:00:00,break,No,2027-01-02_11:30:00\r\n"
@@ -204,7 +205,7 @@ void TestPromptLog::questionsLoggedWhenAnsweredOrOpenAtTheEnd()
 
     ui.shutdown();
     prompter.logOpenQuestions();
-    QCOMPARE(dir.read(PromptLogFile),
+    QCOMPARE(dir.read(datafiles::PromptLogFile),
         Header
             + "2027-01-02_11:00:07,EOR,Skipped,2027-01-02_11:00:07\r\n"
               "2027-01-02_09:00:00,break,No,2027-01-02_11:30:00\r\n"
@@ -212,7 +213,7 @@ void TestPromptLog::questionsLoggedWhenAnsweredOrOpenAtTheEnd()
               "2027-01-02_11:00:00,EOD,Open,\r\n");
     // Once logged, not again.
     prompter.logOpenQuestions();
-    QCOMPARE(dir.read(PromptLogFile).count("Open"), 1);
+    QCOMPARE(dir.read(datafiles::PromptLogFile).count("Open"), 1);
     prompt.setBlocking(false);
 }
 
@@ -234,9 +235,9 @@ void TestPromptLog::answerWhileQuittingLeavesTheQuestionOpen()
 
     ui.shutdown();
     prompt.release();
-    QVERIFY(!QFileInfo::exists(PromptLogFile));
+    QVERIFY(!QFileInfo::exists(datafiles::PromptLogFile));
     prompter.logOpenQuestions();
-    QCOMPARE(dir.read(PromptLogFile), Header + "2027-01-02_16:30:00,EOD,Open,\r\n");
+    QCOMPARE(dir.read(datafiles::PromptLogFile), Header + "2027-01-02_16:30:00,EOD,Open,\r\n");
 }
 
 void TestPromptLog::shownSince_data()
@@ -279,7 +280,7 @@ void TestPromptLog::shownSince()
     PromptLog log(clock);
     if (file != "-") {
         QVERIFY(QDir().mkpath(QStringLiteral("DATA")));
-        QVERIFY(writeFile(PromptLogFile, file));
+        QVERIFY(writeFile(datafiles::PromptLogFile, file));
     }
     if (heldRow) {
         QVERIFY(writeFile(QStringLiteral("DATA"), "in the way"));

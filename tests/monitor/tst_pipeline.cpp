@@ -2,6 +2,7 @@
 // classifier step and the recorder on the recording thread, writing into a
 // temporary folder, and hooks that note what the window would be told.
 
+#include "base/datafiles.h"
 #include "monitor/classifierconstants.h"
 #include "monitor/pipeline.h"
 
@@ -187,7 +188,7 @@ void TestPipeline::recordingFileName()
 {
     QFETCH(QDateTime, connect);
     QFETCH(QString, file);
-    QCOMPARE(MonitorPipeline::recordingFileName(connect), file);
+    QCOMPARE(datafiles::recordingFile(connect), file);
 
     // A connection started at that moment is recorded there.
     Rig rig;

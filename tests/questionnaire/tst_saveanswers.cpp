@@ -1,5 +1,6 @@
 #include "questionnaire/saveanswers.h"
 
+#include "base/datafiles.h"
 #include "base/rowfile.h"
 #include "breaktimesfixture.h"
 #include "failingfilecalls.h"
@@ -25,7 +26,7 @@ const QByteArray EarlierSave = "\"SOD,Q_SleepQ,0,,unknown,unknown,2024-05-14_09:
 // Makes DATA/ with a questionnaire file that holds EarlierSave.
 bool writeEarlierSave()
 {
-    QFile file(QuestionnaireFile);
+    QFile file(datafiles::QuestionnaireFile);
     return QDir().mkdir(QStringLiteral("DATA")) && file.open(QIODevice::WriteOnly)
         && file.write(EarlierSave) == EarlierSave.size();
 }
@@ -272,11 +273,11 @@ void TestSaveAnswers::breakTimeSetDuringSaveSurvives()
               return appendRows(path, rows, error);
           };
     const SaveOutcome outcome = saveAnswers(catalogue::afterBreak(), breakAnswers("x", "10:31"),
-        record, record.read(), clock, {}, QuestionnaireFile, appendWithBreakStart);
+        record, record.read(), clock, {}, datafiles::QuestionnaireFile, appendWithBreakStart);
     QVERIFY(outcome.saved);
     QCOMPARE(calls, 1);
     // Every row carries the times settled before the write.
-    QCOMPARE(dir.read(QuestionnaireFile).count("2024-05-14_10:02:11,10:31,"), 3);
+    QCOMPARE(dir.read(datafiles::QuestionnaireFile).count("2024-05-14_10:02:11,10:31,"), 3);
     QCOMPARE(record.read(), (BreakTimes{Later, Unknown}));
 }
 
@@ -339,7 +340,7 @@ void TestSaveAnswers::saveWritesTheTimesAsOpened()
 
     const SaveOutcome outcome = saveAnswers(def, answers, record, opened, clock);
     QVERIFY(outcome.saved);
-    const QByteArray file = dir.read(QuestionnaireFile);
+    const QByteArray file = dir.read(datafiles::QuestionnaireFile);
     const qsizetype rowCount = def.sliderQuestions.size();
     QCOMPARE(file.count("\r\n"), rowCount);
     QCOMPARE(file.count("," + written + ",2024-05-14_10:33:05\"\r\n"), rowCount);
@@ -363,20 +364,21 @@ void TestSaveAnswers::retryWritesTheTimesAsOpened()
         }
         return appendRows(path, bytes, error);
     };
-    QuestionnaireSave save(catalogue::afterBreak(), record, clock, QuestionnaireFile, append);
+    QuestionnaireSave save(
+        catalogue::afterBreak(), record, clock, datafiles::QuestionnaireFile, append);
     QCOMPARE(save.opened(), (BreakTimes{Unknown, DetectedEnd}));
     record.recordStart(Later);
 
     StderrCapture err;
     QVERIFY(!save.save(breakAnswers("10:2", QString())).saved);
-    QVERIFY(!QFile::exists(QuestionnaireFile));
+    QVERIFY(!QFile::exists(datafiles::QuestionnaireFile));
     QCOMPARE(record.read(), (BreakTimes{Later, DetectedEnd}));
 
     fail = false;
     QVERIFY(save.save(breakAnswers("10:02", QString())).saved);
     const QByteArray tail = ",10:02,2024-05-14_10:30:40,2024-05-14_10:33:05\"\r\n";
     const QByteArray social = "Social         (Non-work conversation)";
-    QCOMPARE(dir.read(QuestionnaireFile),
+    QCOMPARE(dir.read(datafiles::QuestionnaireFile),
         "\"Break,Q_Recovery,1," + social + tail + "\"Break,Q_Motivation,2," + social + tail
             + "\"Break,Q_Energy,0," + social + tail);
     QCOMPARE(record.read(), (BreakTimes{Later, Unknown}));
@@ -429,19 +431,19 @@ void TestSaveAnswers::failedSaveLeavesTheFileAsItWas()
         QVERIFY(limit->isSet());
     }
     const BreakTimes opened = record.read();
-    SaveOutcome outcome = saveAnswers(
-        catalogue::afterBreak(), answers, record, opened, clock, {}, QuestionnaireFile, append);
+    SaveOutcome outcome = saveAnswers(catalogue::afterBreak(), answers, record, opened, clock, {},
+        datafiles::QuestionnaireFile, append);
     limit.reset();
     QVERIFY(!outcome.saved);
     QCOMPARE(outcome.error, reason);
-    QCOMPARE(dir.read(QuestionnaireFile), earlier);
+    QCOMPARE(dir.read(datafiles::QuestionnaireFile), earlier);
     QCOMPARE(record.read(), (BreakTimes{"10:02", QString()}));
 
     fail = false;
     outcome = saveAnswers(catalogue::afterBreak(), answers, record, opened, clock, outcome.taken,
-        QuestionnaireFile, append);
+        datafiles::QuestionnaireFile, append);
     QVERIFY(outcome.saved);
-    QCOMPARE(dir.read(QuestionnaireFile), earlier + rows);
+    QCOMPARE(dir.read(datafiles::QuestionnaireFile), earlier + rows);
     QCOMPARE(record.read(), (BreakTimes{Unknown, Unknown}));
 }
 
@@ -458,21 +460,21 @@ void TestSaveAnswers::saveWhileAnotherProgramHoldsTheFileWritesNothing()
     BreakTimesRecord record;
     const QByteArray earlier = EarlierSave;
     QVERIFY(writeEarlierSave());
-    HeldFile held(QuestionnaireFile);
+    HeldFile held(datafiles::QuestionnaireFile);
     QVERIFY(held.isHeld());
     StderrCapture err;
     const BreakTimes opened = record.read();
     SaveOutcome outcome = saveAnswers(catalogue::endOfWork(), {}, record, opened, clock);
     QVERIFY(!outcome.saved);
-    QVERIFY2(HeldFile::appendFailure(QuestionnaireFile).match(outcome.error).hasMatch(),
+    QVERIFY2(HeldFile::appendFailure(datafiles::QuestionnaireFile).match(outcome.error).hasMatch(),
         qPrintable(outcome.error));
-    QCOMPARE(dir.read(QuestionnaireFile), earlier);
+    QCOMPARE(dir.read(datafiles::QuestionnaireFile), earlier);
     QCOMPARE(err.lines(), QStringList{"Questionnaire answers not saved: " + outcome.error});
 
     held.release();
     outcome = saveAnswers(catalogue::endOfWork(), {}, record, opened, clock, outcome.taken);
     QVERIFY(outcome.saved);
-    QCOMPARE(dir.read(QuestionnaireFile),
+    QCOMPARE(dir.read(datafiles::QuestionnaireFile),
         earlier
             + "\"EOD,Q_NeedEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
               "\"EOD,Q_NervEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
@@ -494,7 +496,7 @@ void TestSaveAnswers::closeErrorAfterTheWriteDoesNotWriteAgain()
     QVERIFY(outcome.saved);
     const QString ioError = systemfaults::text(systemfaults::ioError());
     QCOMPARE(outcome.error, "DATA/Daily_Questionnaire.csv: " + ioError);
-    QCOMPARE(dir.read(QuestionnaireFile).count("\"EOD,"), 4);
+    QCOMPARE(dir.read(datafiles::QuestionnaireFile).count("\"EOD,"), 4);
     QCOMPARE(err.lines(),
         QStringList{"Questionnaire answers written, but DATA/Daily_Questionnaire.csv: " + ioError
             + " (reported on closing the file); they are not written again"});
@@ -509,7 +511,7 @@ void TestSaveAnswers::sliderWithoutValueSavesZero()
     FormAnswers answers;
     answers.sliderValues = {2};
     QVERIFY(saveAnswers(catalogue::endOfWork(), answers, record, record.read(), clock).saved);
-    QCOMPARE(dir.read(QuestionnaireFile),
+    QCOMPARE(dir.read(datafiles::QuestionnaireFile),
         QByteArray("\"EOD,Q_NeedEnd,2,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
                    "\"EOD,Q_NervEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
                    "\"EOD,Q_ControlEnd,0,,unknown,unknown,2024-05-14_10:33:05\"\r\n"
@@ -555,7 +557,7 @@ void TestSaveAnswers::savedOnDay()
     TempWorkDir dir;
     if (file != "-") {
         QVERIFY(QDir().mkpath(QStringLiteral("DATA")));
-        QFile out(QuestionnaireFile);
+        QFile out(datafiles::QuestionnaireFile);
         QVERIFY(out.open(QIODevice::WriteOnly));
         QCOMPARE(out.write(file), file.size());
     }
@@ -593,7 +595,8 @@ void TestSaveAnswers::saveKeepsReasonAndRetriesOnce()
         }
         return appendRows(path, bytes, error);
     };
-    QuestionnaireSave save(catalogue::afterBreak(), record, clock, QuestionnaireFile, append);
+    QuestionnaireSave save(
+        catalogue::afterBreak(), record, clock, datafiles::QuestionnaireFile, append);
     QVERIFY(!save.saved());
     QCOMPARE(save.failure(), QString());
 
@@ -602,7 +605,7 @@ void TestSaveAnswers::saveKeepsReasonAndRetriesOnce()
     QVERIFY(!save.saved());
     QCOMPARE(
         save.failure(), QStringLiteral("DATA/Daily_Questionnaire.csv: No space left on device"));
-    QVERIFY(!QFile::exists(QuestionnaireFile));
+    QVERIFY(!QFile::exists(datafiles::QuestionnaireFile));
     QCOMPARE(record.read(), (BreakTimes{firstStart, DetectedEnd}));
 
     fail = false;
@@ -613,7 +616,7 @@ void TestSaveAnswers::saveKeepsReasonAndRetriesOnce()
     const QByteArray tail
         = "," + retryStart.toUtf8() + "," + DetectedEnd.toUtf8() + ",2024-05-14_10:33:05\"\r\n";
     const QByteArray social = "Social         (Non-work conversation)";
-    QCOMPARE(dir.read(QuestionnaireFile),
+    QCOMPARE(dir.read(datafiles::QuestionnaireFile),
         "\"Break,Q_Recovery,1," + social + tail + "\"Break,Q_Motivation,2," + social + tail
             + "\"Break,Q_Energy,0," + social + tail);
     QCOMPARE(record.read(), BreakTimes::unknown());

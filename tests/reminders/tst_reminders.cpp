@@ -1,5 +1,6 @@
 #include "reminders/reminders.h"
 
+#include "base/datafiles.h"
 #include "base/prompt.h"
 #include "base/promptlog.h"
 #include "base/uithread.h"
@@ -297,7 +298,7 @@ void TestReminders::loggedWhenSkippedNotWhenPutToday()
     scheduler.runDue();
     QTRY_VERIFY(answeredAll(prompt, static_cast<int>(asked.size())));
     QCOMPARE(prompt.asked(), asked);
-    QCOMPARE(dir.read(PromptLogFile), log);
+    QCOMPARE(dir.read(datafiles::PromptLogFile), log);
 }
 
 QTEST_GUILESS_MAIN(TestReminders)

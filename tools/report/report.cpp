@@ -27,10 +27,6 @@ namespace zelto::report {
 
 namespace {
 
-const QString QuestionnaireFile = datafiles::QuestionnaireName;
-const QString PromptFile = datafiles::PromptLogName;
-const QString RecordingSuffix = datafiles::RecordingSuffix;
-
 struct RecordingFile {
     std::size_t participant = 0;
     QString path;
@@ -316,10 +312,10 @@ Report buildReport(const std::vector<ParticipantSource>& sources, const ReportOp
             const QDir dir(folder);
             for (const QString& name : names) {
                 const QString path = dir.filePath(name);
-                if (name == QuestionnaireFile) {
+                if (name == datafiles::QuestionnaireName) {
                     questionnaireFiles.emplace_back(p, path);
                     participants[p].hasFiles = true;
-                } else if (name == PromptFile) {
+                } else if (name == datafiles::PromptLogName) {
                     if (options.measures) {
                         promptFiles.emplace_back(p, path);
                         participants[p].hasPrompts = true;
@@ -327,7 +323,7 @@ Report buildReport(const std::vector<ParticipantSource>& sources, const ReportOp
                 } else if (name.startsWith(datafiles::StudyCopyPrefix)
                     && name.endsWith(datafiles::StudyCopySuffix)) {
                     studyCopies[p].append(path);
-                } else if (name.endsWith(RecordingSuffix)) {
+                } else if (name.endsWith(datafiles::RecordingSuffix)) {
                     const QFileInfo info(path);
                     if (!info.isFile())
                         continue;
