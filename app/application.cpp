@@ -9,6 +9,7 @@
 #include "base/diagnostics.h"
 #include "base/prompt.h"
 #include "base/promptlog.h"
+#include "base/timeofday.h"
 #include "gui/appearance.h"
 #include "gui/builtinstudytexts.h"
 #include "gui/mainwindow.h"
@@ -181,7 +182,7 @@ void Application::registerReminders()
             // Across restarts only the prompt log knows whether it was asked today.
             reminder.lateUntil = studyReminder.lateUntil;
             reminder.putToday = [clock, log = m_promptLog.get(), code = reminder.logAs,
-                                    time = DailyScheduler::parseTimeOfDay(studyReminder.time)] {
+                                    time = parseTimeOfDay(studyReminder.time)] {
                 return log->shownSince(code, QDateTime(clock->now().date(), time));
             };
         }

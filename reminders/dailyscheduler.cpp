@@ -15,11 +15,6 @@ DailyScheduler::DailyScheduler(const Clock& clock)
 {
 }
 
-QTime DailyScheduler::parseTimeOfDay(const QString& text)
-{
-    return zelto::parseTimeOfDay(text);
-}
-
 bool DailyScheduler::registerJob(const QString& timeOfDay, std::function<void()> job)
 {
     return registerJob(timeOfDay, QString(), std::move(job));

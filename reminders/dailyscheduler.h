@@ -54,9 +54,6 @@ public:
 
     int jobCount() const { return static_cast<int>(m_jobs.size()); }
 
-    // The time of day that `text` names, or an invalid QTime.
-    static QTime parseTimeOfDay(const QString& text);
-
 private:
     struct Job {
         QTime timeOfDay;

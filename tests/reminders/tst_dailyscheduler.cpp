@@ -1,5 +1,7 @@
 #include "reminders/dailyscheduler.h"
 
+#include "base/timeofday.h"
+
 #include "fakeclock.h"
 #include "outputcapture.h"
 
@@ -310,7 +312,7 @@ void TestDailyScheduler::timeOfDayForm()
 
     FakeClock clock(at(0, "00:00:00"));
     DailyScheduler scheduler(clock);
-    QCOMPARE(DailyScheduler::parseTimeOfDay(text), expected);
+    QCOMPARE(zelto::parseTimeOfDay(text), expected);
     QCOMPARE(scheduler.registerJob(text, [] {}), expected.isValid());
     QCOMPARE(scheduler.jobCount(), expected.isValid() ? 1 : 0);
 }
