@@ -49,13 +49,6 @@
 
 namespace zelto {
 
-namespace {
-
-// The folder the study file's copy goes to, beside the questionnaire file.
-const QString DataFolder = datafiles::Folder;
-
-} // namespace
-
 Application::Application(QApplication& app, AppOptions options)
     : m_app(app)
     , m_options(std::move(options))
@@ -155,7 +148,7 @@ void Application::createMainWindow()
 void Application::keepStudyCopy()
 {
     QString error;
-    if (zelto::keepStudyCopy(*m_study, DataFolder, nullptr, &error))
+    if (zelto::keepStudyCopy(*m_study, datafiles::Folder, nullptr, &error))
         return;
     errorLine(MainWindowTexts::englishStudyCopyFailed(error));
     m_root->setWarning(MainWindowTexts::studyCopyFailed(error));

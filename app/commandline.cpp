@@ -110,6 +110,28 @@ QString describeStudy(const Study& study)
     return text;
 }
 
+// The line of a check whose button texts could not be measured, and why;
+// with --strict it is a mistake.
+QString notMeasuredLine(bool strict, const QString& why)
+{
+    return QStringLiteral("%1: the button texts could not be measured: %2\n")
+        .arg(strict ? QStringLiteral("Mistake (--strict)") : QStringLiteral("Note"), why);
+}
+
+// The command line of an application object that --check-study makes for
+// itself: the program's name, and the offscreen platform when `offscreen`.
+// Sets `argc`, which Qt keeps a reference to: it must outlive the object.
+char** checkArguments(int& argc, bool offscreen)
+{
+    static char program[] = "zelto";
+    static char platformOption[] = "-platform";
+    static char offscreenPlatform[] = "offscreen";
+    static char* plain[] = {program, nullptr};
+    static char* onOffscreen[] = {program, platformOption, offscreenPlatform, nullptr};
+    argc = offscreen ? 3 : 1;
+    return offscreen ? onOffscreen : plain;
+}
+
 // What --check-study has to say when the platform it measures on cannot
 // start: the summary, told before the process ends.
 struct MeasuringStart {
@@ -126,27 +148,18 @@ void quiet(QtMsgType type, const QMessageLogContext&, const QString& message)
     if (type != QtFatalMsg || !measuringStart)
         return;
     print(StandardStream::Output, measuringStart->summary);
-    print(StandardStream::Error,
-        QStringLiteral("%1: the button texts could not be measured: %2\n")
-            .arg(measuringStart->strict ? QStringLiteral("Mistake (--strict)")
-                                        : QStringLiteral("Note"),
-                message.trimmed()));
+    print(StandardStream::Error, notMeasuredLine(measuringStart->strict, message.trimmed()));
     std::fflush(nullptr);
     std::_Exit(measuringStart->strict ? 2 : 0);
 }
 
-// What --check-study says of a study that can be used: its summary, and a
-// line on standard error for each text the participant would see cut off.
-// Measures with the window's own fonts, on the offscreen platform when the
-// program has no application object yet, so no display is needed.
 // Whether Qt would find its offscreen platform: without it, a platform start
 // ends the process. Looked for where the program's plugins are (beside it,
 // as qt.conf says, or where Qt was installed).
 bool offscreenPlatformPresent()
 {
-    static int argc = 1;
-    static char program[] = "zelto";
-    static char* argv[] = {program, nullptr};
+    static int argc = 0;
+    char** argv = checkArguments(argc, false);
     const QCoreApplication probe(argc, argv);
     for (const QString& path : QCoreApplication::libraryPaths()) {
         const QDir platforms(path + QStringLiteral("/platforms"));
@@ -156,34 +169,32 @@ bool offscreenPlatformPresent()
     return false;
 }
 
+// What --check-study says of a study that can be used: its summary, and a
+// line on standard error for each text the participant would see cut off.
+// Measures with the window's own fonts, on the offscreen platform when the
+// program has no application object yet, so no display is needed.
 void describeAndMeasure(const Study& study, bool strict, CommandLineOutcome& outcome)
 {
     const QtMessageHandler previous = qInstallMessageHandler(quiet);
     std::unique_ptr<QApplication> ownApp;
     if (!QCoreApplication::instance() && !offscreenPlatformPresent()) {
         qInstallMessageHandler(previous);
-        static int argc = 1;
-        static char program[] = "zelto";
-        static char* argv[] = {program, nullptr};
+        static int argc = 0;
+        char** argv = checkArguments(argc, false);
         QCoreApplication core(argc, argv);
         InterfaceLanguage language;
         language.install(core, study.language);
         outcome.standardOutput += describeStudy(study);
-        outcome.standardError
-            += QStringLiteral("%1: the button texts could not be measured: Qt's offscreen "
-                              "platform is not beside the program\n")
-                   .arg(strict ? QStringLiteral("Mistake (--strict)") : QStringLiteral("Note"));
+        outcome.standardError += notMeasuredLine(
+            strict, QStringLiteral("Qt's offscreen platform is not beside the program"));
         outcome.exitStatus = strict ? 2 : 0;
         return;
     }
     if (!QCoreApplication::instance()) {
         MeasuringStart start{outcome.standardOutput + describeStudy(study), strict};
         measuringStart = &start;
-        static int argc = 3;
-        static char program[] = "zelto";
-        static char platformOption[] = "-platform";
-        static char offscreen[] = "offscreen";
-        static char* argv[] = {program, platformOption, offscreen, nullptr};
+        static int argc = 0;
+        char** argv = checkArguments(argc, true);
         ownApp = std::make_unique<QApplication>(argc, argv);
         measuringStart = nullptr;
         addBundledFonts();
