@@ -121,6 +121,15 @@ void addProblems(
     report.problems.push_back({file, std::move(problems), unlisted});
 }
 
+// What a scan of one file could not read: the file as a warning, its rows as
+// problems. Every kind of scan has its path, error and problems.
+template <typename Scan> void reportScanTrouble(Report& report, Scan& scan)
+{
+    if (!scan.error.isEmpty())
+        report.warnings.append(QStringLiteral("cannot read %1: %2").arg(scan.path, scan.error));
+    addProblems(report, scan.path, std::move(scan.problems), scan.unlistedProblems);
+}
+
 void mergeFile(ParticipantAccumulator& participant, FileScan&& scan, const DayCalendar& calendar,
     Report& report)
 {
@@ -141,9 +150,7 @@ void mergeFile(ParticipantAccumulator& participant, FileScan&& scan, const DayCa
     }
     if (scan.first && scan.last)
         participant.files.push_back({scan.path, *scan.first, *scan.last});
-    if (!scan.error.isEmpty())
-        report.warnings.append(QStringLiteral("cannot read %1: %2").arg(scan.path, scan.error));
-    addProblems(report, scan.path, std::move(scan.problems), scan.unlistedProblems);
+    reportScanTrouble(report, scan);
 }
 
 void addGap(ParticipantAccumulator& participant, Nanos from, Nanos to, const DayCalendar& calendar)
@@ -204,9 +211,7 @@ void mergeQuestionnaires(ParticipantAccumulator& participant, QuestionnaireScan&
         std::make_move_iterator(scan.answers.begin()), std::make_move_iterator(scan.answers.end()));
     for (const auto& [julianDay, count] : scan.badRowsByDay)
         dayOf(participant, calendar.day(QDate::fromJulianDay(julianDay))).stats.badRows += count;
-    if (!scan.error.isEmpty())
-        report.warnings.append(QStringLiteral("cannot read %1: %2").arg(scan.path, scan.error));
-    addProblems(report, scan.path, std::move(scan.problems), scan.unlistedProblems);
+    reportScanTrouble(report, scan);
 }
 
 void mergePrompts(ParticipantAccumulator& participant, PromptScan&& scan,
@@ -214,9 +219,7 @@ void mergePrompts(ParticipantAccumulator& participant, PromptScan&& scan,
 {
     for (const auto& [julianDay, counts] : scan.days)
         add(dayOf(participant, calendar.day(QDate::fromJulianDay(julianDay))).stats, counts);
-    if (!scan.error.isEmpty())
-        report.warnings.append(QStringLiteral("cannot read %1: %2").arg(scan.path, scan.error));
-    addProblems(report, scan.path, std::move(scan.problems), scan.unlistedProblems);
+    reportScanTrouble(report, scan);
 }
 
 // The picture's minutes: the activity with the most time in each minute that
@@ -480,6 +483,11 @@ namespace {
 
 constexpr Nanos NanosPerHour = 3600 * NanosPerSecond;
 
+// daily.csv's columns; with --measures more follow them.
+const QByteArray DailyHeader = "participant,date,readings,recorded_s,gaps,gap_s,connections,"
+                               "sitting_s,standing_s,break_s,other_s,breaks,longest_sitting_s,"
+                               "sitting_bouts,questionnaires,break_questionnaires,bad_rows";
+
 QByteArray dailyFields(const QByteArray& name, const ReportDay& day)
 {
     const DayStats& s = day.stats;
@@ -508,9 +516,7 @@ QByteArray count(std::int64_t value, bool known)
 
 QByteArray dailyCsv(const Report& report)
 {
-    QByteArray out = "participant,date,readings,recorded_s,gaps,gap_s,connections,sitting_s,"
-                     "standing_s,break_s,other_s,breaks,longest_sitting_s,sitting_bouts,"
-                     "questionnaires,break_questionnaires,bad_rows\n";
+    QByteArray out = DailyHeader + '\n';
     for (const ParticipantReport& participant : report.participants) {
         const QByteArray name = encodeField(participant.name.toUtf8());
         for (const ReportDay& day : participant.days) {
@@ -550,13 +556,11 @@ bool isValidDay(const DayStats& stats, double minHours)
 
 QByteArray dailyMeasuresCsv(const Report& report, double minHours)
 {
-    QByteArray out = "participant,date,readings,recorded_s,gaps,gap_s,connections,sitting_s,"
-                     "standing_s,break_s,other_s,breaks,longest_sitting_s,sitting_bouts,"
-                     "questionnaires,break_questionnaires,bad_rows,"
-                     "sit_to_stand,sit_to_stand_per_sitting_h,sitting_30min_s,sitting_60min_s,"
-                     "sitting_lt30_s,sitting_30to60_s,sitting_60to120_s,sitting_120to240_s,"
-                     "sitting_ge240_s,valid,prompts,prompts_answered,break_prompts,"
-                     "break_prompts_yes\n";
+    QByteArray out = DailyHeader
+        + ",sit_to_stand,sit_to_stand_per_sitting_h,sitting_30min_s,sitting_60min_s,"
+          "sitting_lt30_s,sitting_30to60_s,sitting_60to120_s,sitting_120to240_s,"
+          "sitting_ge240_s,valid,prompts,prompts_answered,break_prompts,"
+          "break_prompts_yes\n";
     for (const ParticipantReport& participant : report.participants) {
         const QByteArray name = encodeField(participant.name.toUtf8());
         const bool prompts = participant.hasPrompts;
@@ -601,13 +605,7 @@ QByteArray summaryCsv(const Report& report, double minHours)
             if (!isValidDay(day.stats, minHours))
                 continue;
             ++validDays;
-            valid.activity[0] += day.stats.activity[0];
-            valid.activity[1] += day.stats.activity[1];
-            valid.activity[2] += day.stats.activity[2];
-            valid.activity[3] += day.stats.activity[3];
-            valid.sitToStand += day.stats.sitToStand;
-            for (int i = 0; i < RunClassCount; ++i)
-                valid.sittingByRun[i] += day.stats.sittingByRun[i];
+            add(valid, day.stats);
             for (const QByteArray& code : day.savedCodes)
                 ++savedDays[code];
         }
