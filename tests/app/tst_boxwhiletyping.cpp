@@ -69,6 +69,14 @@ QString currentType(AppFixture& f)
     return d ? d->type : QString();
 }
 
+// The answered box went and the questionnaire of `type` opened.
+void expectOpened(AppFixture& f, const QPointer<QMessageBox>& box, const QString& type)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(box.isNull(), slowMs);
+    QTRY_VERIFY_WITH_TIMEOUT(popup(f), slowMs);
+    QCOMPARE(currentType(f), type);
+}
+
 // Runs xdotool with `arguments` to its end while the event loop goes on, so
 // the program's windows answer what it does to them. True when it succeeded.
 bool xdotool(const QStringList& arguments)
@@ -300,9 +308,7 @@ void TestBoxWhileTyping::breakPromptWhileTypingElsewhereWaitsForAClick()
     // The box is on top of the other program's window, which covers the
     // screen: the click lands on Yes.
     QVERIFY(clickOn(box->button(QMessageBox::Yes)));
-    QTRY_VERIFY_WITH_TIMEOUT(box.isNull(), slowMs);
-    QTRY_VERIFY_WITH_TIMEOUT(popup(f), slowMs);
-    QCOMPARE(currentType(f), QStringLiteral("Break"));
+    CHECKED(expectOpened(f, box, QStringLiteral("Break")));
 }
 
 // Switched to, the box that waited takes the keyboard as any box does:
@@ -320,9 +326,7 @@ void TestBoxWhileTyping::breakPromptSwitchedToIsAnsweredByKeyboard()
     QVERIFY(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId(box)}));
     QTRY_VERIFY_WITH_TIMEOUT(box && box->isActiveWindow(), slowMs);
     QVERIFY(pressKey(QStringLiteral("Return")));
-    QTRY_VERIFY_WITH_TIMEOUT(box.isNull(), slowMs);
-    QTRY_VERIFY_WITH_TIMEOUT(popup(f), slowMs);
-    QCOMPARE(currentType(f), QStringLiteral("Break"));
+    CHECKED(expectOpened(f, box, QStringLiteral("Break")));
 }
 
 // The daily reminders come in the same box: Start of Work's, at its time,
@@ -339,9 +343,7 @@ void TestBoxWhileTyping::reminderWhileTypingElsewhereWaitsForAClick()
     CHECKED(checkTypingGoesOn(box));
 
     QVERIFY(clickOn(box->button(QMessageBox::No)));
-    QTRY_VERIFY_WITH_TIMEOUT(box.isNull(), slowMs);
-    QTRY_VERIFY_WITH_TIMEOUT(popup(f), slowMs);
-    QCOMPARE(currentType(f), QStringLiteral("SOD"));
+    CHECKED(expectOpened(f, box, QStringLiteral("SOD")));
 }
 
 // The participant is in the tool's own window when the break prompt comes:
@@ -361,9 +363,7 @@ void TestBoxWhileTyping::breakPromptWhileInTheToolTakesTheKeyboard()
 
     const qsizetype from = m_targetLines.size();
     QVERIFY(pressKey(QStringLiteral("Return")));
-    QTRY_VERIFY_WITH_TIMEOUT(box.isNull(), slowMs);
-    QTRY_VERIFY_WITH_TIMEOUT(popup(f), slowMs);
-    QCOMPARE(currentType(f), QStringLiteral("Break"));
+    CHECKED(expectOpened(f, box, QStringLiteral("Break")));
     QCOMPARE(targetLines(from), QStringList());
 }
 
