@@ -21,10 +21,7 @@ PromptScan scanPromptFile(const QString& path, const QuestionnaireCodes& codes)
     PromptScan scan;
     scan.path = path;
     auto problem = [&scan](std::int64_t line, const QString& text) {
-        if (scan.problems.size() < std::size_t(FileScan::ListedProblems))
-            scan.problems.push_back({line, text});
-        else
-            ++scan.unlistedProblems;
+        noteProblem(scan.problems, scan.unlistedProblems, line, text);
     };
 
     LineReader reader;

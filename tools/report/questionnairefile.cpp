@@ -118,10 +118,7 @@ QuestionnaireScan scanQuestionnaireFile(
     std::int64_t badRowsBeforeFirst = 0;
 
     auto problem = [&scan](std::int64_t line, const QString& text) {
-        if (scan.problems.size() < std::size_t(FileScan::ListedProblems))
-            scan.problems.push_back({line, text});
-        else
-            ++scan.unlistedProblems;
+        noteProblem(scan.problems, scan.unlistedProblems, line, text);
     };
     auto badRow = [&](std::int64_t line, const QString& text, const QDate& date) {
         problem(line, text);

@@ -106,10 +106,7 @@ public:
 
     void problem(std::int64_t line, const QString& text)
     {
-        if (m_out.problems.size() < std::size_t(FileScan::ListedProblems))
-            m_out.problems.push_back({line, text});
-        else
-            ++m_out.unlistedProblems;
+        noteProblem(m_out.problems, m_out.unlistedProblems, line, text);
     }
 
 private:

@@ -46,8 +46,6 @@ struct FileScan {
     std::int64_t unlistedProblems = 0;  // problems beyond ListedProblems
     std::int64_t badRowsWithoutDay = 0; // bad rows of a file without any good row
     QString error;                      // why the file could not be read (to its end)
-
-    static constexpr int ListedProblems = 1000;
 };
 
 // Reads one recording file, streaming. `bytesRead` grows as it reads.

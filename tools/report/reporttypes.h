@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace zelto::report {
 
@@ -85,5 +86,17 @@ struct Problem {
     std::int64_t line = 0;
     QString text;
 };
+
+// A file's problems: the first ListedProblems are listed, the rest counted
+// in `unlisted`.
+inline constexpr std::size_t ListedProblems = 1000;
+inline void noteProblem(
+    std::vector<Problem>& problems, std::int64_t& unlisted, std::int64_t line, const QString& text)
+{
+    if (problems.size() < ListedProblems)
+        problems.push_back({line, text});
+    else
+        ++unlisted;
+}
 
 } // namespace zelto::report
